@@ -84,7 +84,7 @@ int Wilson(BatchContext& ctx, int n, double T, double t, double RT, const Compon
         C(l, l) = 0.0;
         for (int k = l + 1; k <= n; ++k) {
             const PairParams pp = Pair(comp.GeBinaryParams, l, k, t);
-            if (ctx.mod.GeUnitCode == 2) {
+            if (ctx.mod.GeUnitCode == common::kUnitDimensionless) {
                 lam(l, k) = pp.p1;
                 lam(k, l) = pp.p4;
             } else {

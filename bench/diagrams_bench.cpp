@@ -46,7 +46,7 @@ WorkbenchState PropaneButane() {
     ws.Component2Index = 2;
     ws.CurveSteps = 600;
     ws.FixedTemperature = 300;
-    ws.DiagramMode = 1;
+    ws.DiagramMode = wbcore::kIsotherm;
     return ws;
 }
 
@@ -65,7 +65,7 @@ void Run(WorkbenchState& ws, int type, benchmark::State& state) {
 
 void BM_CalcCurveTxNrtl(benchmark::State& state) {
     WorkbenchState ws = EthanolWaterCurves();
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 340, 1, 380};
     for (auto _ : state) Run(ws, thermo::kTxIsobar, state);
 }
@@ -80,7 +80,7 @@ BENCHMARK(BM_CalcCurvePxPengRobinson)->Unit(benchmark::kMillisecond);
 
 void BM_CalcCurveMixingGibbsAndDerivatives(benchmark::State& state) {
     WorkbenchState ws = EthanolWaterCurves();
-    ws.DiagramMode = 1;
+    ws.DiagramMode = wbcore::kIsotherm;
     ws.CoordinateWindow = {0, -1e6, 1, 1e6};
     for (auto _ : state)
         for (int type = thermo::kMixingGibbs; type <= thermo::kMixingGibbs + 6; ++type)
@@ -94,13 +94,15 @@ void BM_EvalDiagramPointCodes(benchmark::State& state) {
     WorkbenchState ws = EthanolWaterCurves();
     using namespace thermo;
     struct Code {
-        int kind, mode;  // mode 1 isotherm, 2 isobar
+        int kind, mode;
     };
-    const Code codes[] = {{kPxIsotherm, 1},      {kXyIsotherm, 1},         {kTxIsobar, 2},
-                          {kKValuesIsotherm, 1}, {kXyIsobar, 2},           {kGammaIsotherm, 1},
-                          {kLnGammaRatio, 1},    {kVolatilityIsotherm, 1}, {kVolatilityIsobar, 2},
-                          {kMixingEnthalpy, 1},  {kExcessCp, 1},           {kExcessGibbs, 1},
-                          {kExcessGibbs + 2, 1}, {kMixingGibbs, 1}};
+    const Code codes[] = {{kPxIsotherm, kIsotherm},      {kXyIsotherm, kIsotherm},
+                          {kTxIsobar, kIsobar},          {kKValuesIsotherm, kIsotherm},
+                          {kXyIsobar, kIsobar},          {kGammaIsotherm, kIsotherm},
+                          {kLnGammaRatio, kIsotherm},    {kVolatilityIsotherm, kIsotherm},
+                          {kVolatilityIsobar, kIsobar},  {kMixingEnthalpy, kIsotherm},
+                          {kExcessCp, kIsotherm},        {kExcessGibbs, kIsotherm},
+                          {kExcessGibbs + 2, kIsotherm}, {kMixingGibbs, kIsotherm}};
     for (auto _ : state) {
         for (const Code& c : codes) {
             thermo::DiagramPointContext ctx;

@@ -185,42 +185,6 @@ void BM_LnPhiFromTPz_SRK(benchmark::State& state) {
 }
 BENCHMARK(BM_LnPhiFromTPz_SRK);
 
-// Inner part only: root and ln phi with the mixture parameters of every
-// state computed beforehand (not what a caller pays).
-void BM_LnPhiInnerOnly_PR(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0)), phase = static_cast<int>(state.range(1));
-    const Case c = CaseOf(n, phase);
-    ThermoState st = MakeState(c.carbons, kEosPR);
-    const States s(c.T, c.p, c.z);
-    struct Pre {
-        double a, b, c, d;
-        Matrix<double> DA, DB, DC, DD;
-    };
-    std::vector<Pre> pre(States::kCount);
-    Work w(n, phase);
-    for (int k = 0; k < States::kCount; ++k) {
-        for (int i = 1; i <= n; ++i) w.X(i, phase) = s.z[k][i];
-        Pre& q = pre[k];
-        for (auto* m : {&q.DA, &q.DB, &q.DC, &q.DD}) m->resize(n, 1);
-        MixtureEosParameters(st, 0, w.X, s.T[k], kEosPR, kMixVdW, 0, n, phase, q.a, q.b, q.c, q.d,
-                             q.DA, q.DB, q.DC, q.DD);
-    }
-    int k = 0;
-    for (auto _ : state) {
-        const Pre& q = pre[k];
-        const double T = s.T[k], p = s.p[k];
-        double roots[4];
-        short nr = 0, err = 0;
-        SolveCubicVolume(T, p, 0, q.a, q.b, q.c, q.d, roots, nr, err);
-        const double V = PhaseRoot(roots, nr, phase);
-        EosLnFugacityCoefficients(T, p, V, kEosPR, q.a, q.b, q.c, q.d, q.DA, q.DB, q.DC, q.DD, n,
-                                  phase, w.lnPhi);
-        benchmark::DoNotOptimize(w.lnPhi.data());
-        k = (k + 1) % States::kCount;
-    }
-}
-BENCHMARK(BM_LnPhiInnerOnly_PR)->ArgsProduct({{2, 10}, {0, 1}})->ArgNames({"n", "phase"});
-
 // Propane near 300 K and 250 K by Peng-Robinson, no start pressure.
 void BM_EosPureVapourPressure(benchmark::State& state) {
     ThermoState st = MakeState({3}, kEosPR);

@@ -1,7 +1,11 @@
 # Include roots. No library exports the source tree itself, so a file finds
 # only the headers of the libraries its target links:
-#  - the libraries outside workbench/ share one root that holds every top
-#    folder except workbench/ (links to the source folders; of common/,
+#  - the lower layers common, thermo and wbcore each export a root of their
+#    own that holds their folder only (ostrel_layer_root): common finds
+#    nothing but itself, thermo itself and common, wbcore those and itself,
+#    none a header of a layer above it;
+#  - the other libraries outside workbench/ share one root that holds every
+#    top folder except workbench/ (links to the source folders; of common/,
 #    platform/ and wbcore/ every entry but their test helpers in
 #    <folder>/testsupport, which only the target testsupport, linked by tests
 #    and benchmarks, exports);
@@ -52,4 +56,40 @@ function(ostrel_public_headers target)
     file(CREATE_LINK ${_h} ${_root}/${_rel} SYMBOLIC)
   endforeach()
   target_include_directories(${target} PUBLIC ${_root})
+endfunction()
+
+# ostrel_layer_root(target folder): the target exports a root holding the
+# entries of its folder but its tests and test helpers, and nothing else.
+function(ostrel_layer_root target folder)
+  set(_root ${OSTREL_INCLUDE_ROOT}/layer_${folder})
+  file(MAKE_DIRECTORY ${_root}/${folder})
+  file(GLOB _entries RELATIVE ${CMAKE_SOURCE_DIR}/${folder} CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${folder}/*)
+  list(REMOVE_ITEM _entries tests testsupport CMakeLists.txt)
+  foreach(_e IN LISTS _entries)
+    if(NOT EXISTS ${_root}/${folder}/${_e})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder}/${_e} ${_root}/${folder}/${_e} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${_root})
+endfunction()
+
+# ostrel_include_violations(out dir case...): for each case "target:header" an
+# object library that includes header for real and links target, not built
+# by default; out receives "library:header" of each, for a check script
+# (cmake/CheckIncludes.cmake) that expects them not to build.
+function(ostrel_include_violations out dir)
+  set(_list "")
+  foreach(_case ${ARGN})
+    string(REPLACE ":" ";" _pair ${_case})
+    list(GET _pair 0 _lib)
+    list(GET _pair 1 _h)
+    get_filename_component(_name ${_h} NAME_WE)
+    set(_file ${dir}/${_lib}_includes_${_name}.cpp)
+    file(CONFIGURE OUTPUT ${_file} CONTENT "#include \"${_h}\"\n")
+    add_library(${_lib}_includes_${_name} OBJECT EXCLUDE_FROM_ALL ${_file})
+    target_link_libraries(${_lib}_includes_${_name} PRIVATE ${_lib})
+    list(APPEND _list "${_lib}_includes_${_name}:${_h}")
+  endforeach()
+  set(${out} ${_list} PARENT_SCOPE)
 endfunction()

@@ -13,6 +13,7 @@
 #include "common/units.h"
 #include "common/vapourmodels.h"
 #include "eos/eos_tables.h"
+#include "eos/eoscodes.h"
 #include "fixedtext.h"
 #include "properties/eos_bridge.h"
 #include "properties/pair_matrix.h"
@@ -112,8 +113,8 @@ struct ModelState {
     int GEModel = common::kIdealLiquid;   // a liquid-model code of common/liquidmodels.h,
                                           // kNoLiquidModel for none
     int VapourModel = common::kIdealGas;  // a vapour-model code of common/vapourmodels.h
-    int EosCode = 4;                      // 3 RK, 4 SRK, 5 PR, 6 vdW
-    int MixingRuleCode = 2;               // 2 classical, 5 GE p->inf, 6 GE p->0
+    int EosCode = kEosSRK;                // an equation of eos/eoscodes.h
+    int MixingRuleCode = kMixVdW;         // classical, or a GE rule (kMixGeInf, kMixGeZero)
     int GeRuleModelCode = common::kNrtl;  // a GeRuleModel: Wilson, NRTL or UNIQUAC
     int WilsonUnit = 2, NrtlUnit = 0, UniquacUnit = 0, RedlichKisterUnit = 2;
     // The energy unit of a model's binary parameters; 0 for a model without.

@@ -148,7 +148,8 @@ BatchInputCheck CheckBatchInput(const WorkbenchState& ws, const BatchInput& in) 
     return c;
 }
 
-void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput& in) {
+void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput& in,
+                     std::vector<float>& row) {
     ws.BatchMaxIterations = in.MaxIterations;
     ws.BatchTolerance = in.Tolerance;
     vars.HeadTEstimate = in.HeadTEstimate;
@@ -162,7 +163,7 @@ void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput
     ws.BatchTimeSteps = in.TimeSteps;
     const int n = N(ws);
     ws.DistLogRecordLength = n + (n + 5) * in.FractionCount + 2;
-    ws.ResultRecord.assign(static_cast<std::size_t>(ws.DistLogRecordLength) + 1, 0.0f);
+    row.assign(static_cast<std::size_t>(ws.DistLogRecordLength) + 1, 0.0f);
 }
 
 void BatchTemperatureEstimates(WorkbenchState& ws, BatchWindowVars& vars) {
@@ -369,7 +370,8 @@ bool ReadBatchResultTable(const WorkbenchState& ws, const std::filesystem::path&
     return true;
 }
 
-int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder) {
+int ReadBatchFractions(const WorkbenchState& ws, const std::filesystem::path& folder,
+                       std::vector<float>& row) {
     const std::vector<std::string> lines = ReadResultLines(folder);
     const int n = N(ws);
     int pos = n + 2;
@@ -384,7 +386,7 @@ int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder) 
     for (;;) {
         while (q < lines.size() && lines[q].find("Fraktion(") == std::string::npos) ++q;
         if (q >= lines.size()) break;
-        if (pos + n + 5 >= static_cast<int>(ws.ResultRecord.size())) break;
+        if (pos + n + 5 >= static_cast<int>(row.size())) break;
         float amount = 0;
         if (!field(lines[q], 29, 43, amount)) break;
         std::vector<float> x(static_cast<std::size_t>(n) + 1, 0.0f);
@@ -401,7 +403,7 @@ int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder) 
         }
         if (!ok) break;
         const float add = ws.TOutOffset == 0 ? kT0Single : 0.0f;
-        auto& rec = ws.ResultRecord;
+        auto& rec = row;
         rec[pos + 1] = t[1] + add;  // still, begin
         rec[pos + 2] = t[0] + add;  // head, begin
         rec[pos + 3] = t[3] + add;
@@ -456,11 +458,12 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind, Batc
         double sum = 0;
         for (int i = 0; i < n; ++i) {
             w[i] = x(i, row);
-            if (ws.CompositionBasis == 1) w[i] *= ws.thermo.mix.MolarMass[i + 1];
+            if (ws.CompositionBasis == kMassFractions) w[i] *= ws.thermo.mix.MolarMass[i + 1];
             sum += w[i];
         }
         for (int i = 0; i < n; ++i) {
-            const double v = ws.CompositionBasis == 1 ? (sum > 0 ? w[i] / sum : 0.0) : w[i];
+            const double v =
+                ws.CompositionBasis == kMassFractions ? (sum > 0 ? w[i] / sum : 0.0) : w[i];
             curves.Data(i, row).Y = static_cast<float>(v);
         }
     }

@@ -62,8 +62,9 @@ BatchInputCheck CheckBatchInput(const WorkbenchState& ws, const BatchInput& in);
 std::string BatchVapourModelRefusal(int vapourModel);
 
 // Writes a checked input into the session and the window's values; the
-// protocol record gets the length for the fraction count, all zero.
-void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput& in);
+// window's protocol row gets the length for the fraction count, all zero.
+void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput& in,
+                     std::vector<float>& row);
 
 // "TO_BATCH.DAT" content; sets ResidueAmount and a 0 iteration limit to 500.
 // False (error set) when a UNIFAC group line cannot be made.
@@ -99,10 +100,11 @@ struct BatchResults {
 bool ReadBatchResultTable(const WorkbenchState& ws, const std::filesystem::path& folder,
                           BatchResults& r);
 
-// Fraction blocks into ResultRecord from position n + 3 on, temperatures in K
-// when TOutOffset is 0. Returns the number of blocks stored; stops silently at
-// a malformed block or one beyond the record.
-int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder);
+// Fraction blocks into the protocol row from position n + 3 on, temperatures
+// in K when TOutOffset is 0. Returns the number of blocks stored; stops
+// silently at a malformed block or one beyond the row.
+int ReadBatchFractions(const WorkbenchState& ws, const std::filesystem::path& folder,
+                       std::vector<float>& row);
 
 // The lines after "D e s t i l l a t f r a k t i o n e n" (UTF-8, CRLF).
 bool ReadBatchFractionList(const std::filesystem::path& folder, std::string& text);

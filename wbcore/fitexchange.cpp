@@ -264,9 +264,6 @@ bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, 
 }
 
 ConsistencyOutcome CalcConsistencyPoints(WorkbenchState& ws, float& meanAbsDeviation, float& bias) {
-    ws.DiagramMode = kIsotherm;
-    ws.Component1Index = 1;
-    ws.Component2Index = 2;
     ConsistencyOutcome out;
     out.Points.assign(static_cast<std::size_t>(std::max(ws.ExpCount, 0)) + 1, CurvePointRec{});
     float S = 0, A = 0;

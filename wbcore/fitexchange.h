@@ -80,7 +80,8 @@ bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, 
 
 // Consistency test: Points (0..ExpCount) gets the deviations
 // x2(V)_exp - x2(V)_calc over x2(L) of the suitable points whose bubble point
-// could be computed; position 0 holds their number when there are at least 4.
+// (components 1 and 2, at the point's temperature) could be computed;
+// position 0 holds their number when there are at least 4.
 struct ConsistencyOutcome {
     int Used = 0;    // points in the set
     int Failed = 0;  // suitable points whose bubble point failed (left out)

@@ -14,6 +14,7 @@
 #include "fileerrors.h"
 #include "filetext.h"
 #include "numtext.h"
+#include "resultlog.h"
 #include "workbench_state.h"
 #include "workfolder.h"
 
@@ -50,7 +51,8 @@ struct ProjectData {
     double FixedTemperature = 0, FixedPressure = 0;
     float FixedX2 = 0;
     double CalcT = 0, CalcP = 0, CalcEtaV = 0;
-    int CalcKind = 0, CalcGivenPair = 0, FeedUnit = 0, McBatch = 0;
+    int CalcKind = 0;  // the calculation log's kind
+    int CalcGivenPair = 0, FeedUnit = 0, McBatch = 0;
     double TInOffset = 0, TOutOffset = 0;
     int CompositionBasis = 0, FuncUnit = 0, CurveSteps = 0;
     float BatchRefluxRatio = 0, BatchPressureDrop = 0;
@@ -183,7 +185,9 @@ void commit(WorkbenchState& ws, ProjectData& d, const std::vector<int>& bankInde
     ws.CalcT = d.CalcT;
     ws.CalcP = d.CalcP;
     ws.CalcEtaV = d.CalcEtaV;
-    ws.CalcKind = d.CalcKind;
+    // The calculation log takes the project's kind for its next rows; rows
+    // still pending keep their own.
+    if (ws.LogRowCount <= 0) ws.LogRecordLength = CalcLogWidth(d.CalcKind, n);
     ws.CalcGivenPair = d.CalcGivenPair;
     ws.FeedUnit = d.FeedUnit;
     ws.McBatch = asFlag(d.McBatch);
@@ -307,7 +311,7 @@ std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::s
     num(ws.CalcT);
     num(ws.CalcP);
     num(ws.CalcEtaV);
-    integer(ws.CalcKind);
+    integer(CalcLogKind(ws));
     integer(ws.CalcGivenPair);
     integer(ws.FeedUnit);
     flag(ws.McBatch);

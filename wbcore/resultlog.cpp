@@ -112,13 +112,45 @@ LogMixture MixtureOfSession(const WorkbenchState& ws) {
     return m;
 }
 
+namespace {
+
+// The mixture of the log's rows: the one they were taken with, or without
+// rows the session's.
+LogMixture LogRowsMixture(const WorkbenchState& ws) {
+    return ws.LogRowCount > 0 && !ws.LogMix.Names.empty() ? ws.LogMix : MixtureOfSession(ws);
+}
+
+// The rows' width tells their layout, which the calculation menu may have
+// changed since they were taken.
+int LogRowsWidth(const WorkbenchState& ws) {
+    return ws.LogRowCount > 0 ? ws.LogTable.upper1() : ws.LogRecordLength;
+}
+
+}  // namespace
+
+int CalcLogWidth(int kind, int n) {
+    if (kind == kFlashCalc) return 7 * n + 9;
+    if (kind == kActivityCalc) return 3 * n + 4;
+    return 0;
+}
+
+int LogKindOfWidth(int width, int n) {
+    if (width == CalcLogWidth(kFlashCalc, n)) return kFlashCalc;
+    if (width == CalcLogWidth(kActivityCalc, n)) return kActivityCalc;
+    return 0;
+}
+
+int CalcLogKind(const WorkbenchState& ws) {
+    return LogKindOfWidth(LogRowsWidth(ws), static_cast<int>(LogRowsMixture(ws).Names.size()) - 1);
+}
+
 std::vector<std::string> LogColumnNames(int calcKind, int n) {
     std::vector<std::string> names;
     auto perComponent = [&](std::initializer_list<const char*> prefixes) {
         for (const char* p : prefixes)
             for (int i = 1; i <= n; ++i) names.push_back(std::string(p) + std::to_string(i) + ")");
     };
-    if (calcKind == 1) {
+    if (calcKind == kFlashCalc) {
         names = {"Line#", "Concept", "GE-model", "EOS",    "Mix. Rule",
                  "T",     "p",       "eta(V)",   "rho(L)", "rho(V)"};
         perComponent({"p0(", "v0(", "n0(", "x0(", "xL(", "xV(", "f("});
@@ -138,14 +170,11 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
     const std::string& S = separator;
     // A decimal comma would split every number of a comma-separated file.
     const bool comma = ws.DecimalComma != 0 && S != ",";
-    const LogMixture mix =
-        ws.LogRowCount > 0 && !ws.LogMix.Names.empty() ? ws.LogMix : MixtureOfSession(ws);
+    const LogMixture mix = LogRowsMixture(ws);
     const int n = static_cast<int>(mix.Names.size()) - 1;
-    // The rows' width tells their layout, which the calculation menu may
-    // have changed since they were taken.
-    const int width = ws.LogRowCount > 0 ? ws.LogTable.upper1() : ws.LogRecordLength;
-    const int kind = width == 7 * n + 9 ? 1 : width == 3 * n + 4 ? 2 : ws.CalcKind;
-    const bool flash = kind == 1;
+    const int width = LogRowsWidth(ws);
+    const int kind = LogKindOfWidth(width, n);
+    const bool flash = kind == kFlashCalc;
     std::vector<std::string> out;
     out.push_back("Phase Equilibria Ostrel - protocol from " + MonthDayYear(now) + ", " +
                   TimeOfDay(now));

@@ -39,15 +39,25 @@ void RefreshLogFileName(const WorkbenchState& ws, std::string& name,
 // The names and molar masses of ws's mixture, as a protocol's rows keep them.
 LogMixture MixtureOfSession(const WorkbenchState& ws);
 
-// The LogRecordLength + 1 column names of a log of kind calcKind (1 flash,
+// The values of a calculation log row of kind for n components: 7n + 9 for
+// kFlashCalc, 3n + 4 for kActivityCalc, else 0; and the kind of a row of
+// width values (0 for another width).
+int CalcLogWidth(int kind, int n);
+int LogKindOfWidth(int width, int n);
+// The kind of the calculation log: of its pending rows, or without rows of
+// the row length the calculation menu set last (0 before any). The project
+// file keeps it.
+int CalcLogKind(const WorkbenchState& ws);
+
+// The LogRecordLength + 1 column names of a log of kind calcKind (kFlashCalc,
 // anything else activity coefficients) for n components.
 std::vector<std::string> LogColumnNames(int calcKind, int n);
 
 // The whole log file as lines (without line ends): LogTable's rows with the
 // mixture they were taken with (LogMix; the session's while it is empty) and
-// in the layout of their width (flash or activity coefficients, CalcKind
-// when the width fits neither). A decimal comma is used only when the locale
-// has one and the separator is not ",".
+// in the layout of their width (flash, else activity coefficients). A
+// decimal comma is used only when the locale has one and the separator is
+// not ",".
 std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDate& now);
 // The same with another separator (the clipboard copy uses a tab).
 std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDate& now,

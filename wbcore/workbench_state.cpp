@@ -38,7 +38,6 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     m.ParameterFiles = UnifacFileReader();
     ChooseUnifacFiles(m);
 
-    ws.DistillationMode = kFalse;
     ws.BankLoaded = kFalse;
     ws.McBatch = kTrue;
     mix.NumComponents = 0;
@@ -68,7 +67,7 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.BatchGraphKind = 0;
     ws.ListSeparator = ";";
     ws.FuncUnitFactor = 1;
-    ws.CompositionBasis = 0;
+    ws.CompositionBasis = kMoleFractions;
     m.WilsonVolumeFixed = kTrue;
     ws.BatchFractionCount = 5;
     m.UnifacReinit = kTrue;
@@ -101,8 +100,8 @@ thermo::GapState SessionGapState(const WorkbenchState& ws) {
 }
 
 float FuncUnitFactorAt(int FuncUnit, double T) {
-    if (FuncUnit == 1) return static_cast<float>(1.0 / thermo::kR);
-    if (FuncUnit == 2 && T > 0) return static_cast<float>(1.0 / (thermo::kR * T));
+    if (FuncUnit == kFuncPerR) return static_cast<float>(1.0 / thermo::kR);
+    if (FuncUnit == kFuncPerRT && T > 0) return static_cast<float>(1.0 / (thermo::kR * T));
     return 1.0f;
 }
 

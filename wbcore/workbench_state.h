@@ -11,6 +11,7 @@
 
 #include "thermo/arrays.h"
 #include "thermo/fixedtext.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 #include "thermo/state.h"
 #include "wbcore/databank_record.h"
@@ -33,7 +34,21 @@ struct ExpPointRec {
 };
 
 // What a 2D diagram holds fixed (DiagramMode; the files keep the numbers).
-enum DiagramModeCode : int { kIsotherm = 1, kIsobar = 2, kIsoster = 3 };
+using thermo::DiagramModeCode;
+using thermo::kIsobar;
+using thermo::kIsoster;
+using thermo::kIsotherm;
+
+// The kind of a single-point calculation and the layout of its log rows (the
+// project file keeps the number).
+enum CalcKindCode : int { kFlashCalc = 1, kActivityCalc = 2 };
+
+// The composition measure of results and diagrams (CompositionBasis), the
+// unit of the calculation input's amounts (FeedUnit) and the unit of the
+// computed functions (FuncUnit); the project file keeps the numbers.
+enum CompositionBasisCode : int { kMoleFractions = 0, kMassFractions = 1 };
+enum FeedUnitCode : int { kFeedKmol = 0, kFeedKg = 1 };
+enum FuncUnitCode : int { kFuncKJPerKmol = 0, kFuncPerR = 1, kFuncPerRT = 2 };
 
 // Point of a curve; element 0 of a list: X = count, Z = kind of the third value.
 struct CurvePointRec {
@@ -123,10 +138,10 @@ struct WorkbenchState {
     double FixedTemperature = 0;  // K
     double FixedPressure = 0;     // kPa
     float FixedX2 = 0;
-    int FuncUnit = 0;  // 0 kJ/kmol, 1 /R, 2 /(R T)
+    int FuncUnit = kFuncKJPerKmol;  // FuncUnitCode
     float FuncUnitFactor = 0;
-    double TInOffset = 0, TOutOffset = 0;  // 0 K or 273.15 °C
-    int CompositionBasis = 0;              // 0 mole, 1 mass fraction
+    double TInOffset = 0, TOutOffset = 0;   // 0 K or 273.15 °C
+    int CompositionBasis = kMoleFractions;  // CompositionBasisCode
     int CurveSteps = 0;
     Flag LnGammaPlot = kFalse;
     Flag Draw3DTieLines = kFalse;
@@ -152,11 +167,9 @@ struct WorkbenchState {
     std::string ThreeDXCaption, ThreeDYCaption, ThreeDZCaption, ThreeDTitle;
 
     // --- Calculation dialogs and result log ---
-    int CalcKind = 0;  // 1 flash, 2 activity coefficients
     double CalcT = 0, CalcP = 0, CalcEtaV = 0;
     int CalcGivenPair = 0;
-    int FeedUnit = 0;
-    std::vector<float> ResultRecord;
+    int FeedUnit = kFeedKmol;  // FeedUnitCode
     int LogRecordLength = 0;
     int DistLogRecordLength = 0;
     thermo::Matrix<float> LogTable;  // (column 0..LogRecordLength, row 0..)
@@ -168,7 +181,6 @@ struct WorkbenchState {
     DistProtocolLog DistLog;
 
     // --- Distillation ---
-    Flag DistillationMode = kFalse;
     float McTopX = 0, McBottomX = 0, McFeedX = 0, McReflux = 0;
     Flag McBatch = kFalse, McHeatFlag = kFalse;
     float McHeatRatio = 0, McOpSlope = 0, McOpIntercept = 0, McStripSlope = 0, McStripIntercept = 0;
@@ -185,7 +197,7 @@ struct WorkbenchState {
     int ExpCount = 0;
     std::string ExpComment1, ExpComment2, ExpCaption, ExpFileName;
     std::string ExpDir;  // folder of the last experimental-data file loaded or saved
-    Flag ExpNewInput = kFalse, ExpUnsaved = kFalse;
+    Flag ExpUnsaved = kFalse;
     int XyPointCount = 0;
     std::string XyFileName, XyDirectory;
 
@@ -217,9 +229,13 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
 thermo::GapState SessionGapState(const WorkbenchState& ws);
 
 // The factor that turns a function value in kJ/kmol into the unit FuncUnit
-// (0 kJ/kmol, 1 /R, 2 /(R T)) at the temperature T (K) at which the value
-// was computed; 1 for /(R T) without a temperature.
+// (kFuncKJPerKmol, kFuncPerR, kFuncPerRT) at the temperature T (K) at which
+// the value was computed; 1 for /(R T) without a temperature.
 float FuncUnitFactorAt(int FuncUnit, double T);
+// FuncUnit when it names a unit, else kFuncKJPerKmol.
+inline int KnownFuncUnit(int FuncUnit) {
+    return FuncUnit >= kFuncKJPerKmol && FuncUnit <= kFuncPerRT ? FuncUnit : kFuncKJPerKmol;
+}
 
 // Re-dimensions the index arrays to 1..BankCount, contents cleared.
 void ReDimBankArrays(WorkbenchState& ws);

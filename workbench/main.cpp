@@ -33,6 +33,9 @@ int main(int argc, char* argv[]) {
     // translations are installed.
     platform::InstallGermanQtTexts();
 
+    // What the windows share: the session, its announcements, the links and
+    // the dialogs.
+    wb::Workbench workbench;
     wb::ShellDialogs ui;
     wb::SetUI(&ui);
 

@@ -37,15 +37,23 @@ QStringList FormRegistry::LoadedNames() const {
 }
 
 QWidget* FormRegistry::Show(const QString& name) {
+    const auto it = entries_.constFind(name);
+    if (it == entries_.constEnd()) return nullptr;
+    // A copy: building may register windows.
+    const Factory factory = it->factory;
+    return Show(name, factory);
+}
+
+QWidget* FormRegistry::Show(const QString& name, const Factory& build) {
     auto it = entries_.find(name);
     if (it == entries_.end()) return nullptr;
     Entry& e = *it;
     const bool opening = !e.form;
     if (!e.form) {
-        if (!e.factory) return nullptr;
+        if (!build) return nullptr;
         QWidget* parent = area_ ? area_->window() : nullptr;
         const bool child = e.kind == Kind::MdiChild || e.kind == Kind::ToolChild;
-        QWidget* w = e.factory(child ? nullptr : parent);
+        QWidget* w = build(child ? nullptr : parent);
         if (!w) return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
         // A factory may place the window into the area itself.

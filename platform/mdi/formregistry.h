@@ -41,6 +41,9 @@ public:
     // activated, a modal window runs until it is closed (then nullptr comes
     // back when it was deleted on close). nullptr when it cannot be built.
     QWidget* Show(const QString& name);
+    // The same, a window not loaded built by build (in place of the
+    // registered factory: with the arguments of this opening).
+    QWidget* Show(const QString& name, const Factory& build);
 
     // Closes a loaded window (its close handler runs first) and deletes it
     // once control returns to the event loop; it counts as unloaded at once.

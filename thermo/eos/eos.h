@@ -15,24 +15,12 @@
 
 #include "common/liquidmodels.h"
 #include "common/vapourmodels.h"
+#include "thermo/eos/eoscodes.h"
 #include "thermo/state.h"
 
 namespace thermo {
 
-// Equation-of-state codes.
-constexpr int kEosRK = 3;
-constexpr int kEosSRK = 4;
-constexpr int kEosPR = 5;
-constexpr int kEosVdW = 6;
-// A cubic vapour model's code is its equation's EosCode.
-static_assert(common::kVapourRedlichKwong == kEosRK && common::kVapourSrk == kEosSRK &&
-              common::kVapourPengRobinson == kEosPR);
-
-// Mixing-rule codes of a.
-constexpr int kMixVdW = 2;     // geometric mean with binary factor
-constexpr int kMixGeInf = 5;   // GE rule, infinite reference pressure
-constexpr int kMixGeZero = 6;  // GE rule, zero reference pressure
-
+// Equation-of-state and mixing-rule codes: thermo/eos/eoscodes.h.
 // Activity models inside the GE rule: common::GeRuleModel.
 
 // --- Pure constants and parameters at T --------------------------------------
@@ -65,17 +53,6 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
 double EosFugacityCoefficient(double T, double P, double V, int EosCode, double A, double B,
                               double C, double D, double Ai, double Bi, double Ci, double Di,
                               short* Status = nullptr);
-
-// ln phi of components 1..N in a phase of volume V at once, from the mixture
-// parameters and the composition derivatives (k, Phase) of DA..DD as
-// MixtureEosParameters hands them out; the logarithms of the volume terms are
-// shared by all components and no exp is taken. LnPhi[1..N] (grown when
-// shorter); 0 success, -1 where EosFugacityCoefficient would fail.
-short EosLnFugacityCoefficients(double T, double P, double V, int EosCode, double A, double B,
-                                double C, double D, const Matrix<double>& DA,
-                                const Matrix<double>& DB, const Matrix<double>& DC,
-                                const Matrix<double>& DD, int N, int Phase,
-                                std::vector<double>& LnPhi);
 
 // --- Pure saturation by the equal-area rule -----------------------------------
 

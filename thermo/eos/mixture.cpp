@@ -147,25 +147,6 @@ short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, 
                                     C, D, DA, DB, DC, DD);
 }
 
-short EosLnFugacityCoefficients(double T, double P, double V, int EosCode, double A, double B,
-                                double C, double D, const Matrix<double>& DA,
-                                const Matrix<double>& DB, const Matrix<double>& DC,
-                                const Matrix<double>& DD, int N, int Phase,
-                                std::vector<double>& LnPhi) {
-    if (N < 0 || N > kMaxComponents || Phase < 0) return -1;
-    for (const Matrix<double>* m : {&DA, &DB, &DC, &DD})
-        if (m->upper1() < N || m->upper2() < Phase) return -1;
-    double da[kMaxComponents + 1], db[kMaxComponents + 1], dc[kMaxComponents + 1],
-        dd[kMaxComponents + 1], ln[kMaxComponents + 1];
-    for (int k = 1; k <= N; ++k) {
-        da[k] = DA(k, Phase), db[k] = DB(k, Phase), dc[k] = DC(k, Phase), dd[k] = DD(k, Phase);
-    }
-    if (!eosdetail::LnPhiAll(T, P, V, EosCode, A, B, C, D, da, db, dc, dd, N, ln)) return -1;
-    if (static_cast<int>(LnPhi.size()) <= N) LnPhi.resize(static_cast<std::size_t>(N) + 1);
-    for (int k = 1; k <= N; ++k) LnPhi[k] = ln[k];
-    return 0;
-}
-
 short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P, int EosCode,
                          int MixingRule, int GeModel, int N, int Phase, double& V,
                          std::vector<double>& LnPhi) {

@@ -147,7 +147,6 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
             return;
 
         case common::kUnifac: {
-            const int n = st.mix.NumComponents;
             std::vector<std::string> groups(static_cast<std::size_t>(n) + 1);
             for (int i = 1; i <= n; ++i) groups[i] = st.mix.ComponentInfo[i].UnifacGroups.str();
             EnsureSize(Gamma, n);

@@ -159,14 +159,14 @@ float SaturationT(const ThermoState& st, int i, double p, std::string_view code,
         T = r.B / (lgp - r.A) - r.C + kT0;  // first two terms solved alone
         // D lg T as the pressure form takes it.
         const double D = common::FrostKalkwarfHasLogTerm(r.D) ? r.D : 0.0;
-        const bool ok = SolveNewton(T, kTolT, 1e-35, [&](double T, double& R, double& dR) {
-            const double den = r.C + (T - kT0);
-            if (!(T > 0) || den == 0) return false;
-            const double TF = std::pow(T, r.F + 2.0);
-            R = r.A + r.B / den + D * std::log(T) / kLn10 + r.E * p / TF + r.G * T +
-                r.H * std::pow(T, r.I) - lgp;
-            dR = -r.B / (den * den) + D / (T * kLn10) - (r.F + 2.0) * r.E * p / (TF * T) + r.G +
-                 r.I * r.H * std::pow(T, r.I - 1.0);
+        const bool ok = SolveNewton(T, kTolT, 1e-35, [&](double t, double& R, double& dR) {
+            const double den = r.C + (t - kT0);
+            if (!(t > 0) || den == 0) return false;
+            const double TF = std::pow(t, r.F + 2.0);
+            R = r.A + r.B / den + D * std::log(t) / kLn10 + r.E * p / TF + r.G * t +
+                r.H * std::pow(t, r.I) - lgp;
+            dR = -r.B / (den * den) + D / (t * kLn10) - (r.F + 2.0) * r.E * p / (TF * t) + r.G +
+                 r.I * r.H * std::pow(t, r.I - 1.0);
             return true;
         });
         if (!ok) return fail();
@@ -188,12 +188,12 @@ float SaturationT(const ThermoState& st, int i, double p, std::string_view code,
             T = b / (std::log(p) - a);
         }
         if (!(T >= 1e-4f && T < r.Tc)) T = 0.8 * Tci;  // also for a start that is not a number
-        const bool ok = SolveNewton(T, kTolT, 1e-35, [&](double T, double& R, double& dR) {
+        const bool ok = SolveNewton(T, kTolT, 1e-35, [&](double t, double& R, double& dR) {
             double tau, s, ds;
-            if (!(T > 0) || !WagnerTau(T, r.Tc, tau)) return false;
+            if (!(t > 0) || !WagnerTau(t, r.Tc, tau)) return false;
             WagnerBracket(r, tau, s, ds);
-            R = r.Tc / T * s - lnpr;
-            dR = -ds / T - s * r.Tc / (T * T);
+            R = r.Tc / t * s - lnpr;
+            dR = -ds / t - s * r.Tc / (t * t);
             return true;
         });
         if (!ok) return fail();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diagramkinds.h"
 #include "solvers.h"
 #include "thermo/properties/lle.h"
 #include "thermo/properties/pureprops.h"
@@ -26,7 +27,7 @@ struct AzeotropPoint {
         WorkArrays& w = st.work;
         double start = 0, VL = 0, VV = 0;
         double res;
-        if (mode == 1) {
+        if (mode == kIsotherm) {
             Tw = T;
             res =
                 BubblePointP(st, Tw, w.BinaryX, start, y, w.Gamma, w.VapourCorr, w.KValues, VL, VV);

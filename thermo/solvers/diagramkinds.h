@@ -5,6 +5,10 @@
 
 namespace thermo {
 
+// What a 2D diagram holds fixed (DiagramMode): the temperature, the pressure
+// or the liquid composition.
+enum DiagramModeCode : int { kIsotherm = 1, kIsobar = 2, kIsoster = 3 };
+
 inline constexpr int kPxIsotherm = 1;             // bubble and dew pressure over x at T
 inline constexpr int kXyIsotherm = 3;             // equilibrium curve y2(x2) at T
 inline constexpr int kTxIsobar = 4;               // bubble and dew temperature over x at P

@@ -336,7 +336,7 @@ struct Point {
     // temperature of the isobar.
     void ActivityCoefficients() {
         const double Tb = BubbleAtP();
-        const double Tg = static_cast<float>(ctx.DiagramMode == 1 ? T : Tb);
+        const double Tg = static_cast<float>(ctx.DiagramMode == kIsotherm ? T : Tb);
         if (!Gammas(Tg)) return InvalidAll();
         const double g2 = st.work.Gamma[c2], g1 = st.work.Gamma[c1];
         const bool logs = LnGammaKind(kind);
@@ -432,7 +432,7 @@ DiagramPointResult EvalDiagramPoint(ThermoState& st, DiagramPointContext& ctx, i
         tLim = static_cast<float>(st.mix.TcMax);
     else
         tLim = std::min(st.mix.CriticalTemperature[1], st.mix.CriticalTemperature[2]);
-    if (!phiPhi && ctx.DiagramMode == 1) {
+    if (!phiPhi && ctx.DiagramMode == kIsotherm) {
         short status = 0, warn = 0;
         SetPurePropsAtT(st, T, status, warn);
         if ((warn < -5 || warn > 5) && ctx.Message)

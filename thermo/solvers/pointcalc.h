@@ -19,7 +19,7 @@ constexpr double kNoTangent = -9999;
 
 // What the evaluator needs of the diagram, the session and the windows.
 struct DiagramPointContext {
-    int DiagramMode = 1;                                    // 1 isotherm, 2 isobar, 3 isoster
+    int DiagramMode = kIsotherm;                            // a DiagramModeCode
     double TOutOffset = 273.15;                             // 0 for K, 273.15 for °C
     float FuncUnitFactor = 1.0f;                            // kJ/kmol -> the unit of the functions
     GapState Gap;                                           // read only

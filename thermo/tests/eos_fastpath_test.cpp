@@ -234,16 +234,9 @@ TEST(LnPhiFromTPz, PengRobinsonBinaryWithKij) {
     double A, B, C, D;
     ASSERT_EQ(
         MixtureEosParameters(st, 0, X, T, kEosPR, kMixVdW, 0, 2, 1, A, B, C, D, DA, DB, DC, DD), 0);
-    std::vector<double> ln2;
-    ASSERT_EQ(EosLnFugacityCoefficients(T, p, V, kEosPR, A, B, C, D, DA, DB, DC, DD, 2, 1, ln2), 0);
-    for (int i = 1; i <= 2; ++i) {
-        EXPECT_NEAR(ln2[i], lnPhi[i], 1e-13);
-        EXPECT_NEAR(ln2[i],
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_NEAR(lnPhi[i],
                     std::log(EosFugacityCoefficient(T, p, V, kEosPR, A, B, C, D, DA(i, 1), DB(i, 1),
                                                     DC(i, 1), DD(i, 1))),
                     1e-13);
-    }
-    // A volume at the co-volume fails as the single coefficient does.
-    EXPECT_EQ(EosLnFugacityCoefficients(T, p, B, kEosPR, A, B, C, D, DA, DB, DC, DD, 2, 1, ln2),
-              -1);
 }

@@ -8,6 +8,7 @@
 #include "gemodel_support.h"
 #include "solver_test_support.h"
 #include "thermo/properties/pureprops.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 
 using namespace thermo;
@@ -232,12 +233,12 @@ TEST(GammaPhiAzeotrope, IdealMixtureHasNone) {
     short kind = 5, status = 0;
     int messages = 0;
     const MessageSink sink = [&](std::string_view, std::string_view) { ++messages; };
-    EXPECT_FALSE(IsBinaerAzeotrop(st, 2, sink, 0, kAtm, xAz, kind, status));
+    EXPECT_FALSE(IsBinaerAzeotrop(st, kIsobar, sink, 0, kAtm, xAz, kind, status));
     EXPECT_GE(xAz, 0.999);  // the scan left 0..1 after x2 = 0.99
     EXPECT_EQ(kind, 5);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(messages, 0);
-    EXPECT_FALSE(IsBinaerAzeotrop(st, 1, sink, 360.0, 0, xAz, kind, status));
+    EXPECT_FALSE(IsBinaerAzeotrop(st, kIsotherm, sink, 360.0, 0, xAz, kind, status));
 }
 
 // Ethanol / water at 101.325 kPa: minimum-boiling (pressure-maximum)
@@ -250,7 +251,7 @@ TEST(GammaPhiAzeotrope, EthanolWaterPublished) {
     gemodel_test::SetPairParameter(st, 2, 1, 2, 0.888);
     double xAz = 0;
     short kind = 5, status = 0;
-    ASSERT_TRUE(IsBinaerAzeotrop(st, 2, nullptr, 0, kAtm, xAz, kind, status));
+    ASSERT_TRUE(IsBinaerAzeotrop(st, kIsobar, nullptr, 0, kAtm, xAz, kind, status));
     EXPECT_EQ(kind, -1);
     EXPECT_NEAR(1 - xAz, 0.894, 0.01);
     const double T = BubbleT(st, kAtm, Vec({1 - xAz, xAz}));
@@ -270,18 +271,18 @@ TEST(GammaPhiAzeotrope, EthanolWaterPublished) {
 TEST(GammaPhiAzeotrope, RootOnAScanPointAndNearThePureComponent) {
     struct Case {
         double A, lnR;
-        int mode;  // 1 isotherm at 350 K, 2 isobar at 1 atm
+        int mode;  // isotherm at 350 K, isobar at 1 atm
         double x2;
         short kind;
     };
     const Case cases[] = {
-        {0.05, 0.0, 1, 0.5, -1},
-        {0.05, 0.0, 2, 0.5, -1},
-        {-0.05, 0.0, 1, 0.5, 0},
-        {-0.05, 0.0, 2, 0.5, 0},
-        {1.0, 0.99, 1, 0.005, -1},
-        {-1.0, -0.99, 1, 0.005, 0},
-        {1.0, 1.0 - 2 * 0.015, 1, 0.015, -1},
+        {0.05, 0.0, kIsotherm, 0.5, -1},
+        {0.05, 0.0, kIsobar, 0.5, -1},
+        {-0.05, 0.0, kIsotherm, 0.5, 0},
+        {-0.05, 0.0, kIsobar, 0.5, 0},
+        {1.0, 0.99, kIsotherm, 0.005, -1},
+        {-1.0, -0.99, kIsotherm, 0.005, 0},
+        {1.0, 1.0 - 2 * 0.015, kIsotherm, 0.015, -1},
     };
     for (const Case& c : cases) {
         ThermoState st = MakeGammaPhi({kBenzene, kBenzene}, 4);

@@ -220,7 +220,7 @@ TEST(MiscibilityGap, DewPointsBesideTheHeteroazeotropeTakeTheStableLiquid) {
         // The T-x diagram's dew curve at this composition (second value).
         ThermoState st3 = ButanolWaterNrtl();
         DiagramPointContext ctx;
-        ctx.DiagramMode = 2;
+        ctx.DiagramMode = thermo::kIsobar;
         ctx.TOutOffset = 0;
         const DiagramPointResult d = EvalDiagramPoint(st3, ctx, kTxIsobar, c.y2, 0, kAtm, 0, 1, 2);
         EXPECT_EQ(d.Invalid2, kFalse);

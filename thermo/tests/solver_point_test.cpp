@@ -136,18 +136,18 @@ TEST(EvalDiagramPoint, PhaseEquilibriumCodes) {
     ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0);
     Eval ev(st);
     // Out of range: both flags, no solver.
-    DiagramPointResult r = ev(1, -0.01, 360.0, 0);
+    DiagramPointResult r = ev(thermo::kPxIsotherm, -0.01, 360.0, 0);
     EXPECT_EQ(r.Invalid1, -1);
     EXPECT_EQ(r.Invalid2, -1);
     // p-x at 360 K, x2 = 0.6: bubble 79.0244 kPa, dew at y2 = 0.6 64.5792 kPa.
-    r = ev(1, 0.6, 360.0, 0);
+    r = ev(thermo::kPxIsotherm, 0.6, 360.0, 0);
     EXPECT_NEAR(r.Value1, 79.0244, 2e-3);
     EXPECT_NEAR(r.Value2, 64.5792, 64.5792 * 1e-4);
     EXPECT_EQ(r.Invalid1, 0);
     EXPECT_EQ(r.Invalid2, 0);
     // T-x at 1 atm in °C, x2 = 0.5: 365.2617 K; dew 371.9228 K.
-    ev.ctx.DiagramMode = 2;
-    r = ev(4, 0.5, 0, kAtm);
+    ev.ctx.DiagramMode = thermo::kIsobar;
+    r = ev(thermo::kTxIsobar, 0.5, 0, kAtm);
     EXPECT_NEAR(r.Value1, 365.2617 - 273.15, 3e-3);
     EXPECT_NEAR(r.Value2, 371.9228 - 273.15, 3e-3);
     EXPECT_NEAR(ev.r.VapourY, 1 - 0.71363, 1e-4);
@@ -155,7 +155,7 @@ TEST(EvalDiagramPoint, PhaseEquilibriumCodes) {
     ev.ctx.Gap.GapFound = ev.ctx.Gap.DrawRealCurve = kTrue;
     ev.ctx.Gap.GapX1 = 0.3f;
     ev.ctx.Gap.GapX2 = 0.6f;
-    ev(6, 0.1, 0, kAtm, 2, 1);
+    ev(thermo::kXyIsobar, 0.1, 0, kAtm, 2, 1);
     EXPECT_FLOAT_EQ(ev.r.GapLow, 0.4f);
     EXPECT_FLOAT_EQ(ev.r.GapHigh, 0.7f);
     ev.ctx.Gap = GapState{};
@@ -164,12 +164,12 @@ TEST(EvalDiagramPoint, PhaseEquilibriumCodes) {
     EXPECT_EQ(r.Invalid1, 0);
     EXPECT_EQ(r.Invalid2, -1);
     // Densities need phase volumes, which the gamma-phi solvers do not give.
-    ev.ctx.DiagramMode = 1;
-    r = ev(181, 0.5, 360.0, 0);
+    ev.ctx.DiagramMode = thermo::kIsotherm;
+    r = ev(thermo::kDensityIsotherm, 0.5, 360.0, 0);
     EXPECT_EQ(r.Invalid1, -1);
     EXPECT_EQ(r.Invalid2, -1);
     // Relative volatility at the isotherm equals p1/p2 for Raoult's law.
-    r = ev(10, 0.5, 360.0, 0);
+    r = ev(thermo::kVolatilityIsotherm, 0.5, 360.0, 0);
     EXPECT_NEAR(r.Value1, AntoineKPa(kBenzene, 360.0) / AntoineKPa(kToluene, 360.0), 1e-4);
 }
 
@@ -182,11 +182,11 @@ TEST(EvalDiagramPoint, ActivityCoefficientFailureSetsFlags) {
     st.models.WilsonUnit = 0;
     st.models.WilsonVolumeFixed = kFalse;
     Eval ev(st);
-    DiagramPointResult r = ev(81, 0.5, 360.0, kAtm);
+    DiagramPointResult r = ev(thermo::kLnGammaIsotherm, 0.5, 360.0, kAtm);
     EXPECT_EQ(r.Invalid1, -1);
     EXPECT_EQ(r.Invalid2, -1);
     EXPECT_TRUE(std::isfinite(r.Value1));
-    r = ev(9, 0.5, 360.0, kAtm);
+    r = ev(thermo::kLnGammaRatio, 0.5, 360.0, kAtm);
     EXPECT_EQ(r.Invalid1, -1);
 }
 
@@ -201,41 +201,41 @@ TEST(EvalDiagramPoint, ExcessFunctionsAndTangentWithSwap) {
     Eval ev(st);
     ev.ctx.TangentWanted = true;
     const double T = 350.0;
-    DiagramPointResult r = ev(110, 0.3, T, 0);
+    DiagramPointResult r = ev(thermo::kExcessGibbs, 0.3, T, 0);
     EXPECT_NEAR(r.Value1, 916.675, 1e-2);
     EXPECT_EQ(ev.presses, 1);
     EXPECT_NEAR(ev.ctx.Tangent.TangentSlope, 1746.047, 1e-2);
     EXPECT_NEAR(ev.ctx.Tangent.TangentIntercept, 916.675 - 1746.047 * 0.3, 2e-2);
 
-    r = ev(111, 0.3, T, 0);
+    r = ev(thermo::kExcessGibbs + 1, 0.3, T, 0);
     EXPECT_NEAR(r.Value1, 1746.047, 1e-2);
     // Swapped: X = x1 = 0.7 is the same mixture.
-    r = ev(110, 0.7, T, 0, 2, 1);
+    r = ev(thermo::kExcessGibbs, 0.7, T, 0, 2, 1);
     EXPECT_NEAR(r.Value1, 916.675, 1e-2);
     EXPECT_NEAR(ev.ctx.Tangent.TangentSlope, -1746.047, 1e-2);
     EXPECT_NEAR(ev.ctx.Tangent.TangentX, 0.7, 1e-12);
-    r = ev(111, 0.7, T, 0, 2, 1);
+    r = ev(thermo::kExcessGibbs + 1, 0.7, T, 0, 2, 1);
     EXPECT_NEAR(r.Value1, -1746.047, 1e-2);
-    r = ev(112, 0.7, T, 0, 2, 1);  // even order: no change of sign
+    r = ev(thermo::kExcessGibbs + 2, 0.7, T, 0, 2, 1);  // even order: no change of sign
     EXPECT_NEAR(r.Value1, -2 * kR * T * 1.5, 1e-2);
 
     // Mixing function at the pure ends: no tangent, and no derivatives.
-    r = ev(120, 0.0, T, 0);
+    r = ev(thermo::kMixingGibbs, 0.0, T, 0);
     EXPECT_EQ(r.TangentEdge, -1);
     EXPECT_EQ(ev.ctx.Tangent.TangentSlope, kNoTangent);
-    r = ev(120, 1.0, T, 0);
+    r = ev(thermo::kMixingGibbs, 1.0, T, 0);
     EXPECT_EQ(r.TangentEdge, -2);
-    r = ev(121, 1.0, T, 0);
+    r = ev(thermo::kMixingGibbs + 1, 1.0, T, 0);
     EXPECT_EQ(r.Invalid1, -1);
-    r = ev(111, 0.0, T, 0);
+    r = ev(thermo::kExcessGibbs + 1, 0.0, T, 0);
     EXPECT_EQ(r.Invalid1, 0);
 
     // hE of a temperature-independent gE/RT is R T^2 * 0 = ... gE/RT fixed
     // gives hE = -R T^2 d(gE/RT)/dT = 0 and T sE = -gE.
-    r = ev(15, 0.3, T, 0);
+    r = ev(thermo::kMixingEnthalpy, 0.3, T, 0);
     EXPECT_EQ(r.Invalid1, 0);
     EXPECT_NEAR(r.Value1, 0.0, 1e-3);
-    r = ev(16, 0.3, T, 0);
+    r = ev(thermo::kExcessEntropyT, 0.3, T, 0);
     EXPECT_NEAR(r.Value1, -916.675, 1e-2);
 }
 
@@ -255,11 +255,15 @@ TEST(EvalDiagramPoint, FailedExcessFunctionsSetInvalid1) {
         double X, T;
         bool valid;
     } cases[] = {
-        {&rk, 15, 0.3, 1.0, false},     {&rk, 16, 0.3, 1.0, false},
-        {&rk, 17, 0.3, 5.0, false},     {&nrtl, 15, 0.9, 300.0, false},
-        {&nrtl, 16, 0.9, 300.0, false}, {&nrtl, 17, 0.9, 300.0, false},
-        {&rk, 15, 0.3, 300.0, true},    {&rk, 16, 0.3, 300.0, true},
-        {&rk, 17, 0.3, 300.0, true},
+        {&rk, thermo::kMixingEnthalpy, 0.3, 1.0, false},
+        {&rk, thermo::kExcessEntropyT, 0.3, 1.0, false},
+        {&rk, thermo::kExcessCp, 0.3, 5.0, false},
+        {&nrtl, thermo::kMixingEnthalpy, 0.9, 300.0, false},
+        {&nrtl, thermo::kExcessEntropyT, 0.9, 300.0, false},
+        {&nrtl, thermo::kExcessCp, 0.9, 300.0, false},
+        {&rk, thermo::kMixingEnthalpy, 0.3, 300.0, true},
+        {&rk, thermo::kExcessEntropyT, 0.3, 300.0, true},
+        {&rk, thermo::kExcessCp, 0.3, 300.0, true},
     };
     for (const auto& c : cases) {
         Eval ev(*c.st);
@@ -294,9 +298,10 @@ TEST(EvalDiagramPoint, PartialMolarCaloricFunctions) {
         double al, be, tol;
     };
     const Form forms[] = {
-        {15, kR * (b1 - c1 * T), kR * (b2 - c2 * T), 2e-3},
-        {16, kR * (b1 - c1 * T) - kR * T * A, kR * (b2 - c2 * T) - kR * T * B, 2e-3},
-        {17, -kR * c1, -kR * c2, 1e-5},
+        {thermo::kMixingEnthalpy, kR * (b1 - c1 * T), kR * (b2 - c2 * T), 2e-3},
+        {thermo::kExcessEntropyT, kR * (b1 - c1 * T) - kR * T * A, kR * (b2 - c2 * T) - kR * T * B,
+         2e-3},
+        {thermo::kExcessCp, -kR * c1, -kR * c2, 1e-5},
     };
     struct Point {
         double X;

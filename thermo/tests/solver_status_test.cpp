@@ -10,6 +10,7 @@
 #include "solver_test_support.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/virial.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 
 using namespace thermo;
@@ -220,7 +221,7 @@ TEST(GammaPhiBubble, ImpossibleCompositionsAreRefused) {
 // The azeotrope search words its one box in German under the title it
 // always had; a failed bubble point ends the search without a result.
 TEST(GammaPhiAzeotrope, FailedBubblePointIsReportedInGerman) {
-    for (const int mode : {1, 2}) {
+    for (const int mode : {kIsotherm, kIsobar}) {
         SCOPED_TRACE(mode);
         ThermoState st = EthanolWaterWilson();
         WilsonNegativeLambda(st);

@@ -226,17 +226,17 @@ TEST(BatchInput, ChecksRefuseInOrderAndWarn) {
     }
 }
 
-// Only a checked input goes into the session; the protocol record is sized
-// for the fractions: n + (n + 5) f + 2 = 2 + 7 * 3 + 2 = 25.
+// Only a checked input goes into the session; the window's protocol row is
+// sized for the fractions: n + (n + 5) f + 2 = 2 + 7 * 3 + 2 = 25.
 TEST(BatchInput, ApplyWritesTheSettingsAndSizesTheRecord) {
     WorkbenchState ws = BenzeneToluene();
-    ws.ResultRecord.assign(4, 7.0f);
+    std::vector<float> row(4, 7.0f);
     wbcore::BatchInput in;
     in.MaxIterations = 800, in.Tolerance = 1e-3f, in.HeadTEstimate = 79, in.BottomTEstimate = 109;
     in.StageCount = 12, in.PressureDrop = 0.5f, in.RefluxRatio = 3, in.Duration = 2;
     in.ResiduePercent = 4, in.FractionCount = 3, in.TimeSteps = 150;
     wbcore::BatchWindowVars vars;
-    wbcore::ApplyBatchInput(ws, vars, in);
+    wbcore::ApplyBatchInput(ws, vars, in, row);
     EXPECT_EQ(ws.BatchMaxIterations, 800);
     EXPECT_FLOAT_EQ(ws.BatchTolerance, 1e-3f);
     EXPECT_EQ(vars.HeadTEstimate, 79);
@@ -249,7 +249,7 @@ TEST(BatchInput, ApplyWritesTheSettingsAndSizesTheRecord) {
     EXPECT_EQ(ws.BatchFractionCount, 3);
     EXPECT_EQ(ws.BatchTimeSteps, 150);
     EXPECT_EQ(ws.DistLogRecordLength, 25);
-    EXPECT_EQ(ws.ResultRecord, std::vector<float>(26, 0.0f));
+    EXPECT_EQ(row, std::vector<float>(26, 0.0f));
 }
 
 // The batch window's run: the input written with the temperature estimates,
@@ -280,10 +280,9 @@ TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
     EXPECT_GT(r.HeadTemperature[1], 80.0);
     EXPECT_LT(r.HeadTemperature[1], r.BottomTemperature[1]);
     EXPECT_LT(r.BottomTemperature[50], 110.7);
-    ws.ResultRecord.assign(static_cast<std::size_t>(2 + 7 * 2 + 2) + 1, 0.0f);
+    std::vector<float> rec(static_cast<std::size_t>(2 + 7 * 2 + 2) + 1, 0.0f);
     ws.TOutOffset = 0;
-    EXPECT_EQ(wbcore::ReadBatchFractions(ws, dir.path()), 2);
-    const auto& rec = ws.ResultRecord;
+    EXPECT_EQ(wbcore::ReadBatchFractions(ws, dir.path(), rec), 2);
     EXPECT_NEAR(rec[4 + 5] + rec[4 + 7 + 5], 95.0, 0.5);
     EXPECT_NEAR(rec[4 + 6] + rec[4 + 7], 1.0, 1e-4);  // x1 + x2 of fraction 1
     EXPECT_GT(rec[4 + 1], 353.0);                     // still T at the start, in K
@@ -295,11 +294,11 @@ TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
     // Graphs: temperatures in the display unit, series per component.
     wbcore::BatchCurves curves;
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
-    EXPECT_EQ(ws.DiagramType, 202);
+    EXPECT_EQ(ws.DiagramType, thermo::kBatchTemperatures);
     EXPECT_GT(ws.BatchTMin, 353.0f);
     EXPECT_EQ(curves.Data(1, 50).Y, r.BottomTemperature[50]);
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 1, curves));
-    EXPECT_EQ(ws.DiagramType, 201);
+    EXPECT_EQ(ws.DiagramType, thermo::kBatchBottom);
     EXPECT_EQ(curves.Data(0, 7).X, r.ResultTime[7]);
     EXPECT_FALSE(wbcore::PrepareBatchGraph(ws, r, 3, curves));
 }
@@ -443,7 +442,7 @@ TEST(BatchGraph, MassFractionsAndTemperatureRange) {
     r.HeadComposition(0, 1) = r.HeadComposition(1, 1) = 0.5f;
     r.HeadTemperature = {0, 78, 80};
     r.BottomTemperature = {0, 80, 100};
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     wbcore::BatchCurves curves;
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 0, curves));
     EXPECT_NEAR(curves.Data(0, 1).Y, 0.281, 1e-3);
@@ -517,7 +516,7 @@ TEST(DistProtocol, BatchHeadersRowsAndSeparators) {
 TEST(DistProtocol, McCabeThieleHeadersNameMoleFractions) {
     WorkbenchState ws;
     ws.thermo.mix.NumComponents = 2;
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     ws.TOutOffset = 0;
     const auto h = wbcore::DistProtocolHeaders(ws, wbcore::ProtocolMode::McCabeThiele, 0);
     ASSERT_EQ(h.size(), 11u);

@@ -6,6 +6,7 @@
 #include "common/textfile.h"
 #include "test_support.h"
 #include "wbcore/databank.h"
+#include "wbcore/resultlog.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
 
@@ -47,14 +48,14 @@ WorkbenchState makeSession(const TempDir& dir, int n, const std::string& bankNam
     ws.CalcT = 300.15;
     ws.CalcP = 1.5e-5;
     ws.CalcEtaV = 0.45;
-    ws.CalcKind = 2;
+    ws.LogRecordLength = 3 * n + 4;  // the calculation log of the activity coefficients
     ws.CalcGivenPair = 1;
-    ws.FeedUnit = 1;
+    ws.FeedUnit = wbcore::kFeedKg;
     ws.McBatch = 0;
     ws.TInOffset = 0;
     ws.TOutOffset = 273.15;
-    ws.CompositionBasis = 1;
-    ws.FuncUnit = 2;
+    ws.CompositionBasis = wbcore::kMassFractions;
+    ws.FuncUnit = wbcore::kFuncPerRT;
     ws.CurveSteps = 1200;
     ws.BatchRefluxRatio = 2.5f;
     ws.BatchPressureDrop = 0.1f;
@@ -96,7 +97,7 @@ void expectSameProject(const WorkbenchState& a, const WorkbenchState& b) {
     EXPECT_EQ(b.CalcT, a.CalcT);
     EXPECT_EQ(b.CalcP, a.CalcP);
     EXPECT_EQ(b.CalcEtaV, a.CalcEtaV);
-    EXPECT_EQ(b.CalcKind, a.CalcKind);
+    EXPECT_EQ(CalcLogKind(b), CalcLogKind(a));
     EXPECT_EQ(b.CalcGivenPair, a.CalcGivenPair);
     EXPECT_EQ(b.FeedUnit, a.FeedUnit);
     EXPECT_EQ(b.McBatch, a.McBatch);
@@ -157,6 +158,8 @@ TEST(ProjectFile, RoundTripTwoAndThreeComponents) {
         EXPECT_EQ(lines[2], "TEST.Z05");
         EXPECT_EQ(lines[5], "64-17-5     ");  // 12 characters, blanks kept
         EXPECT_EQ(lines[5 + n].size(), 40u);
+        // The kind of the calculation log, kept by the file (line 12 + 3n).
+        EXPECT_EQ(lines[11 + 3 * n], "2");
         EXPECT_EQ(lines.back(), (dir.path() / "TEST.Z05").string());
         const std::string raw = wbtest::ReadAll(file);
         EXPECT_EQ(raw.substr(0, 12), "10.12.2026\r\n");

@@ -30,7 +30,6 @@ WorkbenchState logSession(const TempDir& dir, int calcKind) {
     mix.ComponentInfo[2].Name = "Wasser";
     mix.MolarMass[1] = 46.0684f;
     mix.MolarMass[2] = 18.0153f;
-    ws.CalcKind = calcKind;
     ws.LogRecordLength = calcKind == 1 ? 7 * 2 + 9 : 3 * 2 + 4;
     ws.LogRowCount = 2;
     ws.LogTable.resize(ws.LogRecordLength, 2);
@@ -131,7 +130,6 @@ TEST(ResultLog, NoFreeNameOfTheDayIsReportedAndNothingIsWritten) {
     EXPECT_EQ(s.LogFileName, "");
     ASSERT_EQ(startUi.messages.size(), 1u);
     EXPECT_EQ(startUi.messages[0].text, NoFreeLogNameText(s, today));
-    s.CalcKind = 1;
     s.LogRecordLength = 7 * 2 + 9;
     s.LogRowCount = 1;
     s.LogTable.resize(s.LogRecordLength, 1);
@@ -208,6 +206,23 @@ TEST(ResultLog, ColumnNames) {
     EXPECT_EQ(act[4], " del(M)g/RT");
     EXPECT_EQ(act[5], "xL(1)");
     EXPECT_EQ(act[13], "p0(3)");
+}
+
+// The layout of the log: its rows' width for the mixture they were taken
+// with, else the row length the calculation menu set for the session's.
+TEST(ResultLog, LogKindFollowsTheRowsWidth) {
+    TempDir dir;
+    WorkbenchState ws = logSession(dir, 1);  // two rows of 23 values, 7 n + 9
+    ws.LogMix = MixtureOfSession(ws);
+    EXPECT_EQ(CalcLogKind(ws), 1);
+    ws.thermo.mix.NumComponents = 3;  // another mixture since: the rows keep theirs
+    EXPECT_EQ(CalcLogKind(ws), 1);
+    ws.LogRowCount = 0;
+    EXPECT_EQ(CalcLogKind(ws), 0);  // 23 fits neither 7 * 3 + 9 nor 3 * 3 + 4
+    ws.LogRecordLength = 13;
+    EXPECT_EQ(CalcLogKind(ws), 2);
+    EXPECT_EQ(LogKindOfWidth(0, 2), 0);
+    EXPECT_EQ(LogKindOfWidth(10, 2), 2);
 }
 
 TEST(ResultLog, FlashLogLayout) {

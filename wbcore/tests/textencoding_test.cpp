@@ -200,7 +200,6 @@ TEST(TextEncoding, ProtocolsCarryTheNamesInWindows1252) {
     TempDir dir;
     WorkbenchState ws = BankSession(dir);
     TakeMixture(ws);
-    ws.CalcKind = 3;
     ws.LogRecordLength = 3 * 2 + 4;
     ws.LogRowCount = 1;
     ws.LogTable.resize(ws.LogRecordLength, 1);

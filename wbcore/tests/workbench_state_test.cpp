@@ -68,7 +68,7 @@ TEST(SessionDefaults, StartUpValues) {
     EXPECT_EQ(ws.McBatch, -1);
     EXPECT_EQ(ws.BatchFractionCount, 5);
     EXPECT_EQ(ws.BatchGraphKind, 0);
-    EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsotherm);
     EXPECT_EQ(ws.Component1Index, 1);
     EXPECT_EQ(ws.Component2Index, 2);
     EXPECT_EQ(m.RedlichKisterUnit, 2);

@@ -144,7 +144,7 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     r.P0.assign(static_cast<size_t>(n) + 1, 0.0f);
 
     ws.LogRecordLength = 7 * n + 9;
-    std::vector<float>& rec = ws.ResultRecord;
+    std::vector<float>& rec = r.Row;
     rec.assign(static_cast<size_t>(ws.LogRecordLength) + 1, 0.0f);
     rec[1] = phiPhi ? 2.0f : 1.0f;
     const int ruleModel = wbcore::GeMixingRule(m.MixingRuleCode) ? m.GeRuleModelCode : 0;
@@ -303,17 +303,17 @@ ResultColumns FormatResultColumns(const wbcore::WorkbenchState& ws, const FlashR
         const double n0 = At(ws.thermo.mix.FeedAmounts, i);
         double g = 0, v = 0, l = 0;
         switch (unit) {
-            case 1:
+            case kResultKmol:
                 g = n0;
                 v = At(r.VapourAmounts, i);
                 l = At(r.LiquidAmounts, i);
                 break;
-            case 3:
+            case kResultKg:
                 g = M * n0;
                 v = M * At(r.VapourAmounts, i);
                 l = M * At(r.LiquidAmounts, i);
                 break;
-            case 4:
+            case kResultMassFractions:
                 g = r.FeedMass > 0 ? M * n0 / r.FeedMass : 0;
                 v = sMy > 0 ? M * At(r.Y, i) / sMy : 0;
                 l = sMx > 0 ? M * At(r.X, i) / sMx : 0;
@@ -329,11 +329,11 @@ ResultColumns FormatResultColumns(const wbcore::WorkbenchState& ws, const FlashR
         c.Liquid[k] = TableText(thermo::ToSingle(l), false);
     }
     // Totals in the form of the values above them.
-    if (unit == 1) {
+    if (unit == kResultKmol) {
         c.SumFeed = TableText(thermo::ToSingle(r.FeedTotal), false);
         c.SumVapour = TableText(thermo::ToSingle(r.VapourTotal), false);
         c.SumLiquid = TableText(thermo::ToSingle(r.LiquidTotal), false);
-    } else if (unit == 3) {
+    } else if (unit == kResultKg) {
         c.SumFeed = TableText(thermo::ToSingle(r.FeedMass), false);
         c.SumVapour = TableText(thermo::ToSingle(r.VapourMass), false);
         c.SumLiquid = TableText(thermo::ToSingle(r.LiquidMass), false);
@@ -377,7 +377,7 @@ ActivityResult RunActivity(wbcore::WorkbenchState& ws) {
     for (int i = 1; i <= n; ++i) r.P0[static_cast<size_t>(i)] = At(st.work.P0, i);
 
     ws.LogRecordLength = 3 * n + 4;
-    std::vector<float>& rec = ws.ResultRecord;
+    std::vector<float>& rec = r.Row;
     rec.assign(static_cast<size_t>(ws.LogRecordLength) + 1, 0.0f);
     rec[1] = static_cast<float>(st.models.GEModel);
     rec[2] = static_cast<float>(ws.CalcT);

@@ -2,8 +2,8 @@
 // The runs of the calculation result window without the window: the flash of
 // the feed by the given pair (T and eta(V), p and eta(V), p and T) with its
 // amounts, mean molar masses and phi-phi densities, and the activity
-// coefficients of the feed with gE/RT and delta(M)g/RT. Each run leaves its
-// row in ResultRecord. Plain C++ on the shared state.
+// coefficients of the feed with gE/RT and delta(M)g/RT. Each run gives its
+// protocol row with its result. Plain C++ on the shared state.
 #include <string>
 #include <vector>
 
@@ -43,12 +43,14 @@ struct FlashResult {
     thermo::ThreePhaseRec ThreePhase;  // MiscibilityGap of a binary: where it is known
     int NoP0Component = 0;             // NoVapourPressure: the component
     double NoP0T = 0;                  // and a temperature where it has no value, K
+    // The protocol row (1..LogRecordLength): concept, the model codes, T, p,
+    // eta(V), the densities and per component p0, v0, n0, x0, xL, xV, f.
+    std::vector<float> Row;
 };
 
 // Flash of FeedComposition with FeedAmounts by CalcGivenPair. Sets
-// LogRecordLength 7n + 9 and ResultRecord; after a failure ResultRecord holds
-// the four model codes only and the result only the feed (FeedTotal,
-// FeedMass, MeanMFeed).
+// LogRecordLength 7n + 9; after a failure the row holds the four model codes
+// only and the result only the feed (FeedTotal, FeedMass, MeanMFeed).
 FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory);
 
 // German message of a flash whose feed lies in a miscibility gap, with the
@@ -65,8 +67,16 @@ int ComponentWithoutVapourPressure(const wbcore::WorkbenchState& ws, double T);
 // möglich"), worded as the diagram dialog's for a temperature beyond Tc.
 std::string NoVapourPressureMessage(const wbcore::WorkbenchState& ws, int k, double T);
 
-// Columns of the result table in unit 1 (n/kmol), 2 (x), 3 (m/kg) or 4 (ksi):
-// feed, vapour and liquid texts of rows 1..n (element 0 unused) and the sums.
+// The units of the result table, numbered as the window's options.
+enum ResultUnit : int {
+    kResultKmol = 1,
+    kResultMoleFractions = 2,
+    kResultKg = 3,
+    kResultMassFractions = 4
+};
+
+// Columns of the result table in unit (a ResultUnit): feed, vapour and
+// liquid texts of rows 1..n (element 0 unused) and the sums.
 struct ResultColumns {
     std::vector<std::string> Feed, Vapour, Liquid;
     std::string SumFeed, SumVapour, SumLiquid;
@@ -79,11 +89,14 @@ struct ActivityResult {
     float GE = 0, GM = 0;          // gE/RT and delta(M)g/RT as read back from their texts
     std::string GEText, GMText;
     std::vector<float> P0;  // (0..n) kPa
+    // The protocol row (1..LogRecordLength) when Ok: gE model, T, gE/RT,
+    // delta(M)g/RT and per component xL, f, p0.
+    std::vector<float> Row;
 };
 
 // Activity coefficients of the feed as a liquid at CalcT. The feed itself is
 // left as it is: a zero fraction contributes 0 to both sums. Sets
-// LogRecordLength 3n + 4 and ResultRecord when Ok.
+// LogRecordLength 3n + 4 when Ok.
 ActivityResult RunActivity(wbcore::WorkbenchState& ws);
 
 // The amounts of the input window: sum of FeedAmounts (kmol) and the feed

@@ -28,7 +28,7 @@ float Molar(const wbcore::WorkbenchState& ws, int i) {
 
 // Mole fraction of the diagram's component 2 from the dialog's basis.
 double ToMole(const wbcore::WorkbenchState& ws, double w) {
-    if (ws.CompositionBasis != 1) return w;
+    if (ws.CompositionBasis != wbcore::kMassFractions) return w;
     return MassToMoleFraction(w, Molar(ws, ws.Component1Index), Molar(ws, ws.Component2Index));
 }
 
@@ -86,7 +86,7 @@ McCabeRun McCabeCalculate(wbcore::WorkbenchState& ws, bool heatWanted, bool batc
 
     double xaz = 0;
     short kind = 0, status = 0;
-    const bool found = thermo::IsBinaerAzeotrop(ws.thermo, 2, {}, ws.FixedTemperature,
+    const bool found = thermo::IsBinaerAzeotrop(ws.thermo, thermo::kIsobar, {}, ws.FixedTemperature,
                                                 ws.FixedPressure, xaz, kind, status);
     if (status == -1) {
         run.Message = kAzeoLimit;
@@ -94,11 +94,12 @@ McCabeRun McCabeCalculate(wbcore::WorkbenchState& ws, bool heatWanted, bool batc
     }
     if (found) {
         if (c1 == 2) xaz = 1 - xaz;
-        if (ws.CompositionBasis == 1) xaz = MoleToMassFraction(xaz, Molar(ws, c1), Molar(ws, c2));
+        if (ws.CompositionBasis == wbcore::kMassFractions)
+            xaz = MoleToMassFraction(xaz, Molar(ws, c1), Molar(ws, c2));
         const bool pressureMax = kind == -1;
         if ((pressureMax && xaz < xD) || (kind == 0 && xaz > xB)) {
             const std::string n = std::to_string(c2);
-            const std::string s = ws.CompositionBasis == 1 ? "ksi" : "x";
+            const std::string s = ws.CompositionBasis == wbcore::kMassFractions ? "ksi" : "x";
             pending =
                 "Zwischen Kopf- und Sumpfkonzentration darf kein azeotroper Punkt liegen!\r\n";
             pending += "Kopf- und Sumpfkonzentrationen x" + n +

@@ -50,7 +50,7 @@ namespace {
 // y* at the pinch in the basis of the diagrams.
 bool PinchY(const wbcore::WorkbenchState& ws, const EquilibriumY& equilibrium, double xp,
             double& y) {
-    const bool mass = ws.CompositionBasis == 1;
+    const bool mass = ws.CompositionBasis == wbcore::kMassFractions;
     double M1 = 1, M2 = 1;
     if (mass) {
         const auto& M = ws.thermo.mix.MolarMass;

@@ -57,7 +57,8 @@ bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
     return true;
 }
 
-bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now, std::string* error) {
+bool AppendLogRow(wbcore::WorkbenchState& ws, const std::vector<float>& values,
+                  const wbcore::CalendarDate& now, std::string* error) {
     const int width = ws.LogRecordLength;
     const wbcore::LogMixture mixture = wbcore::MixtureOfSession(ws);
     if (ws.LogRowCount > 0 &&
@@ -76,8 +77,8 @@ bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now, s
     for (int r = 1; r < row && r <= ws.LogTable.upper2(); ++r)
         for (int c = 0; c <= width; ++c) grown(c, r) = ws.LogTable(c, r);
     grown(0, row) = static_cast<float>(row);
-    const int last = std::min<int>(width, static_cast<int>(ws.ResultRecord.size()) - 1);
-    for (int c = 1; c <= last; ++c) grown(c, row) = ws.ResultRecord[static_cast<std::size_t>(c)];
+    const int last = std::min<int>(width, static_cast<int>(values.size()) - 1);
+    for (int c = 1; c <= last; ++c) grown(c, row) = values[static_cast<std::size_t>(c)];
     ws.LogTable = std::move(grown);
     ws.LogRowCount = row;
     return true;

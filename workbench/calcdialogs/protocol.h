@@ -1,23 +1,24 @@
 #pragma once
-// Protocol rows of the calculation result window: ResultRecord appended to
-// LogTable, the table written whole to the CSV log, and the clipboard text.
+// Protocol rows of the calculation result window: its result's row appended
+// to LogTable, the table written whole to the CSV log, and the clipboard text.
 // Plain C++ on the shared state.
 #include <string>
+#include <vector>
 
 #include "wbcore/calendar.h"
 #include "wbcore/workbench_state.h"
 
 namespace wbcalc {
 
-// Appends ResultRecord(1..LogRecordLength) as row LogRowCount + 1 (column 0
+// Appends values(1..LogRecordLength) as row LogRowCount + 1 (column 0
 // the row number) and sets LogFileOpen; the first row of a table keeps the
 // session's mixture (names and molar masses) for all its rows. Pending rows of
 // another record length (another calculation kind) or of another mixture are
 // written to their log first;
 // false, with nothing appended and the old rows and name kept, when that
 // write fails (error, when given, then says which file and why).
-bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
-                  std::string* error = nullptr);
+bool AppendLogRow(wbcore::WorkbenchState& ws, const std::vector<float>& values,
+                  const wbcore::CalendarDate& now, std::string* error = nullptr);
 
 // Writes the pending rows to LogFileName and gives the clipboard text (the
 // log with tabs as separators; with ";" as ListSeparator every ";" of the

@@ -123,9 +123,9 @@ void frmGraph2D::PrepareForXyEditor() {
 
 // --- Loading -----------------------------------------------------------------
 
-frmGraph2D::frmGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame,
-                       Graph2DMemory& memory, QWidget* parent)
-    : QMainWindow(parent), memory_(memory) {
+frmGraph2D::frmGraph2D(Graph2DOpening opening, bool distillation,
+                       const wbdiag::Diagram2DFrame& frame, Graph2DMemory& memory, QWidget* parent)
+    : QMainWindow(parent), memory_(memory), distillation_(distillation) {
     setObjectName("frmGraph2D");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Graph");
@@ -418,7 +418,7 @@ void frmGraph2D::Form_Load(Graph2DOpening opening, const wbdiag::Diagram2DFrame&
                   "exper. Dampfphasenwerte  ");
         mnuDelLabels_Click();
     }
-    if (ws.DistillationMode != 0) {
+    if (distillation_) {
         cmdDraw_->hide();
         mnuDelLabels_Click();
         if (thermo::BatchKind(ws.DiagramType))
@@ -467,13 +467,9 @@ void frmGraph2D::FrameStateChanged(Qt::WindowStates was, Qt::WindowStates now) {
 void frmGraph2D::Form_Activate() {
     const wbcore::WorkbenchState& ws = WS();
     const int t = ws.DiagramType;
-    auto in = [t](std::initializer_list<int> types) {
-        for (int k : types)
-            if (k == t) return true;
-        return false;
-    };
     mnuPunktDesign_->setEnabled(!SeriesOf(1, 1).points.empty());
-    if (in({7, 183})) cmdTausch_->setEnabled(false);
+    // An isoster's composition is fixed: nothing to swap.
+    if (thermo::IsosterKind(t)) cmdTausch_->setEnabled(false);
     marks_->ShowItemsForType(t);
     UpdateMarkItems();
     SetStatus(1, ws.thermo.models.PhiPhiConcept != 0 ? "GLOBAL-Calc." : "PARTIAL-Calc.");
@@ -651,7 +647,6 @@ void frmGraph2D::cmdDraw_Click() {
     if (type == thermo::kTxIsobar && ws.DrawRealCurve != 0 && ws.GapFound != 0) {
         float tLimit = ws.GapY1;  // the binodal below the three-phase line
         gap_->DrawBinodalCurve(tLimit);
-        ws.DiagramType = thermo::kTxIsobar;
     }
 }
 
@@ -876,7 +871,7 @@ void frmGraph2D::cmdTausch_Click() {
                     mirrorY(pt);
                 }
         }
-        marks_->Swapped(ws.DistillationMode != 0);
+        marks_->Swapped(distillation_);
         Batch batch(*chart_);
         for (int i = 1; i <= kPointSets; ++i)
             for (QPointF& pt : chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].points) {
@@ -892,7 +887,7 @@ void frmGraph2D::cmdZInput_Click() {
     inModal_ = true;
     ConditionsLink* conditions = Links().conditions;
     const ConditionsAnswer answer =
-        conditions ? conditions->ShowConditions(this) : ConditionsAnswer::Cancelled;
+        conditions ? conditions->ShowConditions(this, distillation_) : ConditionsAnswer::Cancelled;
     inModal_ = false;
     if (pendingUnload_) {
         CloseWindow();

@@ -31,7 +31,6 @@
 class QAction;
 class QComboBox;
 class QMenuBar;
-class QPrinter;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -72,9 +71,12 @@ public:
 
     // Form_Load: builds the window with frame's ranges, title and captions
     // from the shared state, as opening says; memory is the one its opener
-    // keeps from window to window.
-    frmGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame, Graph2DMemory& memory,
-               QWidget* parent = nullptr);
+    // keeps from window to window. A window of a McCabe-Thiele or batch
+    // distillation (distillation) has no draw button and no curve tags (a
+    // batch graph neither calculator, condition nor swap button), and a swap
+    // takes its marks off.
+    frmGraph2D(Graph2DOpening opening, bool distillation, const wbdiag::Diagram2DFrame& frame,
+               Graph2DMemory& memory, QWidget* parent = nullptr);
     ~frmGraph2D() override;
 
     // Closes the window; its diagram is discarded. From inside one of its
@@ -106,28 +108,6 @@ signals:
     // The window is closing: the windows that belong to it go too.
     void Closing();
 
-public:
-    // --- Picture and printing, as the picture frame does them ---
-    // The chart as a picture file: format 1 PNG, 2 SVG, 3 PDF. False with a
-    // German error text when the file could not be written.
-    bool SavePicture(const QString& path, int format, QString& error) const;
-    // Renders the chart onto the printer's first page by the scaling code
-    // (5 whole page, 3 given height, 2 given width); sizes in cm.
-    bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm, double heightCm,
-                    QString& error) const;
-    // Clipboard text and X-Y file lines of curve slot s.
-    QString CurveClipboardText(int s) const;
-    std::vector<std::string> CurveXyLines(int s) const;
-
-    // --- State, for the other windows ---
-    chart2d::ChartView& Chart() { return *chart_; }
-    bool CurveSlotFree(int i) const override { return curveSlotFree_[static_cast<size_t>(i)]; }
-    int CurveCount() const;
-    int PointSetCount() const { return points_->Count(); }
-    // Series n (1-based) of group g (0 curves, 1 point sets); label n.
-    const chart2d::Series& SeriesOf(int g, int n) const;
-    const chart2d::Label& LabelOf(int n) const;
-
 protected:
     void closeEvent(QCloseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -136,6 +116,17 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    // --- State ---
+    bool CurveSlotFree(int i) const override { return curveSlotFree_[static_cast<size_t>(i)]; }
+    int CurveCount() const;
+    int PointSetCount() const { return points_->Count(); }
+    // Series n (1-based) of group g (0 curves, 1 point sets); label n.
+    const chart2d::Series& SeriesOf(int g, int n) const;
+    const chart2d::Label& LabelOf(int n) const;
+    // Clipboard text and X-Y file lines of curve slot s.
+    QString CurveClipboardText(int s) const;
+    std::vector<std::string> CurveXyLines(int s) const;
+
     // --- Command buttons, visible and hidden ---
     void cmdDraw_Click();
     void cmdTausch_Click();
@@ -220,7 +211,7 @@ private:
     void Message(wbcore::MsgIcon icon, const char* title, const std::string& text) override;
     void FrameClosed() override { cancelButton_ = nullptr; }
     void FooterPaddingEdited(int blanks) override { memory_.FooterPadding = blanks; }
-    void mnuBild_Click(int Index);
+    void mnuBild_Click(PictureTarget target);
     void mnuCoord_Click();
     void CoordinatesTaken(bool accepted) override;
     void DeletePointSet(int n) override { points_->DeleteSet(n); }
@@ -243,6 +234,7 @@ private:
     void BuildTextMenu();
     void RebuildStateAfterTemplate();
     Graph2DMemory& memory_;
+    const bool distillation_;
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
 

@@ -105,12 +105,17 @@ void frmGraph2D::BuildPictureMenu(QMenuBar* bar) {
     QMenu* menu = bar->addMenu(QStringLiteral("  &Bild ..."));
     menu->setObjectName("mnuBildsenden");
     connect(menu, &QMenu::aboutToShow, this, [this] { HideDesignFrames(); });
-    const char* texts[] = {"... zur Zwischenablage",
-                           "... als Bildfile speichern (.PNG, .SVG, .PDF)", "... zum Drucker"};
-    for (int i = 1; i <= 3; ++i) {
-        QAction* a = menu->addAction(QString::fromUtf8(texts[i - 1]));
-        a->setObjectName(NumberedName("mnuBild", i));
-        connect(a, &QAction::triggered, this, [this, i] { mnuBild_Click(i); });
+    const struct {
+        const char* text;
+        PictureTarget target;
+    } items[] = {{"... zur Zwischenablage", PictureTarget::Clipboard},
+                 {"... als Bildfile speichern (.PNG, .SVG, .PDF)", PictureTarget::File},
+                 {"... zum Drucker", PictureTarget::Printer}};
+    int i = 0;
+    for (const auto& item : items) {
+        QAction* a = menu->addAction(QString::fromUtf8(item.text));
+        a->setObjectName(NumberedName("mnuBild", ++i));
+        connect(a, &QAction::triggered, this, [this, t = item.target] { mnuBild_Click(t); });
     }
     menu->addSeparator();
     QAction* save = menu->addAction(QStringLiteral("... als *.OC2-File speichern"));
@@ -121,25 +126,16 @@ void frmGraph2D::BuildPictureMenu(QMenuBar* bar) {
     connect(load, &QAction::triggered, this, [this] { mnuLoadOC2_Click(); });
 }
 
-void frmGraph2D::mnuBild_Click(int Index) {
+void frmGraph2D::mnuBild_Click(PictureTarget target) {
     if (chart_->model().layout.plotBackground == QColor(0, 0, 0) &&
         !UI().AskYesNo("WARNUNG",
                        "Sie haben ein schwarzes Zeichenblatt gewählt.\n\nWollen Sie das "
                        "wirklich so drucken?"))
         return;
     HideDesignFrames();
-    fraPrintIt_->Open(Index);
+    fraPrintIt_->Open(target);
     ShowFrame(fraPrintIt_, fraPrintIt_->CancelButton());
     fraPrintIt_->RunButton()->setDefault(true);
-}
-
-bool frmGraph2D::SavePicture(const QString& path, int format, QString& error) const {
-    return fraPrintIt_->SavePicture(path, format, error);
-}
-
-bool frmGraph2D::PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm,
-                            double heightCm, QString& error) const {
-    return fraPrintIt_->PrintChart(printer, leftCm, topCm, widthCm, heightCm, error);
 }
 
 // --- Templates ---------------------------------------------------------------

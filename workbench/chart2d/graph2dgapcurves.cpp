@@ -66,19 +66,12 @@ int Graph2DGapCurves::FirstFree() const {
 // --- Binodal and tie line ----------------------------------------------------
 
 void Graph2DGapCurves::mnuAddLLE_Click() {
-    wbcore::WorkbenchState& ws = WS();
-    // The binodal yields one curve; later draws keep their own count.
-    const int curvesPerDraw = ws.CurvesPerDraw;
-    ws.CurvesPerDraw = 1;
+    const wbcore::WorkbenchState& ws = WS();
     host_.MarkDrawn();
-    const int type = ws.DiagramType;
-    ws.DiagramType = thermo::kBinodalIsobar;
     const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
     float tLimit =
         static_cast<float>(w.YMax + 0.02 * (w.YMax - w.YMin) + static_cast<float>(ws.TOutOffset));
     DrawBinodalCurve(tLimit);
-    ws.DiagramType = type;
-    ws.CurvesPerDraw = curvesPerDraw;
 }
 
 void Graph2DGapCurves::DrawBinodalCurve(float& TLimit) {
@@ -87,7 +80,6 @@ void Graph2DGapCurves::DrawBinodalCurve(float& TLimit) {
     std::vector<double> X(static_cast<size_t>(ws.thermo.mix.NumComponents + 1), 0.0);
     thermo::Flag outside = 0, abort = 0;
     std::string statusText;
-    ws.DiagramType = thermo::kBinodalIsobar;
     {
         const platform::BusyScope busy;
         wbdiag::CurveSink sink;
@@ -128,7 +120,7 @@ void Graph2DGapCurves::mnuAddKonnode_Click() {
     wbcore::WorkbenchState& ws = WS();
     double a = 0, b = 0, da = 0, db = 0;
     short err = 0;
-    wbdiag::FindMiscibilityGap(ws, ws.DiagramMode, ws.GapFound, ws.Component1Index,
+    wbdiag::FindMiscibilityGap(ws, ws.DiagramType, ws.DiagramMode, ws.GapFound, ws.Component1Index,
                                ws.Component2Index, a, b, da, db, ws.GapX1, ws.GapX2, ws.GapY1,
                                ws.GapY2, err);
     if (err == 1) {

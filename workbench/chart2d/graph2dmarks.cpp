@@ -309,7 +309,7 @@ void Graph2DMarks::mnuMarkML_Click() {
     mnuDelML_->setEnabled(true);
     double xa = 0, xb = 0, xd1 = 0, xd2 = 0;
     short err = 0;
-    wbdiag::FindMiscibilityGap(ws, ws.DiagramMode, ws.GapFound, ws.Component1Index,
+    wbdiag::FindMiscibilityGap(ws, ws.DiagramType, ws.DiagramMode, ws.GapFound, ws.Component1Index,
                                ws.Component2Index, xa, xb, xd1, xd2, ws.GapX1, ws.GapX2, ws.GapY1,
                                ws.GapY2, err);
     if (err == 1) {

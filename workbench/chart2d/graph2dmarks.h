@@ -20,6 +20,8 @@ namespace wb {
 
 class Graph2DMarks : public QObject {
     Q_OBJECT
+    friend struct TestProbe;
+
 public:
     Graph2DMarks(Graph2DFrameHost& host, chart2d::ChartView& chart, const QColor& preset,
                  QObject* parent);
@@ -40,7 +42,6 @@ public:
     void MarkY1() { mnuMarky1_Click(); }
     void Marky_Konsistenz();
     void cmdTangente_Click(double intercept, double slope, double x);
-    bool TangentShown() const { return tangentShown_; }
 
     // "Löschen... / Alles"; the components swapped: in distillation mode the
     // marks go, else the gap, three-phase point and tangent are mirrored.

@@ -69,6 +69,27 @@ QRectF FitInto(const QSizeF& canvas, const QRectF& r) {
     return QRectF(r.topLeft(), canvas * s);
 }
 
+// The formats of the lists, in their order: the clipboard's, the picture files'.
+struct FormatItem {
+    PictureFormat format;
+    const char* item;
+    const char* ext;     // of a file
+    const char* filter;  // of the file dialog
+};
+constexpr FormatItem kClipboardFormats[] = {{PictureFormat::Png, "Bitmap-Grafik", "", ""},
+                                            {PictureFormat::Svg, "Vektor-Grafik", "", ""}};
+constexpr FormatItem kFileFormats[] = {
+    {PictureFormat::Png, "Bitmap (.PNG)", ".PNG", "PNG-Bild (*.PNG)|*.PNG"},
+    {PictureFormat::Svg, "Vektor-Grafik (.SVG)", ".SVG", "SVG-Grafik (*.SVG)|*.SVG"},
+    {PictureFormat::Pdf, "PDF-Dokument (.PDF)", ".PDF", "PDF-Dokument (*.PDF)|*.PDF"},
+    {PictureFormat::Bmp, "Bitmap (.BMP)", ".BMP", "Bitmap-file (*.BMP)|*.BMP"}};
+
+const FormatItem& FileFormat(PictureFormat f) {
+    for (const FormatItem& i : kFileFormats)
+        if (i.format == f) return i;
+    return kFileFormats[0];
+}
+
 }  // namespace
 
 Graph2DPictureFrame::Graph2DPictureFrame(Graph2DFrameHost& host, chart2d::ChartView& chart,
@@ -155,41 +176,46 @@ QLayout* Graph2DPictureFrame::BuildButtons() {
     return bl;
 }
 
-void Graph2DPictureFrame::Open(int Index) {
+void Graph2DPictureFrame::Open(PictureTarget target) {
     cmbGraphFormat_->blockSignals(true);
     cmbGraphFormat_->clear();
     cmbGraphFormat_->blockSignals(false);
-    printTarget_ = Index;
-    const bool printer = Index == 3;
+    listed_.clear();
+    target_ = target;
+    const bool printer = target == PictureTarget::Printer;
     frPrintScaling_->setVisible(printer);
     frPrintPos_->setVisible(printer);
     frGraphFormat_->setVisible(!printer);
+    const auto list = [this](const auto& formats) {
+        for (const FormatItem& f : formats) {
+            cmbGraphFormat_->addItem(QString::fromUtf8(f.item));
+            listed_.push_back(f.format);
+        }
+        cmbGraphFormat_->setCurrentIndex(1);  // the vector graphics
+    };
     if (printer) {
         setTitle(QStringLiteral("Drucken"));
-        pictureFormat_ = 1;
-    } else if (Index == 1) {
+        format_ = PictureFormat::Png;
+    } else if (target == PictureTarget::Clipboard) {
         setTitle(QStringLiteral("zur Zwischenablage"));
-        cmbGraphFormat_->addItems(
-            {QStringLiteral("Bitmap-Grafik"), QStringLiteral("Vektor-Grafik")});
-        cmbGraphFormat_->setCurrentIndex(1);
+        list(kClipboardFormats);
     } else {
         setTitle(QStringLiteral("Bildfile schreiben"));
-        cmbGraphFormat_->addItems(
-            {QStringLiteral("Bitmap (.PNG)"), QStringLiteral("Vektor-Grafik (.SVG)"),
-             QStringLiteral("PDF-Dokument (.PDF)"), QStringLiteral("Bitmap (.BMP)")});
-        cmbGraphFormat_->setCurrentIndex(1);
+        list(kFileFormats);
     }
     cmbGraphFormat_Click();
 }
 
-// Clipboard: 1 bitmap, 2 bitmap with SVG; file: 1 PNG, 2 SVG, 3 PDF, 4 BMP.
 void Graph2DPictureFrame::cmbGraphFormat_Click() {
     const int i = cmbGraphFormat_->currentIndex();
-    if (i >= 0) pictureFormat_ = i + 1;
+    if (i >= 0 && i < static_cast<int>(listed_.size())) format_ = listed_[static_cast<size_t>(i)];
 }
 
+// Options 2 to 4: the whole page, the height given, the width given.
 void Graph2DPictureFrame::optSM_Click(int Index) {
-    printScaling_ = Index == 2 ? 5 : Index == 3 ? 3 : 2;
+    scaling_ = Index == 2   ? PrintScaling::WholePage
+               : Index == 3 ? PrintScaling::GivenHeight
+                            : PrintScaling::GivenWidth;
     lblWidth_->setEnabled(Index == 4);
     txtWidth_in_cm_->setEnabled(Index == 4);
     lblHeight_->setEnabled(Index == 3);
@@ -205,11 +231,11 @@ void Graph2DPictureFrame::cmdPrint_Click() {
     const chart2d::ChartModel& m = chart_.model();
     QString error;
     bool ok = true;
-    if (printTarget_ == 1) {
+    if (target_ == PictureTarget::Clipboard) {
         const QImage image = chart_.toImage(m.layout.canvas.toSize());
         auto* data = new QMimeData;
         data->setImageData(image);
-        if (pictureFormat_ == 2) data->setData(QStringLiteral("image/svg+xml"), SvgOf(m));
+        if (format_ == PictureFormat::Svg) data->setData(QStringLiteral("image/svg+xml"), SvgOf(m));
         QClipboard* cb = QGuiApplication::clipboard();
         ok = !image.isNull() && cb;
         if (ok)
@@ -218,21 +244,18 @@ void Graph2DPictureFrame::cmdPrint_Click() {
             delete data;
         if (!ok)
             error = QStringLiteral("Das Bild konnte nicht in die Zwischenablage kopiert werden.");
-    } else if (printTarget_ == 2) {
-        static const char* exts[] = {"", ".PNG", ".SVG", ".PDF", ".BMP"};
-        static const char* filters[] = {"", "PNG-Bild (*.PNG)|*.PNG", "SVG-Grafik (*.SVG)|*.SVG",
-                                        "PDF-Dokument (*.PDF)|*.PDF", "Bitmap-file (*.BMP)|*.BMP"};
-        const int f = std::clamp(pictureFormat_, 1, 4);
+    } else if (target_ == PictureTarget::File) {
+        const FormatItem& f = FileFormat(format_);
         wbcore::SaveDialogRequest r;
         r.Title = "Speichere Bild-File";
-        r.DefaultExt = exts[f];
-        r.Filter = filters[f];
-        r.InitialName = std::string("*") + exts[f];
+        r.DefaultExt = f.ext;
+        r.Filter = f.filter;
+        r.InitialName = std::string("*") + f.ext;
         r.OverwritePrompt = true;
         std::string path;
         if (wbcore::ChooseSavePath(WS(), UI(), r, path))
-            ok = SavePicture(QString::fromUtf8(path.c_str()), f, error);
-    } else if (printTarget_ == 3) {
+            ok = SavePicture(QString::fromUtf8(path.c_str()), f.format, error);
+    } else if (target_ == PictureTarget::Printer) {
         double left = 0, top = 0, width = 0, height = 0;
         if (!CmValue(txtLeft_in_cm_, left) || !CmValue(txtTop_in_cm_, top) ||
             !CmValue(txtWidth_in_cm_, width) || !CmValue(txtHeight_in_cm_, height) || left < 0.5 ||
@@ -266,18 +289,19 @@ void Graph2DPictureFrame::cmdPrint_Click() {
     if (!ok) host_.Message(wbcore::MsgIcon::Critical, "FEHLER", error.toStdString());
 }
 
-bool Graph2DPictureFrame::SavePicture(const QString& path, int format, QString& error) const {
+bool Graph2DPictureFrame::SavePicture(const QString& path, PictureFormat format,
+                                      QString& error) const {
     const chart2d::ChartModel& m = chart_.model();
     // Each picture is made in memory and written whole, or the old file stays.
-    if (format == 1 || format == 4)
+    if (format == PictureFormat::Png || format == PictureFormat::Bmp)
         return platform::SaveImage(chart_.toImage(m.layout.canvas.toSize()), path,
-                                   format == 1 ? "PNG" : "BMP", error);
+                                   format == PictureFormat::Png ? "PNG" : "BMP", error);
     QByteArray bytes;
     bool ok = false;
-    if (format == 2) {
+    if (format == PictureFormat::Svg) {
         bytes = SvgOf(m);
         ok = !bytes.isEmpty();
-    } else if (format == 3) {
+    } else if (format == PictureFormat::Pdf) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
@@ -308,10 +332,10 @@ bool Graph2DPictureFrame::PrintChart(QPrinter& printer, double leftCm, double to
     const double left = px(leftCm - 0.5), top = px(topCm - 0.5);
     const QSizeF canvas = m.layout.canvas;
     QRectF target;
-    if (printScaling_ == 5) {
+    if (scaling_ == PrintScaling::WholePage) {
         const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
         target = FitInto(canvas, QRectF(left, top, page.width() - left, page.height() - top));
-    } else if (printScaling_ == 3) {
+    } else if (scaling_ == PrintScaling::GivenHeight) {
         const double h = px(heightCm);
         target = QRectF(left, top, h * canvas.width() / canvas.height(), h);
     } else {

@@ -4,6 +4,7 @@
 // the printer, in the scaling, size and position chosen in the frame.
 #include <QGroupBox>
 #include <array>
+#include <vector>
 
 #include "platform/chart2d/chartview.h"
 #include "workbench/chart2d/graph2dframehost.h"
@@ -18,27 +19,33 @@ class QRadioButton;
 
 namespace wb {
 
+// Where the frame sends the chart.
+enum class PictureTarget { None, Clipboard, File, Printer };
+// The picture: on the clipboard a bitmap (Png) or a bitmap with its SVG
+// (Svg); as a file PNG, SVG, PDF or BMP.
+enum class PictureFormat { Png, Svg, Pdf, Bmp };
+// How a print is scaled: to the whole page, to a given height or width.
+enum class PrintScaling { WholePage, GivenHeight, GivenWidth };
+
 class Graph2DPictureFrame : public QGroupBox {
     Q_OBJECT
+    friend struct TestProbe;
+
 public:
     Graph2DPictureFrame(Graph2DFrameHost& host, chart2d::ChartView& chart, QWidget* parent);
-    // Prepares the frame for target 1 clipboard, 2 picture file, 3 printer.
-    void Open(int Index);
+    // Prepares the frame for the target.
+    void Open(PictureTarget target);
     QPushButton* CancelButton() const { return cmdPrint_Esc_; }
     QPushButton* RunButton() const { return cmdPrint_; }
 
-    int PrintTarget() const { return printTarget_; }
-    int PictureFormat() const { return pictureFormat_; }
-    int PrintScaling() const { return printScaling_; }
-    // The chart as a picture file: format 1 PNG, 2 SVG, 3 PDF, 4 BMP. False
-    // with a German error text when the file could not be written.
-    bool SavePicture(const QString& path, int format, QString& error) const;
-    // Renders the chart onto the printer's first page by the scaling code
-    // (5 whole page, 3 given height, 2 given width); sizes in cm.
+private:
+    // The chart as a picture file. False with a German error text when the
+    // file could not be written.
+    bool SavePicture(const QString& path, PictureFormat format, QString& error) const;
+    // Renders the chart onto the printer's first page as the scaling says;
+    // sizes in cm.
     bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm, double heightCm,
                     QString& error) const;
-
-private:
     QWidget* BuildFormatFrame();
     QWidget* BuildScalingFrame();
     QWidget* BuildPositionFrame();
@@ -50,7 +57,11 @@ private:
 
     Graph2DFrameHost& host_;
     chart2d::ChartView& chart_;
-    int printTarget_ = 0, pictureFormat_ = 1, printScaling_ = 2;
+    PictureTarget target_ = PictureTarget::None;
+    PictureFormat format_ = PictureFormat::Png;
+    PrintScaling scaling_ = PrintScaling::GivenWidth;
+    // The formats of the list as it is filled for the target.
+    std::vector<PictureFormat> listed_;
     QComboBox* cmbGraphFormat_ = nullptr;
     QGroupBox *frGraphFormat_ = nullptr, *frPrintScaling_ = nullptr, *frPrintPos_ = nullptr;
     std::array<QRadioButton*, 5> optSM_{};

@@ -44,8 +44,7 @@ std::string EnergyCaption(int quantity, int unit) {
         {"(T * sE)/ (kJ/kmol) ", "((T * sE)/R)/ K", "(T * sE)/(R T)"},
         {"cpE/(kJ/kmol/K) ", "(cpE/R) ", "(cpE/RT)/ (1/K) "},
     };
-    const int u = unit >= 0 && unit <= 2 ? unit : 0;
-    return k[quantity][u];
+    return k[quantity][wbcore::KnownFuncUnit(unit)];
 }
 
 std::vector<double> Zeros(int n) {
@@ -328,7 +327,7 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
 
     TitleParts parts;
     parts.bracket = "(" + ModelText(ws) + ")";
-    parts.mass = ws.CompositionBasis == 1;
+    parts.mass = ws.CompositionBasis == wbcore::kMassFractions;
     parts.celsius = ws.TOutOffset != 0;
     parts.tCap = parts.celsius ? "t/°C " : "T/K ";
     parts.funcUnit = ws.FuncUnit;
@@ -857,11 +856,11 @@ void Select3DScales(WorkbenchState& ws) {
 
 Diagram3DSpec ShowDiagram3D(WorkbenchState& ws) {
     ComputeDefault3DScales(ws);
-    const bool mass = ws.CompositionBasis == 1;
+    const bool mass = ws.CompositionBasis == wbcore::kMassFractions;
     ws.ThreeDXCaption = mass ? "Massenbruch ksi2(L)" : "Molenbruch x2(L)";
     const std::string tCap = ws.TOutOffset != 0 ? "t/°C " : "T/K ";
     const std::string vCap = mass ? "Massenbruch ksi2(V)" : "Molenbruch x2(V)";
-    const int u = ws.FuncUnit >= 0 && ws.FuncUnit <= 2 ? ws.FuncUnit : 0;
+    const int u = wbcore::KnownFuncUnit(ws.FuncUnit);
     static const char* const kE[4][3] = {
         {"gE/ (kJ/kmol) ", "(gE/R)/ K ", "gE/(R T)"},
         {"gM/ (kJ/kmol) ", "(gM/R)/ K ", "gM/(R T)"},

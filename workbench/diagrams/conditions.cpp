@@ -95,7 +95,7 @@ void CheckIsotherm(const wbcore::WorkbenchState& ws, double T, ConditionCheck& c
         BeyondCritical(M, ws.DiagramType == thermo::kPxIsotherm ? "p(crit)" : nullptr, kFugacity));
 }
 
-void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) {
+void CheckIsobar(const wbcore::WorkbenchState& ws, double P, bool distillation, ConditionCheck& c) {
     const thermo::MixtureData& mix = ws.thermo.mix;
     const bool twoComps = mix.NumComponents >= 2;
     if (P > mix.PcMax && mix.PcMax >= 1e-6 && twoComps) {
@@ -135,7 +135,7 @@ void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) 
     }
     // McCabe-Thiele only for homogeneous systems: a three-phase point between
     // the two boiling temperatures at the head pressure refuses.
-    if (ws.DiagramType == thermo::kXyIsobar && ws.DistillationMode != 0 && twoComps) {
+    if (ws.DiagramType == thermo::kXyIsobar && distillation && twoComps) {
         thermo::ThermoState st = ws.thermo;  // the search uses the work arrays
         short dev = 0, failed = 0;
         double T1 =
@@ -170,14 +170,15 @@ bool ConditionEntryValid(const wbcore::WorkbenchState& ws, double v) {
     }
 }
 
-ConditionCheck CheckConditions(const wbcore::WorkbenchState& ws, const ConditionEntry& entry) {
+ConditionCheck CheckConditions(const wbcore::WorkbenchState& ws, const ConditionEntry& entry,
+                               bool distillation) {
     ConditionCheck c;
     if (!ConditionEntryValid(ws, entry.Value)) return c;
     c.outcome = ConditionOutcome::Accepted;
     if (ws.DiagramMode == wbcore::kIsotherm)
         CheckIsotherm(ws, entry.Value + ws.TInOffset, c);
     else if (ws.DiagramMode == wbcore::kIsobar)
-        CheckIsobar(ws, entry.Value, c);
+        CheckIsobar(ws, entry.Value, distillation, c);
     return c;
 }
 

@@ -41,7 +41,10 @@ struct ConditionCheck {
 // temperature above 0.9 K, a positive pressure, a composition in [0, 1].
 bool ConditionEntryValid(const wbcore::WorkbenchState& ws, double value);
 
-ConditionCheck CheckConditions(const wbcore::WorkbenchState& ws, const ConditionEntry& entry);
+// The checks of an entry; for a McCabe-Thiele diagram of a distillation
+// (distillation) also the three-phase search at the head pressure.
+ConditionCheck CheckConditions(const wbcore::WorkbenchState& ws, const ConditionEntry& entry,
+                               bool distillation);
 
 // The diagram type of kVolatilityChoice, kKValuesChoice and kGammaChoice for
 // the chosen option (isotherm or isobar, gamma or ln gamma); other types

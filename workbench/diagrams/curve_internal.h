@@ -110,7 +110,7 @@ struct Ctx {
     bool GapFound() const { return ws.GapFound != 0; }
     // Abscissa of a mole fraction of Comp2 in the diagram's composition basis.
     double Abs(double x) const {
-        if (ws.CompositionBasis != 1) return x;
+        if (ws.CompositionBasis != wbcore::kMassFractions) return x;
         const double m1 = st.mix.MolarMass[c1], m2 = st.mix.MolarMass[c2];
         if (!(m2 > 0) || !(m1 > 0)) return x;
         const double d = x + (m1 / m2) * (1 - x);

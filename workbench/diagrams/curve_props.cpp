@@ -40,12 +40,13 @@ bool Gammas(Ctx& c, double T, double& g1, double& g2) {
 void CurveGamma(Ctx& c, Series& s1, Series& s2) {
     const int t = c.type;
     const bool lnForm = thermo::LnGammaKind(t);
-    if (t == thermo::kGammaIsobar || t == thermo::kLnGammaIsobar) {
-        c.ws.DiagramMode = wbcore::kIsobar;
+    // The isobar types are computed at P whatever the session's mode.
+    const bool isobarType = t == thermo::kGammaIsobar || t == thermo::kLnGammaIsobar;
+    if (isobarType) {
         double TcLow = 0, PcLow = 0;
-        CriticalPointHint(c.ws, c.sink.Messages, TcLow, PcLow);
+        CriticalPointHint(c.ws, wbcore::kIsobar, c.sink.Messages, TcLow, PcLow);
     }
-    const bool iso = c.ws.DiagramMode == wbcore::kIsotherm;
+    const bool iso = !isobarType && c.ws.DiagramMode == wbcore::kIsotherm;
     auto value = [&](double g) { return lnForm ? std::log(g) : g; };
 
     // Infinite-dilution values; a failed one is left out of the label.

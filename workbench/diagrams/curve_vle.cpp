@@ -207,7 +207,7 @@ void CurveTX(Ctx& c, Series& s1, Series& s2) {
     c.ws.GapApplicable = kTrue;
     PureBoilingPointLabel(c.ws, c.P, c.label);
     double TcLow = 0, PcLow = 0;
-    CriticalPointHint(c.ws, c.sink.Messages, TcLow, PcLow);
+    CriticalPointHint(c.ws, c.ws.DiagramMode, c.sink.Messages, TcLow, PcLow);
     bool gapLine = false;
     if (c.GapFound()) {
         const double T3 = ThreePhaseT(c, c.a);
@@ -281,7 +281,7 @@ void CurveXYIsobar(Ctx& c, Series& s1) {
     const thermo::MixtureData& mix = c.st.mix;
     c.ws.GapApplicable = kTrue;
     double TcLow = 0, PcLow = 0;
-    CriticalPointHint(c.ws, c.sink.Messages, TcLow, PcLow);
+    CriticalPointHint(c.ws, c.ws.DiagramMode, c.sink.Messages, TcLow, PcLow);
     const bool up = static_cast<float>(PcLow) != mix.CriticalPressure[c.c1];
     const double s = up ? 0 : 1, e = up ? 1 : 0;
     s1.Add(s, s, 0);
@@ -403,7 +403,7 @@ void CurveKAlpha(Ctx& c, Series& s1, Series& s2) {
     if (iso) {
         up = mix.CriticalTemperature[c.c1] > mix.CriticalTemperature[c.c2];
     } else {
-        CriticalPointHint(c.ws, c.sink.Messages, TcLow, PcLow);
+        CriticalPointHint(c.ws, c.ws.DiagramMode, c.sink.Messages, TcLow, PcLow);
         up = static_cast<float>(PcLow) != mix.CriticalPressure[c.c1];
     }
     double step = t == thermo::kVolatilityIsotherm ? 1.5 * c.stepX : c.stepX;

@@ -63,13 +63,13 @@ void SortCurveByAbscissa(int Count, std::vector<CurvePointRec>& Curve) {
     }
 }
 
-void FindMiscibilityGap(WorkbenchState& ws, int Mode, Flag& Found, int Comp1, int Comp2, double& XA,
-                        double& XB, double& XDiag1, double& XDiag2, float& GapX1, float& GapX2,
-                        float& GapY1, float& GapY2, short& Err) {
+void FindMiscibilityGap(WorkbenchState& ws, int DiagramType, int Mode, Flag& Found, int Comp1,
+                        int Comp2, double& XA, double& XB, double& XDiag1, double& XDiag2,
+                        float& GapX1, float& GapX2, float& GapY1, float& GapY2, short& Err) {
     thermo::ThermoState& st = ws.thermo;
     const int n = st.mix.NumComponents;
     Err = 0;
-    if (Mode != 1 && Mode != 2) return;
+    if (Mode != wbcore::kIsotherm && Mode != wbcore::kIsobar) return;
     // The solvers describe the pair of components 1 and 2 only.
     if (n < 2 || !PairOneTwo(Comp1, Comp2)) {
         Found = thermo::kFalse;
@@ -89,7 +89,7 @@ void FindMiscibilityGap(WorkbenchState& ws, int Mode, Flag& Found, int Comp1, in
         x[Comp2] = XDiag1;
         x[Comp1] = 1 - XDiag1;
     };
-    if (Mode == 1) {
+    if (Mode == wbcore::kIsotherm) {
         XA = 1e-4;
         XB = 0.9999;
         if (thermo::CalcBinaryLLE(st, ws.FixedTemperature, XA, XB, msg) == 0) {
@@ -97,7 +97,7 @@ void FindMiscibilityGap(WorkbenchState& ws, int Mode, Flag& Found, int Comp1, in
             return;
         }
         diagram();
-        if (ws.DiagramType == thermo::kXyIsotherm) {
+        if (DiagramType == thermo::kXyIsotherm) {
             const double p = thermo::BubblePointP(st, ws.FixedTemperature, x, 0.0, y, st.work.Gamma,
                                                   st.work.VapourCorr, st.work.KValues, VL, VV);
             if (p > 1e-6) GapY1 = GapY2 = static_cast<float>(st.work.KValues[Comp2] * XDiag1);
@@ -132,7 +132,7 @@ void FindMiscibilityGap(WorkbenchState& ws, int Mode, Flag& Found, int Comp1, in
         return;
     }
     diagram();
-    if (ws.DiagramType == thermo::kXyIsobar) {
+    if (DiagramType == thermo::kXyIsobar) {
         double t = 0;
         short warn = 0;
         const double r = thermo::BubblePointT(st, P, x, t, y, warn, st.work.KValues, VL, VV);
@@ -188,8 +188,8 @@ void PureBoilingPointLabel(WorkbenchState& ws, double P, std::string& Text) {
                 common::FormatPattern(t2 - ws.TOutOffset, "####.0#");
 }
 
-void CriticalPointHint(const WorkbenchState& ws, wbcore::Dialogs* messages, double& TcLow,
-                       double& PcLow) {
+void CriticalPointHint(const WorkbenchState& ws, int DiagramMode, wbcore::Dialogs* messages,
+                       double& TcLow, double& PcLow) {
     const thermo::MixtureData& mix = ws.thermo.mix;
     if (mix.NumComponents < 2) {
         TcLow = PcLow = 0;
@@ -205,9 +205,9 @@ void CriticalPointHint(const WorkbenchState& ws, wbcore::Dialogs* messages, doub
         return w.YMin <= f && f <= w.YMax;
     };
     const char* text = nullptr;
-    if (TcLow > 1e-6 && ws.DiagramMode == wbcore::kIsobar && inside(TcLow - ws.TOutOffset))
+    if (TcLow > 1e-6 && DiagramMode == wbcore::kIsobar && inside(TcLow - ws.TOutOffset))
         text = "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung T(cr) ein.)";
-    if (PcLow > 1e-6 && ws.DiagramMode == wbcore::kIsotherm && inside(PcLow))
+    if (PcLow > 1e-6 && DiagramMode == wbcore::kIsotherm && inside(PcLow))
         text = "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung p(cr) ein.)";
     if (text && messages) messages->ShowMessage(MsgIcon::Exclamation, "Hinweis", text);
 }
@@ -263,7 +263,7 @@ bool PureComponentsAllow(Ctx& c) {
     // curves end at the mixture's critical point.
     if (c.PhiPhi() && !above.empty()) {
         double TcLow = 0, PcLow = 0;
-        CriticalPointHint(c.ws, c.sink.Messages, TcLow, PcLow);
+        CriticalPointHint(c.ws, c.ws.DiagramMode, c.sink.Messages, TcLow, PcLow);
     }
     return true;
 }
@@ -274,8 +274,8 @@ bool LocateGap(Ctx& c) {
     if (c.PhiPhi()) return true;
     short err = 0;
     Flag found = thermo::kFalse;
-    FindMiscibilityGap(c.ws, c.ws.DiagramMode, found, c.c1, c.c2, c.a, c.b, c.a, c.b, c.gx1, c.gx2,
-                       c.gy1, c.gy2, err);
+    FindMiscibilityGap(c.ws, c.type, c.ws.DiagramMode, found, c.c1, c.c2, c.a, c.b, c.a, c.b, c.gx1,
+                       c.gx2, c.gy1, c.gy2, err);
     if (err == 1) {
         c.Message(MsgIcon::Critical, kCannotRun,
                   "Fehler bei der Dampfdruckberechnung,\r\nevtl . Dampfdruckgleichung "

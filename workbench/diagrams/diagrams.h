@@ -112,13 +112,15 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
                Flag& OutsideWindow, Flag GapOption, float TLimit, float& GapX1, float& GapY1,
                float& GapX2, float& GapY2, float& GapVapour, std::string& Label, Flag& Abort);
 
-// Liquid-liquid split of components 1 and 2 at FixedTemperature (Mode 1) or
-// the three-phase point at FixedPressure (Mode 2), in the diagram's order.
-// Err 1 when a pure boiling temperature at FixedPressure is not computable.
-// A pair other than (1, 2) or (2, 1) finds nothing.
-void FindMiscibilityGap(WorkbenchState& ws, int Mode, Flag& Found, int Comp1, int Comp2, double& XA,
-                        double& XB, double& XDiag1, double& XDiag2, float& GapX1, float& GapX2,
-                        float& GapY1, float& GapY2, short& Err);
+// Liquid-liquid split of components 1 and 2 at FixedTemperature (Mode
+// kIsotherm) or the three-phase point at FixedPressure (kIsobar), in the
+// diagram's order; for the x-y diagrams (DiagramType) also the vapour of the
+// three-phase line (GapY1, GapY2). Err 1 when a pure boiling temperature at
+// FixedPressure is not computable. A pair other than (1, 2) or (2, 1) finds
+// nothing.
+void FindMiscibilityGap(WorkbenchState& ws, int DiagramType, int Mode, Flag& Found, int Comp1,
+                        int Comp2, double& XA, double& XB, double& XDiag1, double& XDiag2,
+                        float& GapX1, float& GapX2, float& GapY1, float& GapY2, short& Err);
 
 // Sorts elements 1..Count by abscissa; equal abscissas keep their order.
 void SortCurveByAbscissa(int Count, std::vector<CurvePointRec>& Curve);
@@ -126,9 +128,10 @@ void SortCurveByAbscissa(int Count, std::vector<CurvePointRec>& Curve);
 // Status texts (UTF-8) of the isotherms and isobars and the critical hint.
 void PureVapourPressureLabel(const WorkbenchState& ws, double T, std::string& Text);
 void PureBoilingPointLabel(WorkbenchState& ws, double P, std::string& Text);
-// The hint goes to messages (none: not shown).
-void CriticalPointHint(const WorkbenchState& ws, wbcore::Dialogs* messages, double& TcLow,
-                       double& PcLow);
+// The hint of an isobar's T(cr) or an isotherm's p(cr) (DiagramMode) goes to
+// messages (none: not shown).
+void CriticalPointHint(const WorkbenchState& ws, int DiagramMode, wbcore::Dialogs* messages,
+                       double& TcLow, double& PcLow);
 
 // Most points one sweep computes; a finer step is widened to this.
 constexpr long kMaxSweepPoints = 20000;

@@ -18,7 +18,7 @@ float MolarMass(const wbcore::WorkbenchState& ws, int i) {
 }  // namespace
 
 double DisplayFraction(const wbcore::WorkbenchState& ws, double x) {
-    if (ws.CompositionBasis != 1) return x;
+    if (ws.CompositionBasis != wbcore::kMassFractions) return x;
     const double m1 = MolarMass(ws, ws.Component1Index), m2 = MolarMass(ws, ws.Component2Index);
     if (!(m1 > 0) || !(m2 > 0)) return x;
     const double d = x + (m1 / m2) * (1 - x);
@@ -26,7 +26,7 @@ double DisplayFraction(const wbcore::WorkbenchState& ws, double x) {
 }
 
 double MoleFraction(const wbcore::WorkbenchState& ws, double w) {
-    if (ws.CompositionBasis != 1) return w;
+    if (ws.CompositionBasis != wbcore::kMassFractions) return w;
     const double m1 = MolarMass(ws, ws.Component1Index), m2 = MolarMass(ws, ws.Component2Index);
     if (!(m1 > 0) || !(m2 > 0)) return w;
     const double d = w + (m2 / m1) * (1 - w);

@@ -42,14 +42,14 @@ float GridY(const WorkbenchState& ws, int IYDim, int j) {
 
 double AxisToMoleX2(const WorkbenchState& ws, double x) {
     double M1 = 0, M2 = 0;
-    if (ws.CompositionBasis != 1 || !MolarMasses(ws, M1, M2)) return x;
+    if (ws.CompositionBasis != wbcore::kMassFractions || !MolarMasses(ws, M1, M2)) return x;
     const double d = x + (1 - x) * M2 / M1;
     return d != 0 ? x / d : x;
 }
 
 double MoleToAxisX2(const WorkbenchState& ws, double y2) {
     double M1 = 0, M2 = 0;
-    if (ws.CompositionBasis != 1 || !MolarMasses(ws, M1, M2)) return y2;
+    if (ws.CompositionBasis != wbcore::kMassFractions || !MolarMasses(ws, M1, M2)) return y2;
     const double d = y2 + (1 - y2) * M1 / M2;
     return d != 0 ? y2 / d : y2;
 }
@@ -183,8 +183,9 @@ void ExcessRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld)
     for (int j = 1; j <= IYDim + 1; ++j) {
         const double T = GridY(r.ws, IYDim, j) + r.off;
         // gE/(R T) follows the row's temperature, not the one the option was set at.
-        const double factor = r.ws.FuncUnit == 2 ? (T > 0 ? 1 / (thermo::kR * T) : 0.0)
-                                               : static_cast<double>(r.ws.FuncUnitFactor);
+        const double factor = r.ws.FuncUnit == wbcore::kFuncPerRT
+                                  ? (T > 0 ? 1 / (thermo::kR * T) : 0.0)
+                                  : static_cast<double>(r.ws.FuncUnitFactor);
         auto eval = [&](double x2, double& z) {
             r.setX(x2);
             short s = 0;
@@ -217,8 +218,9 @@ void ExcessRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld)
             const double x2 = AxisToMoleX2(r.ws, x);
             double z = 0;
             if (gap && xa < x2 && x2 < xb) {
-                z = r.ws.CompositionBasis == 1 ? za + (zb - za) / (wb - wa) * (x - wa)
-                                             : za + (zb - za) / (xb - xa) * (x2 - xa);
+                z = r.ws.CompositionBasis == wbcore::kMassFractions
+                        ? za + (zb - za) / (wb - wa) * (x - wa)
+                        : za + (zb - za) / (xb - xa) * (x2 - xa);
             } else if (!eval(x2, z)) {
                 ResFeld(i, j) = kSurfaceHole;
                 continue;

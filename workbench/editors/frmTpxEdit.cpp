@@ -75,7 +75,7 @@ const QStringList kHeads = {QStringLiteral("T/K"), QStringLiteral("p/kPa"), QStr
 
 }  // namespace
 
-frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
+frmTpxEdit::frmTpxEdit(bool newInput, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTpxEdit"));
 
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
@@ -92,7 +92,7 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     BuildCommandColumn(right);
     BuildGridMenu();
 
-    Form_Load();
+    Form_Load(newInput);
 }
 
 // The mixture's caption and the line number above the input frame.
@@ -341,7 +341,7 @@ int frmTpxEdit::pUnit() const {
 }
 int frmTpxEdit::xUnit() const { return optK_[0]->isChecked() ? 0 : 1; }
 
-void frmTpxEdit::Form_Load() {
+void frmTpxEdit::Form_Load(bool newInput) {
     wbcore::WorkbenchState& ws = WS();
     loading_ = true;
     designSize_ = QSize(Px(10152), Px(9300));
@@ -366,9 +366,7 @@ void frmTpxEdit::Form_Load() {
 
     if (ws.ExpPoints.size() < 2) ws.ExpPoints.resize(2);
     if (point(1).T == 0) point(1).T = static_cast<float>(thermo::kT0);
-    if (ws.ExpCount <= 0) ws.ExpNewInput = wbcore::kTrue;
-
-    if (ws.ExpNewInput != wbcore::kFalse) {
+    if (newInput || ws.ExpCount <= 0) {
         ExpEditMode = false;
         ws.ExpCount = 0;
         setMode(0);

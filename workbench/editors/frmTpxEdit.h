@@ -30,7 +30,9 @@ class frmTpxEdit : public QWidget, public SessionBound {
     Q_OBJECT
 public:
     bool ClosesOn(SessionChange change) override;
-    explicit frmTpxEdit(QWidget* parent = nullptr);
+    // The editor for new points (newInput; also while there are none) or
+    // for the points in the session.
+    explicit frmTpxEdit(bool newInput, QWidget* parent = nullptr);
 
     // Rebuilds the grid from the points; point 1 goes into the boxes.
     void FillExpGrid();
@@ -90,7 +92,7 @@ private:
     QGroupBox* BuildRowCommands();
     QGroupBox* BuildFitCommands();
     void BuildGridMenu();
-    void Form_Load();
+    void Form_Load(bool newInput);
     void Grid_RowColChange();
     void Grid_KeyPressEdit(int row, int col, int& key);
     void Grid_AfterEdit(int row, int col);

@@ -296,7 +296,7 @@ void frmBatchDist::Form_Load() {
     // The result commands wait for a run with a result.
     cmdFracList_->setEnabled(false);
     cmdBatchGraph_->setEnabled(false);
-    if (CalcLink* calc = Links().calc) calc->ShowCalcInput();
+    if (CalcLink* calc = Links().calc) calc->ShowStillPotFilling();
 }
 
 void frmBatchDist::txtKol_Change(int index) {
@@ -341,11 +341,10 @@ wbcore::BatchInput frmBatchDist::ReadInput() const {
 
 // A run without a result leaves nothing to show, draw, list or record.
 void frmBatchDist::dropResults() {
-    wbcore::WorkbenchState& ws = WS();
     results_ = wbcore::BatchResults{};
     fractionList_.clear();
     fractionListRead_ = false;
-    std::fill(ws.ResultRecord.begin(), ws.ResultRecord.end(), 0.0f);
+    std::fill(row_.begin(), row_.end(), 0.0f);
     fraFracList_->hide();
     cmdFracList_->setEnabled(false);
     cmdBatchGraph_->setEnabled(false);
@@ -371,7 +370,7 @@ void frmBatchDist::cmdCalc_Click() {
     if (!check.ok) {
         Refuse(check.refusal);
         if (check.tab >= 0) SSTab1_->setCurrentIndex(check.tab);
-        if (check.showFilling && Links().calc) Links().calc->ShowCalcInput();
+        if (check.showFilling && Links().calc) Links().calc->ShowStillPotFilling();
         return;
     }
     // The exchange files have fixed names: a run of another workbench in the
@@ -386,7 +385,7 @@ void frmBatchDist::cmdCalc_Click() {
     }
     for (const std::string& w : check.warnings)
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", w);
-    wbcore::ApplyBatchInput(ws, vars_, check.input);
+    wbcore::ApplyBatchInput(ws, vars_, check.input, row_);
     if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
 
     // Never a run on an old input.
@@ -440,11 +439,11 @@ void frmBatchDist::cmdCalc_Click() {
     cmdFracList_->setEnabled(fractions);
     cmdBatchGraph_->setEnabled(true);
     setHeightTwips(1700 + (fractions ? 732 : 0) + 5300);
-    ws.ResultRecord[0] = static_cast<float>(ws.BatchFractionCount);
-    ws.ResultRecord[1] = ws.BatchRefluxRatio;
-    ws.ResultRecord[2] = static_cast<float>(ws.BatchStageCount);
-    for (int i = 1; i <= n; ++i) ws.ResultRecord[i + 2] = mix.FeedAmounts[i];
-    if (ws.BatchFractionCount > 0) wbcore::ReadBatchFractions(ws, work);
+    row_[0] = static_cast<float>(ws.BatchFractionCount);
+    row_[1] = ws.BatchRefluxRatio;
+    row_[2] = static_cast<float>(ws.BatchStageCount);
+    for (int i = 1; i <= n; ++i) row_[i + 2] = mix.FeedAmounts[i];
+    if (ws.BatchFractionCount > 0) wbcore::ReadBatchFractions(ws, work, row_);
     rowTOutOffset_ = ws.TOutOffset;
     if (firstRunPending_) {
         cmdProtokoll_->setEnabled(!protocolOpen_);
@@ -457,7 +456,7 @@ void frmBatchDist::cmdBatchGraph_Click() {
     if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
     wbcore::BatchCurves curves;
     if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind, curves)) return;
-    if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType, false);
+    if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType, false, true);
     if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves(curves);
     setFocus();
 }
@@ -476,7 +475,7 @@ void frmBatchDist::cmdFracList_Click() {
 }
 
 void frmBatchDist::cmdBlaseninhalt_Click() {
-    if (CalcLink* calc = Links().calc) calc->ShowCalcInput();
+    if (CalcLink* calc = Links().calc) calc->ShowStillPotFilling();
 }
 
 void frmBatchDist::cmdProtokoll_Click() {
@@ -498,15 +497,14 @@ wbcore::DistRow frmBatchDist::ProtocolRow(std::string& refusal) const {
     // A result of another fraction count than the one now set is no longer
     // the window's.
     const std::size_t size = static_cast<std::size_t>(ws.DistLogRecordLength) + 1;
-    if (ws.ResultRecord.size() < size || ws.ResultRecord.empty() ||
-        static_cast<int>(std::lround(ws.ResultRecord[0])) != ws.BatchFractionCount) {
+    if (row_.size() < size || row_.empty() ||
+        static_cast<int>(std::lround(row_[0])) != ws.BatchFractionCount) {
         refusal =
             "Die Zahl der Kopffraktionen wurde geändert.\r\n"
             "Berechnen Sie die Destillation erneut.";
         return {};
     }
-    return {{ws.ResultRecord.begin(), ws.ResultRecord.begin() + static_cast<std::ptrdiff_t>(size)},
-            rowTOutOffset_};
+    return {{row_.begin(), row_.begin() + static_cast<std::ptrdiff_t>(size)}, rowTOutOffset_};
 }
 
 void frmBatchDist::ProtocolClosed() {
@@ -520,7 +518,6 @@ void frmBatchDist::cmdClose_Click() {
     if (Diagram2DLink* g = Links().graph2d) g->Unload();
     if (MainLink* m = Links().main) m->UnloadFracText();
     if (CalcLink* calc = Links().calc) calc->UnloadCalcInput();
-    WS().DistillationMode = wbcore::kFalse;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->close();
     else
@@ -538,7 +535,6 @@ void frmBatchDist::showEvent(QShowEvent* e) {
 }
 
 void frmBatchDist::closeEvent(QCloseEvent* e) {
-    WS().DistillationMode = wbcore::kFalse;
     if (FrontendLink* f = Links().frontends) f->UnloadDistProtokoll();
     e->accept();
 }

@@ -89,7 +89,9 @@ private:
     bool fractionListRead_ = false;
     // The identity of the input this window wrote last, which its result names.
     std::string inputIdentity_;
-    // The temperature unit (TOutOffset) the last run's protocol row was read in.
+    // The last run's protocol row (column 0 its fraction count) and the
+    // temperature unit (TOutOffset) it was read in.
+    std::vector<float> row_;
     double rowTOutOffset_ = 0;
 
     QTabWidget* SSTab1_;

@@ -601,7 +601,12 @@ void frmFitting::cmdWeiter_Click() {
     hide();
     Diagram2DLink* graph = Links().graph2d;
     if (consistency) {
+        // The test's diagram: the deviations of components 1 and 2 over x2(L)
+        // at the points' temperatures.
         ws.DiagramType = thermo::kConsistency;
+        ws.DiagramMode = wbcore::kIsotherm;
+        ws.Component1Index = 1;
+        ws.Component2Index = 2;
         if (graph) {
             // A 2D window of another diagram (the x-y chart of McCabe-Thiele)
             // goes: the test gets a window with its own title and axes.

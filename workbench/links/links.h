@@ -139,9 +139,10 @@ public:
     virtual void DrawTangent(double intercept, double slope, double x) = 0;
     // The window of a diagram type built from the state (drawing the type's
     // curve at once when drawNow: the condition dialog's "Sofort Kurve
-    // zeichnen"); for the front-ends the marks y = 0 and +-0.01 of the
-    // consistency test, and the curves of a batch graph.
-    virtual void ShowDiagram(int type, bool drawNow) = 0;
+    // zeichnen"; for a McCabe-Thiele or batch distillation when distillation:
+    // no draw button, no curve tags); for the front-ends the marks y = 0 and
+    // +-0.01 of the consistency test, and the curves of a batch graph.
+    virtual void ShowDiagram(int type, bool drawNow, bool distillation) = 0;
     // The window of the consistency test's diagram (type 250), without the
     // buttons that draw or compute model curves.
     virtual void ShowConsistencyDiagram() = 0;
@@ -176,16 +177,20 @@ protected:
     ~XyEditorLink() = default;
 };
 
-// What the calculation dialogs offer: the input dialog, in distillation mode
-// the still-pot filling, and its result window.
+// What the calculation dialogs offer: the input dialog of a calculation or
+// of the batch distillation's still-pot filling, and its result window.
 class CalcLink {
 public:
-    virtual void ShowCalcInput() = 0;
+    // The input dialog of a calculation of kind (wbcore::kFlashCalc,
+    // kActivityCalc); the one of the still-pot filling. A loaded one of
+    // another kind or mode is replaced.
+    virtual void ShowCalcInput(wbcore::CalcKindCode kind) = 0;
+    virtual void ShowStillPotFilling() = 0;
     virtual void UnloadCalcInput() = 0;
-    // The loaded result window (nullptr when none), the result window shown
-    // (loaded when it is not), and its unloading.
+    // The loaded result window (nullptr when none), the result window of
+    // kind shown (loaded when it is not), and its unloading.
     virtual QWidget* LoadedCalcOut() const = 0;
-    virtual QWidget* ShowCalcOut() = 0;
+    virtual QWidget* ShowCalcOut(wbcore::CalcKindCode kind) = 0;
     virtual void UnloadCalcOut() = 0;
     // The point calculator of the 2D window ("Calc"), and its point computed
     // again after the 2D window swapped the components.
@@ -203,8 +208,10 @@ enum class ConditionsAnswer { Cancelled, ToDiagram, DrawNow };
 // The condition dialog of the diagrams, offered to the 2D window.
 class ConditionsLink {
 public:
-    // Modal; the conditions accepted are in the state.
-    virtual ConditionsAnswer ShowConditions(QWidget* parent) = 0;
+    // Modal; the conditions accepted are in the state. For a McCabe-Thiele
+    // or batch distillation (distillation) it asks for the head pressure and
+    // refuses a mixture with a miscibility gap.
+    virtual ConditionsAnswer ShowConditions(QWidget* parent, bool distillation) = 0;
 
 protected:
     ~ConditionsLink() = default;
@@ -221,8 +228,9 @@ struct WindowLinks {
     ConditionsLink* conditions = nullptr;
 };
 
-// The links, installed only by the form catalogue (shell/formcatalogue.cpp
-// and the registrations it calls); a window reads them, never sets them.
+// The links of the current Workbench (services/appstate.h), installed only
+// by the form catalogue (shell/formcatalogue.cpp and the registrations it
+// calls); a window reads them, never sets them.
 WindowLinks& Links();
 
 }  // namespace wb

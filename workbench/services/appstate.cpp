@@ -6,23 +6,39 @@
 namespace wb {
 
 namespace {
-wbcore::Dialogs* g_ui = nullptr;
+
+Workbench* g_current = nullptr;
+
+Workbench& Current() {
+    if (!g_current) {
+        std::fputs("ostrel_ui: no workbench\n", stderr);
+        std::abort();
+    }
+    return *g_current;
 }
 
-wbcore::WorkbenchState& WS() {
-    static wbcore::WorkbenchState state;
-    return state;
+}  // namespace
+
+Workbench::Workbench() : previous_(g_current) { g_current = this; }
+
+Workbench::~Workbench() {
+    if (g_current == this) g_current = previous_;
 }
+
+wbcore::WorkbenchState& WS() { return Current().state; }
 
 wbcore::Dialogs& UI() {
-    if (!g_ui) {
+    wbcore::Dialogs* ui = Current().ui;
+    if (!ui) {
         std::fputs("ostrel_ui: no dialog interface installed\n", stderr);
         std::abort();
     }
-    return *g_ui;
+    return *ui;
 }
 
-void SetUI(wbcore::Dialogs* ui) { g_ui = ui; }
+void SetUI(wbcore::Dialogs* ui) { Current().ui = ui; }
+
+WindowLinks& Links() { return Current().links; }
 
 QString LocaleNumber(const QString& numberText) {
     QString t = numberText;
@@ -34,9 +50,6 @@ QString LocaleNumber(const std::string& numberText) {
     return LocaleNumber(QString::fromStdString(numberText));
 }
 
-SessionEvents& Session() {
-    static SessionEvents events;
-    return events;
-}
+SessionEvents& Session() { return Current().events; }
 
 }  // namespace wb

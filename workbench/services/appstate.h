@@ -1,21 +1,24 @@
 #pragma once
-// The one shared workbench state of the program, the dialog interface the
-// windows ask through, and the announcements of the session's changes. Tests
-// install their own dialogs with SetUI.
+// What the windows of one run share (the Workbench main owns): the session
+// state, the dialog interface the windows ask through, the announcements of
+// the session's changes and the windows' links. Tests install their own
+// dialogs with SetUI.
 #include <QObject>
 #include <QString>
 #include <string>
 
 #include "wbcore/dialogs.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/links/links.h"
 
 namespace wb {
 
+// The state of the current Workbench.
 wbcore::WorkbenchState& WS();
 
 // The installed dialog interface; main installs the Qt boxes at start-up.
 wbcore::Dialogs& UI();
-// Installs ui (not owned); nullptr removes it.
+// Installs ui (not owned) in the current Workbench; nullptr removes it.
 void SetUI(wbcore::Dialogs* ui);
 
 // What changed in the session. Bank: another databank (no mixture yet);
@@ -44,6 +47,28 @@ signals:
     void Changed(wb::SessionChange change);
 };
 SessionEvents& Session();
+
+// What the windows of one run of the workbench share: the session state, its
+// announcements, the windows' links and the dialogs they ask through. main
+// owns one, and each window test runs with one of its own, so nothing of one
+// test reaches the next. While it lives it is the current one, which WS(),
+// Session(), Links() and UI() give; the one before it is current again after
+// it.
+class Workbench {
+public:
+    Workbench();
+    ~Workbench();
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
+
+    wbcore::WorkbenchState state;
+    SessionEvents events;
+    WindowLinks links;
+    wbcore::Dialogs* ui = nullptr;
+
+private:
+    Workbench* previous_;
+};
 
 // A window that shows or edits the session: it says in one place whether it
 // closes on a change (true: the catalogue unloads it) or stays, rebuilding

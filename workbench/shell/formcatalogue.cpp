@@ -6,6 +6,8 @@
 // A menu whose window is not registered stays disabled.
 #include <QMdiSubWindow>
 
+#include "workbench/calcdialogs/forms/frmCalcInput.h"
+#include "workbench/calcdialogs/forms/frmCalcOut.h"
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
@@ -39,11 +41,17 @@ class RegistryLinks : public CalcLink {
 public:
     platform::FormRegistry* forms = nullptr;
 
-    void ShowCalcInput() override { show("frmCalcInput"); }
-    void UnloadCalcInput() override { forms->Unload(QStringLiteral("frmCalcInput")); }
-    QWidget* LoadedCalcOut() const override { return forms->Form(QStringLiteral("frmCalcOut")); }
-    QWidget* ShowCalcOut() override { return show("frmCalcOut"); }
-    void UnloadCalcOut() override { forms->Unload(QStringLiteral("frmCalcOut")); }
+    void ShowCalcInput(wbcore::CalcKindCode kind) override { showCalcInput(kind, false); }
+    void ShowStillPotFilling() override { showCalcInput(wbcore::kFlashCalc, true); }
+    void UnloadCalcInput() override { forms->Unload(kCalcInput); }
+    QWidget* LoadedCalcOut() const override { return forms->Form(kCalcOut); }
+    QWidget* ShowCalcOut(wbcore::CalcKindCode kind) override {
+        if (auto* out = qobject_cast<frmCalcOut*>(forms->Form(kCalcOut));
+            out && out->Kind() != kind)
+            forms->Unload(kCalcOut);
+        return show(kCalcOut, [kind](QWidget* parent) { return new frmCalcOut(kind, parent); });
+    }
+    void UnloadCalcOut() override { forms->Unload(kCalcOut); }
     void ShowPointCalculator() override { show("frmGraphCalc"); }
     void RecomputePointCalculator() override {
         if (auto* calc = qobject_cast<frmGraphCalc*>(forms->Form(QStringLiteral("frmGraphCalc"))))
@@ -51,9 +59,22 @@ public:
     }
 
 private:
-    QWidget* show(const char* name) {
-        const QString form = QString::fromUtf8(name);
-        return forms->Available(form) ? forms->Show(form) : nullptr;
+    const QString kCalcInput = QStringLiteral("frmCalcInput");
+    const QString kCalcOut = QStringLiteral("frmCalcOut");
+
+    QWidget* show(const char* name) { return show(QString::fromUtf8(name), {}); }
+    // A window built with build (none: the registered factory).
+    QWidget* show(const QString& form, const platform::FormRegistry::Factory& build) {
+        if (!forms->Available(form)) return nullptr;
+        return build ? forms->Show(form, build) : forms->Show(form);
+    }
+    void showCalcInput(wbcore::CalcKindCode kind, bool stillPot) {
+        if (auto* in = qobject_cast<frmCalcInput*>(forms->Form(kCalcInput));
+            in && (in->Kind() != kind || in->StillPot() != stillPot))
+            forms->Unload(kCalcInput);
+        show(kCalcInput, [kind, stillPot](QWidget* parent) {
+            return new frmCalcInput(kind, stillPot, parent);
+        });
     }
 };
 
@@ -62,7 +83,7 @@ private:
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     QObject::connect(&Session(), &SessionEvents::Changed, &main,
                      [&forms](SessionChange change) { CloseWindowsOf(forms, change); });
-    static RegistryLinks registry;
+    RegistryLinks& registry = main.Keep(std::make_unique<RegistryLinks>());
     registry.forms = &forms;
     WindowLinks& links = Links();
     links.main = &main;

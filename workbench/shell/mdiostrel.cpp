@@ -43,8 +43,6 @@ namespace wb {
 
 namespace {
 
-mdiOstrel* g_main = nullptr;
-
 // 2D menu captions by item; empty = separator. The conditions (2D) and the
 // function (3D) stand in the menu's second column, after the tab.
 const char* const kGrafCaptions[21] = {
@@ -90,10 +88,7 @@ const QString kConditions = QStringLiteral("ShowConditions");
 
 }  // namespace
 
-mdiOstrel* MainWindow() { return g_main; }
-
 mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMainWindow(parent) {
-    g_main = this;
     setObjectName(QStringLiteral("mdiOstrel"));
     setWindowTitle(QStringLiteral(
         "Ostrel-6   Phasengleichgewichte Dampf-Flüssigkeit-(Flüssigkeit) und Mischungsfunktionen"));
@@ -126,7 +121,6 @@ mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMain
 }
 
 mdiOstrel::~mdiOstrel() {
-    if (g_main == this) g_main = nullptr;
     if (Links().main == this) Links() = {};
 }
 
@@ -692,19 +686,17 @@ void mdiOstrel::mnuExpInput_Click() {
     }
     // Points not yet saved are offered for saving before they are cleared.
     if (!offerUnsavedExpData()) return;
-    ws.ExpNewInput = wbcore::kTrue;
     wbcore::ClearExpData(ws);
     ws.ExpUnsaved = wbcore::kTrue;
     // An open editor starts afresh on the cleared points.
     unload({"frmTpxEdit"});
-    forms_.Show(QStringLiteral("frmTpxEdit"));
+    ShowTpxEditor(forms_, true);
 }
 
 void mdiOstrel::mnuExpEdit_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (ws.ExpCount <= 0) return;
-    ws.ExpNewInput = wbcore::kFalse;
-    QWidget* editor = forms_.Show(QStringLiteral("frmTpxEdit"));
+    QWidget* editor = ShowTpxEditor(forms_, false);
     if (!editor) return;
     // The file name behind its first folder separator.
     QString name = Q(ws.ExpFileName);
@@ -805,14 +797,15 @@ void mdiOstrel::ShowMUnifacTable() {
 
 // ---------------------------------------------------------------- diagrams, calculations
 
-void mdiOstrel::showDiagram2D(ConditionsAnswer answer) {
+void mdiOstrel::showDiagram2D(ConditionsAnswer answer, bool distillation) {
     if (Diagram2DLink* graph = Links().graph2d)
-        graph->ShowDiagram(WS().DiagramType, answer == ConditionsAnswer::DrawNow);
+        graph->ShowDiagram(WS().DiagramType, answer == ConditionsAnswer::DrawNow, distillation);
 }
 
-ConditionsAnswer mdiOstrel::askConditions() {
+ConditionsAnswer mdiOstrel::askConditions(bool distillation) {
     ConditionsLink* conditions = Links().conditions;
-    return conditions ? conditions->ShowConditions(this) : ConditionsAnswer::Cancelled;
+    return conditions ? conditions->ShowConditions(this, distillation)
+                      : ConditionsAnswer::Cancelled;
 }
 
 void mdiOstrel::graf_Click(int Index) {
@@ -820,7 +813,7 @@ void mdiOstrel::graf_Click(int Index) {
     unload({"frmGraph2D"});
     bool subMenu = false;
     if (!ApplyDiagram2DMenu(ws, Index, subMenu) || subMenu) return;
-    const ConditionsAnswer answer = askConditions();
+    const ConditionsAnswer answer = askConditions(false);
     if (answer == ConditionsAnswer::Cancelled) return;
     if (ws.thermo.models.GEModel == common::kIdealLiquid &&
         ws.DiagramType == thermo::kLnGammaRatio) {
@@ -829,21 +822,21 @@ void mdiOstrel::graf_Click(int Index) {
                          "auf Konsistenz der Aktivitätskoeffizienten nicht sinnvoll.\r\n");
         return;
     }
-    showDiagram2D(answer);
+    showDiagram2D(answer, false);
 }
 
 void mdiOstrel::graf1_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     if (!ApplyDiagram2DSubMenu(ws, true, Index)) return;
-    const ConditionsAnswer answer = askConditions();
-    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer);
+    const ConditionsAnswer answer = askConditions(false);
+    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer, false);
 }
 
 void mdiOstrel::graf2_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     if (!ApplyDiagram2DSubMenu(ws, false, Index)) return;
-    const ConditionsAnswer answer = askConditions();
-    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer);
+    const ConditionsAnswer answer = askConditions(false);
+    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer, false);
 }
 
 void mdiOstrel::mnu3DSub_Click(int Index) {
@@ -867,9 +860,9 @@ void mdiOstrel::mnuThiele_Click() {
     ApplyThieleMenu(ws);
     unload({"frmThieleMcCabe", "frmBatchDist", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
             "frmCalcInput", "frmCalcOut"});
-    const ConditionsAnswer answer = askConditions();
+    const ConditionsAnswer answer = askConditions(true);
     if (answer != ConditionsAnswer::Cancelled) {
-        showDiagram2D(answer);
+        showDiagram2D(answer, true);
         forms_.Show(QStringLiteral("frmThieleMcCabe"));
     }
 }
@@ -887,22 +880,24 @@ void mdiOstrel::mnuBatchDist_Click() {
     ApplyBatchDistMenu(ws);
     unload({"frmBatchDist", "frmThieleMcCabe", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
             "frmCalcInput", "frmCalcOut"});
-    if (askConditions() != ConditionsAnswer::Cancelled) forms_.Show(QStringLiteral("frmBatchDist"));
+    if (askConditions(true) != ConditionsAnswer::Cancelled)
+        forms_.Show(QStringLiteral("frmBatchDist"));
     StartBatchDistLog(ws);
 }
 
 void mdiOstrel::calc_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     const std::string oldLog = ws.LogFileName;
+    const int kind = CalcKindOfMenuItem(Index);
     bool lost = false;
-    if (!ApplyCalcMenu(ws, Index, lost)) return;
+    if (!ApplyCalcMenu(ws, kind, lost)) return;
     if (lost)
         UI().ShowMessage(
             wbcore::MsgIcon::Exclamation, "Warnung",
             "Die Protokollzeilen konnten nicht in die Datei " + oldLog + " geschrieben werden.");
     unload({"frmBatchDist", "frmThieleMcCabe", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
             "frmCalcInput", "frmCalcOut"});
-    forms_.Show(QStringLiteral("frmCalcInput"));
+    if (CalcLink* calc = Links().calc) calc->ShowCalcInput(static_cast<wbcore::CalcKindCode>(kind));
 }
 
 void mdiOstrel::mnuKonsTest_Click() {

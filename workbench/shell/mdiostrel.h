@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/mdi/formregistry.h"
 #include "wbcore/workbench_state.h"
@@ -42,6 +44,14 @@ public:
     QMenu* XyPopupMenu() const override { return mnuEdit2_; }
     QMdiArea* Area() const override { return area_; }
     platform::FormRegistry& Forms() { return forms_; }
+    // Keeps what the form catalogue offers the windows (the links, what one
+    // window leaves to the next) while the main window lives.
+    template <class T>
+    T& Keep(std::unique_ptr<T> offer) {
+        T& kept = *offer;
+        kept_.push_back(std::shared_ptr<void>(std::move(offer)));
+        return kept;
+    }
 
     // The enabled state the session gives an item. The item can be used only
     // when the window it opens exists as well; otherwise it stays disabled.
@@ -143,10 +153,12 @@ private:
     void applyEnabled(const QString& name);
     void unload(std::initializer_list<const char*> names);
     void afterProjectLoad();
-    // The 2D window of DiagramType, after the condition dialog's answer.
-    void showDiagram2D(ConditionsAnswer answer);
-    // The condition dialog; Cancelled when no link is installed.
-    ConditionsAnswer askConditions();
+    // The 2D window of DiagramType, after the condition dialog's answer (for
+    // the McCabe-Thiele distillation when distillation).
+    void showDiagram2D(ConditionsAnswer answer, bool distillation);
+    // The condition dialog (of a distillation when distillation); Cancelled
+    // when no link is installed.
+    ConditionsAnswer askConditions(bool distillation);
     bool runExit();
     // Offers measured points not yet saved for saving; false when the user
     // cancels or the save fails.
@@ -162,6 +174,7 @@ private:
     QMenu* mnuWindow_ = nullptr;
     platform::MdiMenuSwitch* menuSwitch_ = nullptr;
     platform::FormRegistry forms_;
+    std::vector<std::shared_ptr<void>> kept_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QStringList> needs_;
     QHash<QString, bool> stateEnabled_;
@@ -169,8 +182,6 @@ private:
     bool exitDone_ = false;
 };
 
-// The main window while it exists, else nullptr.
-mdiOstrel* MainWindow();
 // Registers the windows of the workbench that can be built (called by the
 // main window at start-up).
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main);

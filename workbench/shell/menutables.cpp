@@ -109,14 +109,12 @@ int Diagram3DTypeOfItem(int index) {
 void ApplyThieleMenu(wbcore::WorkbenchState& ws) {
     ws.DiagramType = thermo::kXyIsobar;
     ws.DrawRealCurve = kTrue;
-    ws.DistillationMode = kTrue;
     ws.DiagramMode = wbcore::kIsobar;
 }
 
 void ApplyBatchDistMenu(wbcore::WorkbenchState& ws) {
     ws.DiagramMode = wbcore::kIsobar;
     ws.DrawRealCurve = kTrue;
-    ws.DistillationMode = kTrue;
 }
 
 void StartBatchDistLog(wbcore::WorkbenchState& ws) {
@@ -124,9 +122,15 @@ void StartBatchDistLog(wbcore::WorkbenchState& ws) {
     ws.DistLogRecordLength = n + (n + 5) * ws.BatchFractionCount + 2;
 }
 
-bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost) {
+int CalcKindOfMenuItem(int index) {
+    if (index == 1) return wbcore::kFlashCalc;
+    if (index == 3) return wbcore::kActivityCalc;
+    return 0;
+}
+
+bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int kind, bool& PendingLost) {
     PendingLost = false;
-    if (index != 1 && index != 3) return false;
+    if (kind != wbcore::kFlashCalc && kind != wbcore::kActivityCalc) return false;
     // Rows of the old kind go to their log before the table takes the new
     // width; a table that no longer holds them cannot be written later.
     if (ws.LogRowCount > 0) {
@@ -142,15 +146,8 @@ bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost) {
         }
     }
     const int n = ws.thermo.mix.NumComponents;
-    if (index == 1) {
-        ws.CalcKind = 1;
-        ws.LogRecordLength = 7 * n + 9;
-    } else {
-        ws.CalcKind = 2;
-        ws.LogRecordLength = 3 * n + 4;
-    }
+    ws.LogRecordLength = wbcore::CalcLogWidth(kind, n);
     if (!PendingLost) freshLogTable(ws, ws.LogRecordLength);
-    ws.DistillationMode = kFalse;
     return true;
 }
 

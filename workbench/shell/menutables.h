@@ -47,14 +47,17 @@ void ApplyBatchDistMenu(wbcore::WorkbenchState& ws);
 // window's result row. The protocols' rows are left as they are.
 void StartBatchDistLog(wbcore::WorkbenchState& ws);
 
-// Calculation menu item 1 (flash) or 3 (activity coefficients): rows of the
-// result log still pending are written first (a new log name follows), then
-// CalcKind, the log row length and a fresh log table are set and
-// DistillationMode is cleared. PendingLost is set when pending rows could not
-// be written; they then stay in their table with their log name (written
-// before the first row of the new kind). False (nothing changed) for another
-// index.
-bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost);
+// The calculation kind of calculation menu item 1 (wbcore::kFlashCalc) or 3
+// (kActivityCalc); 0 for another index.
+int CalcKindOfMenuItem(int index);
+
+// The calculation menu's item of kind: rows of the result log still pending
+// are written first (a new log name follows), then the log row length of
+// kind and a fresh log table are set. PendingLost is set when pending rows
+// could not be written; they then stay in their table with their log name
+// (written before the first row of the new kind). False (nothing changed)
+// for another kind.
+bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int kind, bool& PendingLost);
 
 // The batch distillation refuses the Redlich-Kister model.
 bool BatchDistRefused(const wbcore::WorkbenchState& ws);

@@ -10,10 +10,12 @@ namespace wb {
 
 void RegisterCalcForms(platform::FormRegistry& forms, mdiOstrel&) {
     using Kind = platform::FormRegistry::Kind;
-    forms.Register(QStringLiteral("frmCalcInput"), Kind::ToolChild,
-                   [](QWidget* parent) { return new frmCalcInput(parent); });
+    // The calculation link builds these two with their kind (and mode).
+    forms.Register(QStringLiteral("frmCalcInput"), Kind::ToolChild, [](QWidget* parent) {
+        return new frmCalcInput(wbcore::kFlashCalc, false, parent);
+    });
     forms.Register(QStringLiteral("frmCalcOut"), Kind::ToolChild,
-                   [](QWidget* parent) { return new frmCalcOut(parent); });
+                   [](QWidget* parent) { return new frmCalcOut(wbcore::kFlashCalc, parent); });
     forms.Register(QStringLiteral("frmGraphCalc"), Kind::ToolChild,
                    [](QWidget* parent) { return new frmGraphCalc(parent); });
     forms.Register(QStringLiteral("frmThieleMcCabe"), Kind::Modeless,

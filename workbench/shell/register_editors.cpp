@@ -25,15 +25,22 @@ private:
     }
 };
 
+const QString kTpxEdit = QStringLiteral("frmTpxEdit");
+
 }  // namespace
 
-void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel&) {
-    static XyEditorCommands commands;
+QWidget* ShowTpxEditor(platform::FormRegistry& forms, bool newInput) {
+    return forms.Show(kTpxEdit,
+                      [newInput](QWidget* parent) { return new frmTpxEdit(newInput, parent); });
+}
+
+void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    XyEditorCommands& commands = main.Keep(std::make_unique<XyEditorCommands>());
     commands.forms = &forms;
     Links().xyEditor = &commands;
     using Kind = platform::FormRegistry::Kind;
-    forms.Register(QStringLiteral("frmTpxEdit"), Kind::MdiChild,
-                   [](QWidget* parent) { return new frmTpxEdit(parent); });
+    forms.Register(kTpxEdit, Kind::MdiChild,
+                   [](QWidget* parent) { return new frmTpxEdit(false, parent); });
     forms.Register(QStringLiteral("frmManuInput"), Kind::MdiChild,
                    [](QWidget* parent) { return new frmManuInput(parent); });
 }

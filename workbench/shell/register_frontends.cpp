@@ -10,26 +10,29 @@ namespace wb {
 
 namespace {
 
-// What the front-ends offer the other windows. The protocol window is built
-// for the owner that asks for it.
+// What the front-ends offer the other windows. The fitting dialog is built
+// for the test it is asked for, the protocol window for the owner that asks
+// for it.
 class FrontendOffer : public FrontendLink {
 public:
     platform::FormRegistry* forms = nullptr;
-    ProtocolOwner* nextOwner = nullptr;
-    bool nextConsistencyTest = false;
 
     bool FittingAvailable() const override { return forms->Available(kFitting); }
     void ShowFitting(bool consistencyTest) override {
         if (!forms->Available(kFitting)) return;
-        nextConsistencyTest = consistencyTest;
-        forms->Show(kFitting);
-        nextConsistencyTest = false;
+        forms->Show(kFitting, [consistencyTest](QWidget* parent) {
+            return NewFitting(parent, consistencyTest);
+        });
     }
     bool ShowDistProtokoll(ProtocolOwner& owner) override {
-        nextOwner = &owner;
-        QWidget* w = forms->Show(kProtocol);
-        nextOwner = nullptr;
-        return w != nullptr;
+        return forms->Show(kProtocol, [&owner](QWidget* parent) {
+            return new frmDistProtokoll(&owner, parent);
+        }) != nullptr;
+    }
+    static QWidget* NewFitting(QWidget* parent, bool consistencyTest) {
+        auto* f = new frmFitting(parent, consistencyTest);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        return f;
     }
     void UnloadDistProtokoll() override { forms->Unload(kProtocol); }
 
@@ -39,20 +42,17 @@ public:
 
 }  // namespace
 
-void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel&) {
-    static FrontendOffer offer;
+void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    FrontendOffer& offer = main.Keep(std::make_unique<FrontendOffer>());
     offer.forms = &forms;
     Links().frontends = &offer;
     using Kind = platform::FormRegistry::Kind;
-    forms.Register("frmFitting", Kind::Modal, [](QWidget* parent) {
-        auto* f = new frmFitting(parent, offer.nextConsistencyTest);
-        f->setAttribute(Qt::WA_DeleteOnClose);
-        return f;
-    });
+    forms.Register("frmFitting", Kind::Modal,
+                   [](QWidget* parent) { return FrontendOffer::NewFitting(parent, false); });
     forms.Register("frmBatchDist", Kind::ToolChild,
                    [](QWidget* parent) { return new frmBatchDist(parent); });
     forms.Register("frmDistProtokoll", Kind::ToolChild,
-                   [](QWidget* parent) { return new frmDistProtokoll(offer.nextOwner, parent); });
+                   [](QWidget* parent) { return new frmDistProtokoll(nullptr, parent); });
 }
 
 }  // namespace wb

@@ -37,10 +37,10 @@ struct Graph3DOffer : Diagram3DLink {
 
 }  // namespace
 
-void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel&) {
+void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main) {
     forms.Register(QStringLiteral("frmGraph3D"), platform::FormRegistry::Kind::MdiChild,
                    [](QWidget* parent) { return new frmGraph3D(parent); });
-    static Graph3DOffer offer;
+    Graph3DOffer& offer = main.Keep(std::make_unique<Graph3DOffer>());
     offer.forms = &forms;
     Links().graph3d = &offer;
 }

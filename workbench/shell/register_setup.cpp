@@ -7,40 +7,42 @@
 #include "workbench/setup/forms/frmstoffwahl.h"
 #include "workbench/setup/forms/frmvmodell.h"
 #include "workbench/links/links.h"
+#include "workbench/shell/mdiostrel.h"
 
 namespace wb {
 
 namespace {
 
-// What the set-up windows offer the others; the substance the next editor
-// is built for goes from the call to the registry's factory, the tab it
-// opens on from the editor before it.
+// What the set-up windows offer the others; the substance-data editor is
+// built for the substance it is asked for, and opens on the tab the editor
+// before it left.
 class SetupOffer : public SetupLink {
 public:
     platform::FormRegistry* forms = nullptr;
-    int nextSubstance = 0;
     SubstanceEditorMemory editorMemory;
 
-    void ShowModelWindow() override { show(QStringLiteral("frmVModell")); }
+    void ShowModelWindow() override {
+        if (forms->Available(kModels)) forms->Show(kModels);
+    }
     void ShowSubstanceEditor(int index) override {
-        forms->Unload(QStringLiteral("frmAEdit"));
-        nextSubstance = index;
-        show(QStringLiteral("frmAEdit"));
-        nextSubstance = 0;
+        forms->Unload(kEditor);
+        if (forms->Available(kEditor))
+            forms->Show(kEditor,
+                        [this, index](QWidget* parent) { return NewEditor(index, parent); });
+    }
+    QWidget* NewEditor(int index, QWidget* parent) {
+        return new frmAEdit(index, editorMemory, parent);
     }
 
-private:
-    void show(const QString& form) {
-        if (forms->Available(form)) forms->Show(form);
-    }
+    const QString kModels = QStringLiteral("frmVModell");
+    const QString kEditor = QStringLiteral("frmAEdit");
 };
 
 }  // namespace
 
-void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
-    static SetupOffer offer;
+void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    SetupOffer& offer = main.Keep(std::make_unique<SetupOffer>());
     offer.forms = &forms;
-    offer.editorMemory = {};
     Links().setup = &offer;
     using Kind = platform::FormRegistry::Kind;
     forms.Register(QStringLiteral("frmStoffwahl"), Kind::MdiChild,
@@ -49,9 +51,8 @@ void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
                    [](QWidget* parent) { return new frmVModell(parent); });
     forms.Register(QStringLiteral("frmGEInput"), Kind::Modal,
                    [](QWidget* parent) { return new frmGEInput(parent); });
-    forms.Register(QStringLiteral("frmAEdit"), Kind::MdiChild, [](QWidget* parent) {
-        return new frmAEdit(offer.nextSubstance, offer.editorMemory, parent);
-    });
+    forms.Register(offer.kEditor, Kind::MdiChild,
+                   [&offer](QWidget* parent) { return offer.NewEditor(0, parent); });
     forms.Register(QStringLiteral("frmOptions"), Kind::Modal,
                    [](QWidget* parent) { return new frmOptions(parent); });
     forms.Register(QStringLiteral("frmKijInput"), Kind::Modal,

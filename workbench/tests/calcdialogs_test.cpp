@@ -160,6 +160,11 @@ protected:
     bool loaded(const char* form) {
         return platform::TestProbe::IsLoaded(window_->Forms(), QString::fromUtf8(form));
     }
+    // The protocol row of the result window's last run.
+    const std::vector<float>& resultRow() {
+        return wb::TestProbe::Row(
+            *qobject_cast<wb::frmCalcOut*>(window_->Forms().Form("frmCalcOut")));
+    }
     // The window brought to the front as a click into it does.
     void activate(const char* form) {
         auto* sub = qobject_cast<QMdiSubWindow*>(
@@ -240,7 +245,7 @@ TEST_F(CalcDialogs, FlashByGivenTAndPWithProtocol) {
 
     // kmol: the amounts of both phases.
     click("frmCalcOut", "optResUnit(1)");
-    const std::vector<float>& rec = WS().ResultRecord;
+    const std::vector<float>& rec = resultRow();
     for (int i = 1; i <= 3; ++i) {
         const double x = rec[9 + 12 + i], y = rec[9 + 15 + i];
         const std::string n = std::to_string(i);
@@ -610,6 +615,7 @@ TEST_F(CalcDialogs, ActivityCoefficientsOfTheFeed) {
     EXPECT_EQ(child<QGroupBox>("frmCalcOut", "fraAktKoeff")->title(),
               QStringLiteral("Aktivitätskoeffizienten, T/K =  350"));
     // A row, then closing the window writes it.
+    const std::vector<float> record = resultRow();
     click("frmCalcOut", "cmdProtokoll");
     const std::string logName = WS().LogFileName;
     wbtest::Shot(window_->Forms().Form("frmCalcOut"), QStringLiteral("frmCalcOut_activity.png"));
@@ -627,7 +633,7 @@ TEST_F(CalcDialogs, ActivityCoefficientsOfTheFeed) {
     const std::vector<std::string> row = Split(file.substr(at, file.find("\r\n", at) - at), ';');
     ASSERT_GT(row.size(), 7u);
     EXPECT_EQ(row[7], "0");
-    EXPECT_EQ(WS().ResultRecord[7], 0.0f);
+    EXPECT_EQ(record[7], 0.0f);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
@@ -655,13 +661,14 @@ TEST_F(CalcDialogs, ResultWindowsOpenBesideTheInputDialog) {
         QWidget* out = window_->Forms().Form("frmCalcOut")->parentWidget();
         const QSize room = window_->Area()->viewport()->size();
         ASSERT_GT(room.width(), input->width() + out->width());
-        if (WS().CalcKind == 1)
+        const bool flash = menu == std::string_view("calc(1)");
+        if (flash)
             EXPECT_EQ(out->geometry().right() + 1, room.width() - 8);
         else
             EXPECT_EQ(out->x(), input->width());
         EXPECT_EQ(out->y(), room.height() / 10);
         EXPECT_FALSE(out->geometry().intersects(input->geometry()));
-        wbtest::Shot(window_.get(), QStringLiteral("calc_placement_%1.png").arg(WS().CalcKind));
+        wbtest::Shot(window_.get(), QStringLiteral("calc_placement_%1.png").arg(flash ? 1 : 2));
         click("frmCalcOut", "cmdClose");
         QCoreApplication::processEvents();
         ASSERT_FALSE(loaded("frmCalcInput"));
@@ -729,7 +736,8 @@ TEST_F(CalcDialogs, FailedRunSaysSoOnceOverItsPlacedResult) {
         type("frmCalcInput", "txtCInput(2)", "1");
         click("frmCalcInput", "optTUnit(0)");
         type("frmCalcInput", "txtT", "420");
-        if (WS().CalcKind == 1) {
+        const bool flash = menu == std::string_view("calc(1)");
+        if (flash) {
             click("frmCalcInput", "optVorgabe(0)");
             type("frmCalcInput", "txtetaV", "0.5");
         }
@@ -742,7 +750,7 @@ TEST_F(CalcDialogs, FailedRunSaysSoOnceOverItsPlacedResult) {
         ASSERT_FALSE(boxes.resultFrames.empty());
         EXPECT_TRUE(room.contains(boxes.resultFrames[0]));
         EXPECT_FALSE(boxes.resultFrames[0].intersects(input->geometry()));
-        if (WS().CalcKind == 1) {
+        if (flash) {
             EXPECT_EQ(text("frmCalcOut", "txtp_res"), QStringLiteral("Error"));
             EXPECT_EQ(out->geometry().right() + 1, room.width() - 8);
         } else {
@@ -944,8 +952,8 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
     wbcore::WorkbenchState& ws = WS();
     ws.FixedPressure = kAtm;
-    ws.DiagramType = 6;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kXyIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.McBatch = wbcore::kFalse;
     ws.TOutOffset = 273.15;
     // Without a 2D window the dialog cannot draw.
@@ -1089,12 +1097,9 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_EQ(ui_.messages[0].text,
               "Rechts muss die leichterflüchtige Komponente stehen!\r\n"
               "Vertauschen Sie die Komponenten mittels Button 1<=>2.");
-    // Closing clears the distillation mode.
-    ws.DistillationMode = wbcore::kTrue;
     click("frmThieleMcCabe", "cmdClose");
     QCoreApplication::processEvents();
     EXPECT_FALSE(loaded("frmThieleMcCabe"));
-    EXPECT_EQ(ws.DistillationMode, wbcore::kFalse);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
@@ -1163,8 +1168,8 @@ TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
         wbcore::WorkbenchState& ws = WS();
         ws.DecimalComma = comma ? wbcore::kTrue : wbcore::kFalse;
         ws.FixedPressure = kAtm;
-        ws.DiagramType = 6;
-        ws.DiagramMode = 2;
+        ws.DiagramType = thermo::kXyIsobar;
+        ws.DiagramMode = wbcore::kIsobar;
         ws.McBatch = wbcore::kFalse;
         ws.TOutOffset = 273.15;
         FakeDiagram diagram;
@@ -1234,8 +1239,8 @@ TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
 TEST_F(CalcDialogs, McCabeThieleLaysOutAlikeAtEveryOpening) {
     mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
     WS().FixedPressure = kAtm;
-    WS().DiagramType = 6;
-    WS().DiagramMode = 2;
+    WS().DiagramType = thermo::kXyIsobar;
+    WS().DiagramMode = wbcore::kIsobar;
     WS().McBatch = wbcore::kFalse;
     window_->resize(1600, 1000);
     window_->show();
@@ -1284,8 +1289,8 @@ TEST_F(CalcDialogs, McCabeThieleLaysOutAlikeAtEveryOpening) {
 TEST_F(CalcDialogs, McCabeThieleModesShareOneLayout) {
     mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
     WS().FixedPressure = kAtm;
-    WS().DiagramType = 6;
-    WS().DiagramMode = 2;
+    WS().DiagramType = thermo::kXyIsobar;
+    WS().DiagramMode = wbcore::kIsobar;
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
     const char* controls[] = {"txtX(0)", "txtX(2)",  "txtX(3)",      "chkHLV",
@@ -1344,8 +1349,8 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
     mixture({kToluene, kBenzene}, {"Toluol", "Benzol"}, 4);
     gemodel_test::SetPairParameter(WS().thermo, 1, 1, 2, 2.0);
     WS().FixedPressure = kAtm;
-    WS().DiagramType = 6;
-    WS().DiagramMode = 2;
+    WS().DiagramType = thermo::kXyIsobar;
+    WS().DiagramMode = wbcore::kIsobar;
     WS().McBatch = wbcore::kFalse;
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
@@ -1394,8 +1399,8 @@ TEST_F(CalcDialogs, McCabeThieleMinimumRefluxAtTheTangentPinch) {
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, -29.1667);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2937);
     ws.FixedPressure = kAtm;
-    ws.DiagramType = 6;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kXyIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.McBatch = wbcore::kFalse;
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
@@ -1487,10 +1492,11 @@ TEST_F(CalcDialogs, FlashInThePhiPhiConceptWithDensities) {
     EXPECT_LT(rhoV, 1.3 * ideal);
     EXPECT_GT(rhoL, 450);  // propane 490, butane 570, hexane 655 kg/m3 near 300 K
     EXPECT_LT(rhoL, 700);
-    EXPECT_FLOAT_EQ(ws.ResultRecord[8], static_cast<float>(rhoL));
-    EXPECT_FLOAT_EQ(ws.ResultRecord[9], static_cast<float>(rhoV));
-    EXPECT_EQ(ws.ResultRecord[1], 2.0f);
-    EXPECT_EQ(ws.ResultRecord[3], static_cast<float>(thermo::kEosPR));
+    const std::vector<float>& row = resultRow();
+    EXPECT_FLOAT_EQ(row[8], static_cast<float>(rhoL));
+    EXPECT_FLOAT_EQ(row[9], static_cast<float>(rhoV));
+    EXPECT_EQ(row[1], 2.0f);
+    EXPECT_EQ(row[3], 5.0f);  // Peng-Robinson
     // Mass fractions sum to one as well.
     click("frmCalcOut", "optResUnit(4)");
     double s = 0;
@@ -1508,10 +1514,10 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
     mixture({kBenzene, kToluene}, {"Benzol", "Toluol"}, 4);
     wbcore::WorkbenchState& ws = WS();
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 4.0);
-    ws.DiagramType = 110;
-    ws.DiagramMode = 1;
+    ws.DiagramType = thermo::kExcessGibbs;
+    ws.DiagramMode = wbcore::kIsotherm;
     ws.FixedTemperature = 350;
-    ws.FuncUnit = 2;
+    ws.FuncUnit = wbcore::kFuncPerRT;
     ws.FuncUnitFactor = static_cast<float>(1 / (thermo::kR * 350));
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
@@ -1538,8 +1544,8 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
 
     // T-x isobar of the ideal pair: bubble temperature and tie line by hand.
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 0.0);
-    ws.DiagramType = 4;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kTxIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.FixedPressure = kAtm;
     ws.TOutOffset = 0;
     static_cast<wb::frmGraphCalc*>(window_->Forms().Form("frmGraphCalc"))->Form_Activate();
@@ -1600,8 +1606,8 @@ TEST_F(CalcDialogs, TemperatureBeyondTheEndOfAVapourPressureEquationIsNamed) {
         "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden.";
     const char* const title = "Ausführung nicht möglich";
 
-    ws.DiagramType = 4;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kTxIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.FixedPressure = kAtm;
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
@@ -1619,7 +1625,7 @@ TEST_F(CalcDialogs, TemperatureBeyondTheEndOfAVapourPressureEquationIsNamed) {
     // The vapour-pressure isoster of x(ethane) 0.03: a temperature given
     // beyond the end, then one below it.
     ws.DiagramType = thermo::kVapourPressureIsoster;
-    ws.DiagramMode = 3;
+    ws.DiagramMode = wbcore::kIsoster;
     ws.FixedX2 = 0.97;
     static_cast<wb::frmGraphCalc*>(window_->Forms().Form("frmGraphCalc"))->Form_Activate();
     EXPECT_EQ(text("frmGraphCalc", "lblXEingabe"), QStringLiteral(" T/K ="));
@@ -1661,8 +1667,7 @@ TEST_F(CalcDialogs, TemperatureBeyondTheEndOfAVapourPressureEquationIsNamed) {
 // concept only hints at T above Tc(i) and goes on.
 TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
     mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
-    WS().DistillationMode = wbcore::kTrue;
-    window_->Forms().Show(QStringLiteral("frmCalcInput"));
+    wb::Links().calc->ShowStillPotFilling();
     QWidget* f = window_->Forms().Form(QStringLiteral("frmCalcInput"));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Anfangsfüllung der Destillationsblase"));
@@ -1671,12 +1676,10 @@ TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
     EXPECT_EQ(WS().thermo.mix.FeedAmounts[2], 2.5f);
     window_->Forms().Unload(QStringLiteral("frmCalcInput"));
 
-    WS().DistillationMode = wbcore::kFalse;
     WS().thermo.models.PhiPhiConcept = wbcore::kTrue;
-    WS().CalcKind = 1;
     WS().CalcGivenPair = 0;
     WS().CalcT = 580;  // above Tc of benzene only
-    window_->Forms().Show(QStringLiteral("frmCalcInput"));
+    wb::Links().calc->ShowCalcInput(wbcore::kFlashCalc);
     type("frmCalcInput", "txtCInput(1)", "1");
     type("frmCalcInput", "txtCInput(2)", "1");
     click("frmCalcInput", "cmdWeiter");
@@ -1742,9 +1745,11 @@ TEST_F(ActivityOnTheSampleBank, PureComponentHasGammaOneAndNoExcess) {
         EXPECT_EQ(shown("txt_f(1)"), wbcore::PlainSingle(1.0f));
         EXPECT_EQ(shown("txt_GE"), wbcore::PlainSingle(0.0f));
         EXPECT_EQ(shown("txt_GM"), wbcore::PlainSingle(0.0f));
-        EXPECT_EQ(ws.ResultRecord[3], 0.0f);
-        EXPECT_EQ(ws.ResultRecord[4], 0.0f);
-        EXPECT_EQ(ws.ResultRecord[7], 1.0f);
+        const std::vector<float>& row =
+            wb::TestProbe::Row(*qobject_cast<wb::frmCalcOut*>(form("frmCalcOut")));
+        EXPECT_EQ(row[3], 0.0f);
+        EXPECT_EQ(row[4], 0.0f);
+        EXPECT_EQ(row[7], 1.0f);
         const double f2 = wb::ReadNumber(QString::fromStdString(shown("txt_f(2)")));
         EXPECT_GT(f2, 0.5) << shown("txt_f(2)");
         EXPECT_LT(f2, 2.0) << shown("txt_f(2)");

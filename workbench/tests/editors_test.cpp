@@ -106,10 +106,9 @@ protected:
 class TpxEdit : public EditorTest {
 protected:
     std::unique_ptr<wb::frmTpxEdit> openNew() {
-        WS().ExpNewInput = wbcore::kTrue;
         wbcore::ClearExpData(WS());
         WS().ExpUnsaved = wbcore::kTrue;
-        return std::make_unique<wb::frmTpxEdit>();
+        return std::make_unique<wb::frmTpxEdit>(true);
     }
     void addPoint(QWidget* w, const char* T, const char* p, const char* xl, const char* xv) {
         type(w, "y0", T);
@@ -638,8 +637,7 @@ TEST_F(TpxEdit, AddingBeyondTheLargestListBlamesTheList) {
         WS().ExpPoints.assign(1, {});
         WS().ExpPoints.resize(static_cast<std::size_t>(kept) + 1, {0, 300, 100, 0.5f, 0.6f});
         WS().ExpCount = kept;
-        WS().ExpNewInput = wbcore::kFalse;
-        wb::frmTpxEdit w;
+        wb::frmTpxEdit w(false);
         ui_.messages.clear();
         ui_.openAnswers = {std::make_pair(std::string("good.EX5"), work_.str())};
         Click(&w, "cmdAdd");
@@ -663,8 +661,7 @@ TEST_F(TpxEdit, AddingBeyondTheLargestListBlamesTheList) {
 TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
     WS().ExpPoints = {{}, {0, 0, 100, .1f, .2f}, {-1, 350, 90, .3f, .4f}};
     WS().ExpCount = 2;
-    WS().ExpNewInput = wbcore::kFalse;
-    wb::frmTpxEdit w;
+    wb::frmTpxEdit w(false);
     EXPECT_FLOAT_EQ(pt(1).T, 273.15f);
     EXPECT_EQ(w.Grid()->rowCount(), 2);
     EXPECT_TRUE(w.Grid()->Checked(1));

@@ -65,9 +65,9 @@ protected:
 
     wb::frmGraph2D& Open(wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
-        ws.DiagramType = 4;
-        ws.DiagramMode = 2;
-        wbdiag::ShowDiagram2D(ws, 4);
+        ws.DiagramType = thermo::kTxIsobar;
+        ws.DiagramMode = wbcore::kIsobar;
+        wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar);
         wb::frmGraph2D& w = wb::ShowGraph2D(opening);
         w.resize(800, 600);
         w.show();
@@ -107,7 +107,7 @@ TEST_F(Graph2DCurves, ColourPresetAsksTheDialogs) {
 // tabs are shown, open on a click, style their curve and export it.
 TEST_F(Graph2DCurves, CurveTabsFollowCurvesDrawnLater) {
     wb::frmGraph2D& w = Open();
-    ASSERT_EQ(w.CurveCount(), 2);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
     auto* tabs = Get<QTabWidget>(w, "tabKurven");
     const auto shownTabs = [tabs] {
         QStringList t;
@@ -119,7 +119,7 @@ TEST_F(Graph2DCurves, CurveTabsFollowCurvesDrawnLater) {
     EXPECT_EQ(shownTabs(), (QStringList{"K. 1", "K. 2"}));
     Get<QPushButton>(w, "cmdKurven_OK")->click();
     Get<QPushButton>(w, "cmdDraw")->click();
-    ASSERT_EQ(w.CurveCount(), 4);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 4);
     w.findChild<QAction*>("mnuKurvenDesign")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(shownTabs(), (QStringList{"K. 1", "K. 2", "K. 3", "K. 4"}));
@@ -134,41 +134,41 @@ TEST_F(Graph2DCurves, CurveTabsFollowCurvesDrawnLater) {
     EXPECT_EQ(tabs->currentIndex(), 2);
     ui.colors.push_back(0x3366CCu);
     Get<QPushButton>(w, "cmdKurvenFarbe3")->click();
-    EXPECT_EQ(w.SeriesOf(0, 3).style.lineColor, QColor(0x33, 0x66, 0xCC));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 3).style.lineColor, QColor(0x33, 0x66, 0xCC));
     Get<QPushButton>(w, "cmdClipboard")->click();
-    EXPECT_EQ(QApplication::clipboard()->text(), w.CurveClipboardText(3));
-    EXPECT_FALSE(w.SeriesOf(0, 3).points.empty());
+    EXPECT_EQ(QApplication::clipboard()->text(), wb::TestProbe::CurveClipboardText(w, 3));
+    EXPECT_FALSE(wb::TestProbe::SeriesOf(w, 0, 3).points.empty());
 }
 
 // Every control of a curve tab writes into series 1 of the curve group and
 // its tag; series 2 stays as it was.
 TEST_F(Graph2DCurves, CurveTabControlsReachTheChart) {
     wb::frmGraph2D& w = Open();
-    ASSERT_FALSE(w.CurveSlotFree(1));
-    ASSERT_FALSE(w.CurveSlotFree(2));
+    ASSERT_FALSE(wb::TestProbe::CurveSlotFree(w, 1));
+    ASSERT_FALSE(wb::TestProbe::CurveSlotFree(w, 2));
     w.findChild<QAction*>("mnuKurvenDesign")->trigger();
     auto* tabs = Get<QTabWidget>(w, "tabKurven");
     EXPECT_EQ(tabs->tabText(0), "K. 1");
     EXPECT_TRUE(tabs->isTabVisible(1));
     EXPECT_FALSE(tabs->isTabVisible(2));
     EXPECT_EQ(tabs->currentIndex(), 0);
-    const chart2d::SeriesStyle other = w.SeriesOf(0, 2).style;
+    const chart2d::SeriesStyle other = wb::TestProbe::SeriesOf(w, 0, 2).style;
 
     // Colour: line and symbol, and the button shows it.
     ui.colors.push_back(0x3366CCu);
     auto* farbe = Get<QPushButton>(w, "cmdKurvenFarbe1");
     farbe->click();
-    EXPECT_EQ(w.SeriesOf(0, 1).style.lineColor, QColor(0x33, 0x66, 0xCC));
-    EXPECT_EQ(w.SeriesOf(0, 1).style.symbolColor, QColor(0x33, 0x66, 0xCC));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).style.lineColor, QColor(0x33, 0x66, 0xCC));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).style.symbolColor, QColor(0x33, 0x66, 0xCC));
     EXPECT_EQ(farbe->property("colour").value<QColor>(), QColor(0x33, 0x66, 0xCC));
     // Cancel changes nothing.
     ui.colors.push_back(std::nullopt);
     farbe->click();
-    EXPECT_EQ(w.SeriesOf(0, 1).style.lineColor, QColor(0x33, 0x66, 0xCC));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).style.lineColor, QColor(0x33, 0x66, 0xCC));
 
     // Width.
     Get<QSpinBox>(w, "UpDown1_KBreite1")->setValue(4);
-    EXPECT_EQ(w.SeriesOf(0, 1).style.lineWidth, 4);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).style.lineWidth, 4);
 
     // Style list: entry -> pattern code and symbol (list and code order differ).
     auto* stil = Get<QComboBox>(w, "cmbKStil1");
@@ -181,29 +181,31 @@ TEST_F(Graph2DCurves, CurveTabControlsReachTheChart) {
          {Case{0, 1, dot}, Case{2, 4, chart2d::Symbol::None}, Case{3, 3, chart2d::Symbol::None},
           Case{4, 7, chart2d::Symbol::None}, Case{0, 1, dot}, Case{1, 2, chart2d::Symbol::None}}) {
         stil->setCurrentIndex(c.entry);
-        EXPECT_EQ(wb::chartcodes::PatternCode(w.SeriesOf(0, 1).style.pattern), c.code) << c.entry;
-        EXPECT_EQ(w.SeriesOf(0, 1).style.symbol, c.symbol) << c.entry;
+        EXPECT_EQ(wb::chartcodes::PatternCode(wb::TestProbe::SeriesOf(w, 0, 1).style.pattern),
+                  c.code)
+            << c.entry;
+        EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).style.symbol, c.symbol) << c.entry;
         if (c.code == 1) {
-            EXPECT_EQ(w.SeriesOf(0, 1).style.symbolSize, 1);
+            EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).style.symbolSize, 1);
         }
     }
 
     // Legend text; an empty text drops the curve out of the legend.
     Get<QLineEdit>(w, "txtLegend1")->setText("Siedelinie");
-    EXPECT_EQ(w.SeriesOf(0, 1).legend, "Siedelinie");
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).legend, "Siedelinie");
 
     // Tag text and visibility: only this tag hides, the delete item stays.
     Get<QLineEdit>(w, "txtLabel1")->setText("x'");
-    EXPECT_EQ(w.LabelOf(1).text, "x'");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 1).text, "x'");
     auto* delLabels = Get<QAction>(w, "mnuDelLabels");
-    const bool tag2 = w.LabelOf(2).visible;
+    const bool tag2 = wb::TestProbe::LabelOf(w, 2).visible;
     const bool delEnabled = delLabels->isEnabled();
     Get<QCheckBox>(w, "chkEinzelLabelSichtbar1")->setChecked(false);
-    EXPECT_FALSE(w.LabelOf(1).visible);
-    EXPECT_EQ(w.LabelOf(2).visible, tag2);
+    EXPECT_FALSE(wb::TestProbe::LabelOf(w, 1).visible);
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 2).visible, tag2);
     EXPECT_EQ(delLabels->isEnabled(), delEnabled);
     Get<QCheckBox>(w, "chkEinzelLabelSichtbar1")->setChecked(true);
-    EXPECT_TRUE(w.LabelOf(1).visible);
+    EXPECT_TRUE(wb::TestProbe::LabelOf(w, 1).visible);
     EXPECT_TRUE(delLabels->isEnabled());
 
     // "alle unsichtbar" hides every tag and unticks the single boxes; unticked,
@@ -211,40 +213,40 @@ TEST_F(Graph2DCurves, CurveTabControlsReachTheChart) {
     auto* alle = Get<QCheckBox>(w, "chkLabelNotVisible");
     alle->click();
     ASSERT_TRUE(alle->isChecked());
-    EXPECT_FALSE(w.LabelOf(1).visible);
-    EXPECT_FALSE(w.LabelOf(2).visible);
+    EXPECT_FALSE(wb::TestProbe::LabelOf(w, 1).visible);
+    EXPECT_FALSE(wb::TestProbe::LabelOf(w, 2).visible);
     EXPECT_FALSE(Get<QCheckBox>(w, "chkEinzelLabelSichtbar1")->isChecked());
     EXPECT_FALSE(Get<QCheckBox>(w, "chkEinzelLabelSichtbar24")->isChecked());
     EXPECT_FALSE(delLabels->isEnabled());
     alle->click();
-    EXPECT_TRUE(w.LabelOf(1).visible);
-    EXPECT_TRUE(w.LabelOf(2).visible);
+    EXPECT_TRUE(wb::TestProbe::LabelOf(w, 1).visible);
+    EXPECT_TRUE(wb::TestProbe::LabelOf(w, 2).visible);
     EXPECT_FALSE(Get<QCheckBox>(w, "chkEinzelLabelSichtbar1")->isChecked());
     EXPECT_TRUE(delLabels->isEnabled());
 
     // Tag position: a value past the last point leaves the tag on the last point.
     auto* shift = Get<QScrollBar>(w, "scrShiftLab1");
-    const int count = static_cast<int>(w.SeriesOf(0, 1).points.size());
+    const int count = static_cast<int>(wb::TestProbe::SeriesOf(w, 0, 1).points.size());
     ASSERT_GT(count, 10);
     EXPECT_EQ(shift->maximum(), count);
-    EXPECT_EQ(shift->value(), w.LabelOf(1).point + 1);
+    EXPECT_EQ(shift->value(), wb::TestProbe::LabelOf(w, 1).point + 1);
     shift->setValue(5);
-    EXPECT_EQ(w.LabelOf(1).point, 4);
-    EXPECT_EQ(w.LabelOf(1).series, 0);
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 1).point, 4);
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 1).series, 0);
     shift->setMaximum(count + 50);
     shift->setValue(count + 20);
     EXPECT_EQ(shift->value(), count);
-    EXPECT_EQ(w.LabelOf(1).point, count - 1);
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 1).point, count - 1);
 
     // Series 2 untouched.
-    const chart2d::SeriesStyle& s2 = w.SeriesOf(0, 2).style;
+    const chart2d::SeriesStyle& s2 = wb::TestProbe::SeriesOf(w, 0, 2).style;
     EXPECT_EQ(s2.lineColor, other.lineColor);
     EXPECT_EQ(s2.lineWidth, other.lineWidth);
     EXPECT_EQ(s2.pattern, other.pattern);
 
     // Re-opening reads colours and styles back from the chart.
     {
-        chart2d::ChartModel& m = w.Chart().edit();
+        chart2d::ChartModel& m = wb::TestProbe::Chart(w).edit();
         m.groups[0].series[1].style.pattern = chart2d::LinePattern::LongDash;  // no entry
         m.groups[0].series[1].style.lineColor = QColor(200, 10, 10);
     }
@@ -253,7 +255,7 @@ TEST_F(Graph2DCurves, CurveTabControlsReachTheChart) {
     EXPECT_EQ(Get<QPushButton>(w, "cmdKurvenFarbe2")->property("colour").value<QColor>(),
               QColor(200, 10, 10));
     // Reading back does not write: the pattern without an entry stays.
-    EXPECT_EQ(w.SeriesOf(0, 2).style.pattern, chart2d::LinePattern::LongDash);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 2).style.pattern, chart2d::LinePattern::LongDash);
 }
 
 // The legend switches: one state for "Sichtbar" and the 24 curve-tab boxes,
@@ -264,12 +266,12 @@ TEST_F(Graph2DCurves, LegendTabAndCurveTabBoxesReachTheLegend) {
     auto* add = Get<QAction>(w, "mnuAddLegend");
     auto* del = Get<QAction>(w, "mnuDelLegend");
     auto* delZeile = Get<QAction>(w, "mnuDelLegendZeile");
-    EXPECT_FALSE(w.Chart().model().legend.visible);
+    EXPECT_FALSE(wb::TestProbe::Chart(w).model().legend.visible);
     EXPECT_FALSE(sichtbar->isChecked());
 
     // A box on curve tab 2 ticks "Sichtbar" and every curve tab's box.
     Get<QCheckBox>(w, "chkLegend1_1")->setChecked(true);
-    EXPECT_TRUE(w.Chart().model().legend.visible);
+    EXPECT_TRUE(wb::TestProbe::Chart(w).model().legend.visible);
     EXPECT_TRUE(sichtbar->isChecked());
     for (int k = 0; k < 24; ++k)
         EXPECT_TRUE(Get<QCheckBox>(w, QStringLiteral("chkLegend1_%1").arg(k))->isChecked()) << k;
@@ -278,7 +280,7 @@ TEST_F(Graph2DCurves, LegendTabAndCurveTabBoxesReachTheLegend) {
     EXPECT_TRUE(delZeile->isEnabled());
     // Unticking "Sichtbar" reverses all of it.
     sichtbar->setChecked(false);
-    EXPECT_FALSE(w.Chart().model().legend.visible);
+    EXPECT_FALSE(wb::TestProbe::Chart(w).model().legend.visible);
     EXPECT_FALSE(Get<QCheckBox>(w, "chkLegend1_23")->isChecked());
     EXPECT_TRUE(add->isEnabled());
     EXPECT_FALSE(del->isEnabled());
@@ -286,26 +288,26 @@ TEST_F(Graph2DCurves, LegendTabAndCurveTabBoxesReachTheLegend) {
 
     // Orientation and frame codes.
     Get<QRadioButton>(w, "optLegOrient0")->setChecked(true);
-    EXPECT_EQ(w.Chart().model().legend.orientation, chart2d::Orientation::Horizontal);
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.orientation, chart2d::Orientation::Horizontal);
     Get<QRadioButton>(w, "optLegOrient1")->setChecked(true);
-    EXPECT_EQ(w.Chart().model().legend.orientation, chart2d::Orientation::Vertical);
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.orientation, chart2d::Orientation::Vertical);
     Get<QCheckBox>(w, "chkLegFrame")->setChecked(false);
-    EXPECT_EQ(w.Chart().model().legend.border, wb::chartcodes::BorderType(0));
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.border, wb::chartcodes::BorderType(0));
     Get<QCheckBox>(w, "chkLegFrame")->setChecked(true);
-    EXPECT_EQ(w.Chart().model().legend.border, wb::chartcodes::BorderType(4));
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.border, wb::chartcodes::BorderType(4));
 
     // Colours; after "transparent" on and off the chosen background returns.
     ui.colors.push_back(0x0000FFu);
     Get<QPushButton>(w, "cmdLegFColor")->click();
-    EXPECT_EQ(w.Chart().model().legend.color, QColor(0, 0, 255));
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.color, QColor(0, 0, 255));
     ui.colors.push_back(0xFFFF00u);
     Get<QPushButton>(w, "cmdLegBColor")->click();
-    EXPECT_EQ(w.Chart().model().legend.background, QColor(255, 255, 0));
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.background, QColor(255, 255, 0));
     auto* transparent = Get<QCheckBox>(w, "chkLegTransparent");
     transparent->setChecked(true);
-    EXPECT_EQ(w.Chart().model().legend.background.alpha(), 0);
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.background.alpha(), 0);
     transparent->setChecked(false);
-    EXPECT_EQ(w.Chart().model().legend.background, QColor(255, 255, 0));
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.background, QColor(255, 255, 0));
 
     // Font: taken from the dialog; Cancel changes nothing.
     wbcore::FontChoice fc;
@@ -314,19 +316,19 @@ TEST_F(Graph2DCurves, LegendTabAndCurveTabBoxesReachTheLegend) {
     fc.Bold = true;
     ui.fonts.push_back(fc);
     Get<QPushButton>(w, "cmdLegFont")->click();
-    EXPECT_EQ(w.Chart().model().legend.font.family(), "Courier");
-    EXPECT_EQ(w.Chart().model().legend.font.pointSizeF(), 12);
-    EXPECT_TRUE(w.Chart().model().legend.font.bold());
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.font.family(), "Courier");
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.font.pointSizeF(), 12);
+    EXPECT_TRUE(wb::TestProbe::Chart(w).model().legend.font.bold());
     ui.fonts.push_back(std::nullopt);
     Get<QPushButton>(w, "cmdLegFont")->click();
-    EXPECT_EQ(w.Chart().model().legend.font.family(), "Courier");
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().legend.font.family(), "Courier");
 
     // Position bars: opening the frame shows where the legend stands; the
     // vertical one ends where the legend's bottom meets the chart area's bottom.
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     auto* h = Get<QScrollBar>(w, "scrLegH");
     auto* v = Get<QScrollBar>(w, "scrlegV");
-    w.Chart().edit().legend.pos = QPointF(120, 90);
+    wb::TestProbe::Chart(w).edit().legend.pos = QPointF(120, 90);
     w.findChild<QAction*>("mnuDesignMore")->trigger();
     EXPECT_EQ(h->value(), 120);
     EXPECT_EQ(v->value(), 90);
@@ -366,14 +368,14 @@ TEST_F(Graph2DCurves, TemplateKeepsCurveStylesAndLegend) {
     wb::frmGraph2D& fresh = Open(wb::Graph2DOpening::Empty);
     ui.files.push_back(Path("kurven.oc2"));
     fresh.findChild<QAction*>("mnuLoadOC2")->trigger();
-    const chart2d::Series& s = fresh.SeriesOf(0, 2);
+    const chart2d::Series& s = wb::TestProbe::SeriesOf(fresh, 0, 2);
     EXPECT_EQ(s.style.lineColor, QColor(0x80, 0x40, 0x20));
     EXPECT_EQ(s.style.symbolColor, QColor(0x80, 0x40, 0x20));
     EXPECT_EQ(s.style.lineWidth, 3);
     EXPECT_EQ(wb::chartcodes::PatternCode(s.style.pattern), 3);
     EXPECT_EQ(s.legend, "Taulinie");
-    EXPECT_EQ(fresh.LabelOf(2).text, "y");
-    const chart2d::Legend& l = fresh.Chart().model().legend;
+    EXPECT_EQ(wb::TestProbe::LabelOf(fresh, 2).text, "y");
+    const chart2d::Legend& l = wb::TestProbe::Chart(fresh).model().legend;
     EXPECT_TRUE(l.visible);
     EXPECT_EQ(l.orientation, chart2d::Orientation::Horizontal);
     EXPECT_EQ(l.border, wb::chartcodes::BorderType(0));
@@ -407,19 +409,20 @@ TEST_F(Graph2DCurves, PointSetRowReachesThePointSeries) {
     };
     for (const Case c : {Case{0, 2}, Case{8, 10}, Case{9, 11}, Case{14, 16}, Case{15, 1}}) {
         stil->setCurrentIndex(c.entry);
-        EXPECT_EQ(wb::chartcodes::ShapeCode(w.SeriesOf(1, 3).style.symbol), c.code) << c.entry;
+        EXPECT_EQ(wb::chartcodes::ShapeCode(wb::TestProbe::SeriesOf(w, 1, 3).style.symbol), c.code)
+            << c.entry;
     }
     ui.colors.push_back(0x102030u);
     Get<QPushButton>(w, "cmdPunktFarbe3")->click();
-    EXPECT_EQ(w.SeriesOf(1, 3).style.symbolColor, QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 3).style.symbolColor, QColor(0x10, 0x20, 0x30));
     ui.colors.push_back(std::nullopt);
     Get<QPushButton>(w, "cmdPunktFarbe3")->click();
-    EXPECT_EQ(w.SeriesOf(1, 3).style.symbolColor, QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 3).style.symbolColor, QColor(0x10, 0x20, 0x30));
     Get<QSpinBox>(w, "UpDown1_PointSize3")->setValue(8);
-    EXPECT_EQ(w.SeriesOf(1, 3).style.symbolSize, 8);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 3).style.symbolSize, 8);
     Get<QLineEdit>(w, "txtLegPoints3")->setText("Messung 1985");
-    EXPECT_EQ(w.SeriesOf(1, 3).legend, "Messung 1985");
-    EXPECT_EQ(w.SeriesOf(1, 2).legend, "");
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 3).legend, "Messung 1985");
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 2).legend, "");
 }
 
 // The curve frame, the legend tab and the point frame written as PNG files

@@ -75,11 +75,12 @@ protected:
     void TearDown() override { graph2dtest::CloseGraph2D(); }
 
     // Also after CloseGraph2D, which drops the test's dialogs.
-    wb::frmGraph2D& Open(int type = 4, wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
+    wb::frmGraph2D& Open(int type = thermo::kTxIsobar,
+                         wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         wb::SetUI(&ui);
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
-        ws.DiagramMode = 2;
+        ws.DiagramMode = wbcore::kIsobar;
         wbdiag::ShowDiagram2D(ws, type);
         auto& w = graph2dtest::Window(opening);
         w.resize(800, 600);
@@ -109,21 +110,21 @@ protected:
 
 TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     wb::frmGraph2D& w = Open();
-    ASSERT_FALSE(w.CurveSlotFree(1));
+    ASSERT_FALSE(wb::TestProbe::CurveSlotFree(w, 1));
 
     // PNG, in the device pixels of the screen: the points of curve 1 land
     // where the chart maps them.
     ExportFile(w, 0, Path("bild.png"));
-    EXPECT_EQ(wb::TestProbe::PictureFormat(w), 1);
+    EXPECT_EQ(wb::TestProbe::FormatChosen(w), wb::PictureFormat::Png);
     EXPECT_EQ(ui.fileRequests.back().Title, "Speichere Bild-File");
     EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".PNG");
     EXPECT_TRUE(ui.fileRequests.back().OverwritePrompt);
     const QImage png(QString::fromStdString(Path("bild.png")));
     ASSERT_FALSE(png.isNull());
-    const chart2d::ChartModel& m = w.Chart().model();
-    const double dpr = w.Chart().devicePixelRatioF();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
+    const double dpr = wb::TestProbe::Chart(w).devicePixelRatioF();
     EXPECT_EQ(png.size(), (m.layout.canvas * dpr).toSize());
-    const chart2d::Series& s = w.SeriesOf(0, 1);
+    const chart2d::Series& s = wb::TestProbe::SeriesOf(w, 0, 1);
     const QColor line = s.style.lineColor;
     int checked = 0, hits = 0;
     for (size_t i = 0; i < s.points.size(); i += 10) {
@@ -161,7 +162,7 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".BMP");
     EXPECT_TRUE(Read(Path("bild.bmp")).startsWith("BM"));
     EXPECT_EQ(QImage(QString::fromStdString(Path("bild.bmp"))).size(),
-              (w.Chart().model().layout.canvas * dpr).toSize());
+              (wb::TestProbe::Chart(w).model().layout.canvas * dpr).toSize());
 
     // PDF: header and one page.
     ExportFile(w, 2, Path("bild.pdf"));
@@ -429,14 +430,14 @@ TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
     w.findChild<QAction*>("mnuBild3")->trigger();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->title(), "Drucken");
-    EXPECT_EQ(wb::TestProbe::PrintScaling(w), 2);
+    EXPECT_EQ(wb::TestProbe::ScalingChosen(w), wb::PrintScaling::GivenWidth);
     EXPECT_EQ(w.findChild<QLineEdit*>("txtTop_in_cm")->text(), "3 ");
     EXPECT_EQ(w.findChild<QLineEdit*>("txtLeft_in_cm")->text(), "3.5");
     EXPECT_FALSE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
     w.findChild<QRadioButton*>("optSM2")->click();
-    EXPECT_EQ(wb::TestProbe::PrintScaling(w), 5);
+    EXPECT_EQ(wb::TestProbe::ScalingChosen(w), wb::PrintScaling::WholePage);
     w.findChild<QRadioButton*>("optSM3")->click();
-    EXPECT_EQ(wb::TestProbe::PrintScaling(w), 3);
+    EXPECT_EQ(wb::TestProbe::ScalingChosen(w), wb::PrintScaling::GivenHeight);
     EXPECT_TRUE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
     EXPECT_FALSE(w.findChild<QLineEdit*>("txtWidth_in_cm")->isEnabled());
 
@@ -461,7 +462,7 @@ TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
 
 TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
     wb::frmGraph2D& w = Open();
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     const QColor plot = m.layout.plotBackground;
 
     graph2dtest::ClickDesign(w, "cmdRandColGrau");
@@ -511,10 +512,10 @@ TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
 // they are drawn light, on the white one dark again, and a colour the user
 // chose for the tags stays. Read from the saved picture around each text.
 TEST_F(Graph2DDesign, SheetPresetsKeepTagsAndMarkTextsReadable) {
-    wb::WS().FixedTemperature = 360;  // normal pressure inside the p range
-    wb::frmGraph2D& w = Open(1);      // p-x isotherm: tags "LV" and "VL"
+    wb::WS().FixedTemperature = 360;                // normal pressure inside the p range
+    wb::frmGraph2D& w = Open(thermo::kPxIsotherm);  // p-x isotherm: tags "LV" and "VL"
     graph2dtest::Trigger(w, "mnuMarkPnp");
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     std::vector<int> texts;
     for (int i = 1; i <= static_cast<int>(m.labels.size()); ++i)
         if (m.labels[static_cast<size_t>(i - 1)].visible &&
@@ -539,7 +540,8 @@ TEST_F(Graph2DDesign, SheetPresetsKeepTagsAndMarkTextsReadable) {
     auto dark = [](const QColor& c) { return std::max({c.red(), c.green(), c.blue()}) < 60; };
     auto picture = [&](const char* name) {
         QString error;
-        EXPECT_TRUE(w.SavePicture(QString::fromStdString(Path(name)), 1, error))
+        EXPECT_TRUE(wb::TestProbe::SavePicture(w, QString::fromStdString(Path(name)),
+                                               wb::PictureFormat::Png, error))
             << error.toStdString();
         return QImage(QString::fromStdString(Path(name)));
     };
@@ -575,7 +577,7 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     wb::frmGraph2D& w = Open();
     graph2dtest::ClickDesign(w, "cmdRandColGrau");
     {
-        chart2d::ChartModel& m = w.Chart().edit();
+        chart2d::ChartModel& m = wb::TestProbe::Chart(w).edit();
         m.header.text = "Kopf\nzweite Zeile";
         m.x.title = "x(Ethanol)";
         m.legend.visible = true;
@@ -585,7 +587,7 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     w.findChild<QLineEdit*>("coord1")->setText("0.1");
     w.findChild<QLineEdit*>("coord2")->setText("0.9");
     w.findChild<QPushButton*>("cmdCoord_OK")->click();
-    const QByteArray before = chart2d::ToText(w.Chart().model());
+    const QByteArray before = chart2d::ToText(wb::TestProbe::Chart(w).model());
     ui.files.push_back(Path("vorlage.oc2"));
     w.findChild<QAction*>("mnuSaveOC2")->trigger();
     EXPECT_EQ(ui.fileRequests.back().Title, "Speichern dieser Diagrammgestaltung");
@@ -595,25 +597,25 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
 
     wb::OfferedGraph2D().Unload();
     QApplication::processEvents();
-    wb::frmGraph2D& fresh = Open(4, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& fresh = Open(thermo::kTxIsobar, wb::Graph2DOpening::Empty);
     ui.files.push_back(Path("vorlage.oc2"));
     fresh.findChild<QAction*>("mnuLoadOC2")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);  // the one-time hint
     EXPECT_EQ(ui.messages[0].title, "einmaliger Hinweis");
-    EXPECT_EQ(chart2d::ToText(fresh.Chart().model()), before);
-    EXPECT_FALSE(fresh.CurveSlotFree(1));
-    EXPECT_FALSE(fresh.CurveSlotFree(2));
-    EXPECT_TRUE(fresh.CurveSlotFree(3));
+    EXPECT_EQ(chart2d::ToText(wb::TestProbe::Chart(fresh).model()), before);
+    EXPECT_FALSE(wb::TestProbe::CurveSlotFree(fresh, 1));
+    EXPECT_FALSE(wb::TestProbe::CurveSlotFree(fresh, 2));
+    EXPECT_TRUE(wb::TestProbe::CurveSlotFree(fresh, 3));
     EXPECT_FALSE(wb::TestProbe::PointSetFree(fresh, 3));
-    EXPECT_EQ(fresh.PointSetCount(), 1);
+    EXPECT_EQ(wb::TestProbe::PointSetCount(fresh), 1);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMin, 0.1f);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMax, 0.9f);
     // The design frame shows the grey margins the template brought.
     for (const char* b : {"cmdRandCol_out", "cmdRandCol_in"})
         EXPECT_EQ(fresh.findChild<QPushButton*>(b)->property("colour").value<QColor>(),
-                  fresh.Chart().model().layout.outerBackground)
+                  wb::TestProbe::Chart(fresh).model().layout.outerBackground)
             << b;
-    EXPECT_NE(fresh.Chart().model().layout.outerBackground, QColor(Qt::white));
+    EXPECT_NE(wb::TestProbe::Chart(fresh).model().layout.outerBackground, QColor(Qt::white));
 
     // The hint comes once per run.
     ui.files.push_back(Path("vorlage.oc2"));
@@ -628,16 +630,16 @@ TEST_F(Graph2DDesign, ScalingBoxesShowTheSpacingsInUse) {
     wb::frmGraph2D& w = Open();
     w.resize(1400, 1000);  // the automatic spacings of the load no longer fit
     QApplication::processEvents();
-    const QSize size = w.Chart().size();
-    const QImage before = w.Chart().toImage(size);
+    const QSize size = wb::TestProbe::Chart(w).size();
+    const QImage before = wb::TestProbe::Chart(w).toImage(size);
     w.findChild<QAction*>("mnuDesignMore")->trigger();
     w.findChild<QTabWidget*>("tabDesign")->setCurrentIndex(6);
     auto* manual = w.findChild<QRadioButton*>("optScaling1");
     QTest::mouseClick(manual, Qt::LeftButton, {}, QPoint(5, manual->height() / 2));
     ASSERT_TRUE(manual->isChecked());
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     EXPECT_FALSE(m.y.grid.automatic);
-    EXPECT_EQ(w.Chart().toImage(size), before);
+    EXPECT_EQ(wb::TestProbe::Chart(w).toImage(size), before);
     // The boxes hold what the chart now keeps.
     const auto box = [&w](const char* name) {
         return w.findChild<QLineEdit*>(name)->text().trimmed().toDouble();
@@ -756,7 +758,7 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
 
     // Some curve changes after the save, so a load would be visible.
     graph2dtest::ClickDesign(w, "cmdFullBlack");
-    const QByteArray before = chart2d::ToText(w.Chart().model());
+    const QByteArray before = chart2d::ToText(wb::TestProbe::Chart(w).model());
     const struct {
         const char* name;
         QByteArray text;
@@ -793,7 +795,7 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
             << ui.messages.back().text;
         // Values are named in German, never by the file's own keys.
         EXPECT_EQ(ui.messages.back().text.find('"'), std::string::npos) << ui.messages.back().text;
-        EXPECT_EQ(chart2d::ToText(w.Chart().model()), before);
+        EXPECT_EQ(chart2d::ToText(wb::TestProbe::Chart(w).model()), before);
     }
     EXPECT_TRUE(ui.unexpected.empty());
 }
@@ -804,7 +806,7 @@ namespace {
 
 TEST_F(Graph2DDesign, AxisTabsSetGridSpacingCrossingNumbersAndLog) {
     wb::frmGraph2D& w = Open();
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
 
     // Grid: "volle Linie" under "ohne Gitter" draws nothing; then "nur y-Gitter".
     graph2dtest::ClickDesign(w, "opt1Gitter0");
@@ -872,7 +874,7 @@ std::vector<QString> SvgTexts(const QByteArray& svg) {
 TEST_F(Graph2DDesign, TypedNumberSpacingIsDrawnKeptAndSaved) {
     wb::frmGraph2D& w = Open();
     graph2dtest::SetCoordinates(w, 0, 1, 340, 380);
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     graph2dtest::ClickDesign(w, "optScaling1");
     ui.messages.clear();
     graph2dtest::TypeIntoDesign(w, "txtXZiffValue", "0,25");
@@ -933,10 +935,13 @@ TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
     const std::string d = wbtest::ShotFolder().toStdString() + "/";
     QString error;
     graph2dtest::ClickDesign(w, "cmdRandColGrau");
-    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau.png"), 1, error));
+    EXPECT_TRUE(wb::TestProbe::SavePicture(w, QString::fromStdString(d + "grau.png"),
+                                           wb::PictureFormat::Png, error));
     graph2dtest::ClickDesign(w, "cmdYLog");
-    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.png"), 1, error));
-    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.svg"), 2, error));
+    EXPECT_TRUE(wb::TestProbe::SavePicture(w, QString::fromStdString(d + "grau_log.png"),
+                                           wb::PictureFormat::Png, error));
+    EXPECT_TRUE(wb::TestProbe::SavePicture(w, QString::fromStdString(d + "grau_log.svg"),
+                                           wb::PictureFormat::Svg, error));
     {
         // The SVG as Qt draws it back.
         QSvgRenderer svg(QString::fromStdString(d + "grau_log.svg"));
@@ -947,9 +952,11 @@ TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
         p.end();
         img.save(QString::fromStdString(d + "grau_log_svg.png"));
     }
-    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.pdf"), 3, error));
+    EXPECT_TRUE(wb::TestProbe::SavePicture(w, QString::fromStdString(d + "grau_log.pdf"),
+                                           wb::PictureFormat::Pdf, error));
     graph2dtest::ClickDesign(w, "cmdFullBlack");
-    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "schwarz.png"), 1, error));
+    EXPECT_TRUE(wb::TestProbe::SavePicture(w, QString::fromStdString(d + "schwarz.png"),
+                                           wb::PictureFormat::Png, error));
     w.findChild<QAction*>("mnuDesignMore")->trigger();
     w.findChild<QTabWidget*>("tabDesign")->setCurrentIndex(6);
     w.grab().save(QString::fromStdString(d + "fenster.png"));
@@ -961,14 +968,14 @@ namespace {
 
 TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     wb::frmGraph2D& w = Open();
-    const QString firstFooter = w.Chart().model().footer.text;
+    const QString firstFooter = wb::TestProbe::Chart(w).model().footer.text;
     ASSERT_TRUE(firstFooter.startsWith(QStringLiteral("(1) Ethanol ")));
     {
-        chart2d::ChartModel& m = w.Chart().edit();
+        chart2d::ChartModel& m = wb::TestProbe::Chart(w).edit();
         m.header.text = "Titel   ";
         m.y.title = "T/K  ";
     }
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     auto* box = w.findChild<QPlainTextEdit*>("schrift");
 
     // Header: trailing blanks go; Ctrl+Enter breaks the line at the caret.
@@ -1027,14 +1034,14 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     // The next window names the pair with those 7 blanks between them ...
     graph2dtest::CloseGraph2D();
     wb::frmGraph2D& next = Open();
-    EXPECT_EQ(next.Chart().model().footer.text, QStringLiteral("(1) Ethanol") +
-                                                    QString(7, QLatin1Char(' ')) +
-                                                    QStringLiteral("(2) Wasser"));
+    EXPECT_EQ(wb::TestProbe::Chart(next).model().footer.text, QStringLiteral("(1) Ethanol") +
+                                                                  QString(7, QLatin1Char(' ')) +
+                                                                  QStringLiteral("(2) Wasser"));
     // ... until the session announces another mixture: the footer of the
     // window after that is the first one again.
     wb::Session().Announce(wb::SessionChange::Mixture);
     graph2dtest::CloseGraph2D();
-    EXPECT_EQ(Open().Chart().model().footer.text, firstFooter);
+    EXPECT_EQ(wb::TestProbe::Chart(Open()).model().footer.text, firstFooter);
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
@@ -1044,7 +1051,7 @@ namespace {
 
 TEST_F(Graph2DDesign, AreaMarginsAndFramesReachTheChart) {
     wb::frmGraph2D& w = Open();
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     const double right = m.layout.chartArea.right();
     w.findChild<QScrollBar*>("scrHLChartArea")->setValue(30);
     EXPECT_DOUBLE_EQ(m.layout.chartArea.left(), 30);
@@ -1085,9 +1092,9 @@ TEST_F(Graph2DDesign, CurveTagTabSetsAllTwentyFourTags) {
     w.findChild<QCheckBox*>("chkLabelNotVisible")->click();
     for (int i = 1; i <= 24; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(w.LabelOf(i).color, QColor(255, 0, 0));
-        EXPECT_NE(w.LabelOf(i).border, chart2d::Border::None);
-        EXPECT_FALSE(w.LabelOf(i).visible);
+        EXPECT_EQ(wb::TestProbe::LabelOf(w, i).color, QColor(255, 0, 0));
+        EXPECT_NE(wb::TestProbe::LabelOf(w, i).border, chart2d::Border::None);
+        EXPECT_FALSE(wb::TestProbe::LabelOf(w, i).visible);
     }
     EXPECT_TRUE(ui.unexpected.empty());
 }

@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override { graph2dtest::CloseGraph2D(); }
 
-    wb::frmGraph2D& Open(int type, int mode = 2,
+    wb::frmGraph2D& Open(int type, int mode = wbcore::kIsobar,
                          wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
@@ -99,60 +99,62 @@ protected:
 }  // namespace
 
 TEST_F(Graph2DMarks, LineMarksTextsAndDeletion) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     ws.TOutOffset = 273.15;
     const wbcore::CoordWindowRec c = ws.CoordinateWindow;
     graph2dtest::Trigger(w, "mnuMarkTcr");
     // Tc of ethanol and water (Poling et al.): 513.92 K and 647.10 K.
-    const auto& t1 = w.SeriesOf(0, 31).points;
+    const auto& t1 = wb::TestProbe::SeriesOf(w, 0, 31).points;
     ASSERT_EQ(t1.size(), 2u);
     EXPECT_NEAR(t1[0].y(), 513.92 - 273.15, 0.01);
     EXPECT_EQ(t1[0].x(), 0);
     EXPECT_EQ(t1[1].x(), 1);
-    EXPECT_NEAR(w.SeriesOf(0, 36).points[1].y(), 647.10 - 273.15, 0.01);
-    EXPECT_EQ(w.LabelOf(31).text, "Tcr (1)");
-    EXPECT_EQ(w.LabelOf(36).text, "Tcr (2)");
-    EXPECT_TRUE(w.LabelOf(36).visible);
-    EXPECT_NEAR(w.LabelOf(31).coordinate.x(), c.XMin + (c.XMax - c.XMin) / 7, 1e-6);
-    EXPECT_EQ(w.LabelOf(31).rotation, 0);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(w, 0, 36).points[1].y(), 647.10 - 273.15, 0.01);
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 31).text, "Tcr (1)");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 36).text, "Tcr (2)");
+    EXPECT_TRUE(wb::TestProbe::LabelOf(w, 36).visible);
+    EXPECT_NEAR(wb::TestProbe::LabelOf(w, 31).coordinate.x(), c.XMin + (c.XMax - c.XMin) / 7, 1e-6);
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 31).rotation, 0);
 
     // Temperature on the abscissa: vertical lines with turned texts.
-    ws.DiagramType = 7;
+    ws.DiagramType = thermo::kVapourPressureIsoster;
     graph2dtest::LookIntoMenu(w, "mnuMark");  // the items of the type
     graph2dtest::Trigger(w, "mnuMarkTcr");
-    const auto& v = w.SeriesOf(0, 31).points;
+    const auto& v = wb::TestProbe::SeriesOf(w, 0, 31).points;
     EXPECT_EQ(v[0], QPointF(513.92f - 273.15, 0));
     EXPECT_EQ(v[1].y(), 1e6);
-    EXPECT_EQ(w.LabelOf(31).rotation, 90);
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 31).rotation, 90);
 
-    ws.DiagramType = 1;
+    ws.DiagramType = thermo::kPxIsotherm;
     graph2dtest::LookIntoMenu(w, "mnuMark");  // the items of the type
     graph2dtest::Trigger(w, "mnuMarkPnp");
     graph2dtest::Trigger(w, "mnuMarkPcr");
-    EXPECT_EQ(w.SeriesOf(0, 29).points, (std::vector<QPointF>{{-300, 101.325}, {10000, 101.325}}));
-    EXPECT_EQ(w.LabelOf(29).text, "Normal-p");
-    EXPECT_EQ(w.LabelOf(30).text, "p(cr(1)");
-    EXPECT_EQ(w.LabelOf(37).text, "p(cr(2)");
-    EXPECT_NEAR(w.SeriesOf(0, 37).points[0].y(), 22064.0, 0.1);
-    EXPECT_EQ(w.LabelOf(29).coordinate, QPointF(c.XMin + (c.XMax - c.XMin) / 7, 101.325));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 29).points,
+              (std::vector<QPointF>{{-300, 101.325}, {10000, 101.325}}));
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 29).text, "Normal-p");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 30).text, "p(cr(1)");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 37).text, "p(cr(2)");
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(w, 0, 37).points[0].y(), 22064.0, 0.1);
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 29).coordinate,
+              QPointF(c.XMin + (c.XMax - c.XMin) / 7, 101.325));
 
     // "Markierungstexte" hides the texts and keeps the lines.
     graph2dtest::Trigger(w, "mnuDelMarkLabels");
-    for (int n : {29, 30, 31, 36, 37}) EXPECT_FALSE(w.LabelOf(n).visible) << n;
-    EXPECT_EQ(w.SeriesOf(0, 29).points.size(), 2u);
+    for (int n : {29, 30, 31, 36, 37}) EXPECT_FALSE(wb::TestProbe::LabelOf(w, n).visible) << n;
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 29).points.size(), 2u);
     // p(crit) deletion empties both of its series.
     graph2dtest::Trigger(w, "mnuDelpCr");
-    EXPECT_TRUE(w.SeriesOf(0, 30).points.empty());
-    EXPECT_TRUE(w.SeriesOf(0, 37).points.empty());
-    EXPECT_EQ(w.SeriesOf(0, 29).points.size(), 2u);
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 30).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 37).points.empty());
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 29).points.size(), 2u);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(Graph2DMarks, InsertItemsFollowTheDiagramType) {
     WorkbenchState& ws = wb::WS();
     ws.ExpCount = 0;
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     auto enabled = [&w](const char* name) {
         QAction* a = w.findChild<QAction*>(name);
         EXPECT_NE(a, nullptr) << name;
@@ -166,7 +168,7 @@ TEST_F(Graph2DMarks, InsertItemsFollowTheDiagramType) {
     EXPECT_FALSE(enabled("mnuAddPunkte"));  // no measurements loaded
     ws.ExpPoints.resize(2);
     ws.ExpCount = 1;
-    ws.DiagramType = 7;
+    ws.DiagramType = thermo::kVapourPressureIsoster;
     graph2dtest::LookIntoMenu(w, "mnuMark");
     EXPECT_TRUE(enabled("mnuAddPunkte"));
     EXPECT_TRUE(enabled("mnuMarkPcr"));
@@ -176,7 +178,7 @@ TEST_F(Graph2DMarks, InsertItemsFollowTheDiagramType) {
 
 TEST_F(Graph2DMarks, GapLinesOnlyWhereTheFinderFindsAGap) {
     // Ethanol-water has no two liquids: stale gap values draw nothing.
-    wb::frmGraph2D& w = Open(1, 1);
+    wb::frmGraph2D& w = Open(thermo::kPxIsotherm, wbcore::kIsotherm);
     WorkbenchState& ws = wb::WS();
     ws.GapFound = 0;
     graph2dtest::Trigger(w, "mnuMarkML");
@@ -190,30 +192,30 @@ TEST_F(Graph2DMarks, GapLinesOnlyWhereTheFinderFindsAGap) {
     graph2dtest::Trigger(w, "mnuMarkML");
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].text, "Es wurde keine Mischungslücke berechnet");
-    EXPECT_TRUE(w.SeriesOf(0, 33).points.empty());
-    EXPECT_TRUE(w.SeriesOf(0, 34).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 33).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 34).points.empty());
     ws.GapFound = 0;
     graph2dtest::Trigger(w, "mnuMark3PhasePoint");
     EXPECT_EQ(ui.boxes.size(), 3u);
-    EXPECT_TRUE(w.SeriesOf(0, 32).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 32).points.empty());
 }
 
 TEST_F(Graph2DMarks, GapLinesAtTheSplitInMassFractions) {
     wb::frmGraph2D& w = OpenGap(1, 1);
     WorkbenchState& ws = wb::WS();
     ws.GapFound = -1;
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     graph2dtest::Trigger(w, "mnuMarkML");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     // Split of A = 3: x2 = 0.070720 and 0.929280 (bisection by hand);
     // w = x / (x + (78.11/92.14)(1 - x)).
     auto mass = [](double x) { return x / (x + (78.11 / 92.14) * (1 - x)); };
-    const auto& a = w.SeriesOf(0, 33).points;
+    const auto& a = wb::TestProbe::SeriesOf(w, 0, 33).points;
     ASSERT_EQ(a.size(), 2u);
     EXPECT_NEAR(a[0].x(), mass(0.070720), 2e-5);
     EXPECT_EQ(a[0].y(), 1e8);
     EXPECT_EQ(a[1].y(), -1e8);
-    EXPECT_NEAR(w.SeriesOf(0, 34).points[0].x(), mass(0.929280), 2e-5);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(w, 0, 34).points[0].x(), mass(0.929280), 2e-5);
     EXPECT_NEAR(ws.GapX1, 0.070720, 1e-5);
     // The status text keeps mole fractions, in the short number form.
     auto* panel = w.findChild<QLabel*>("StatusBar1Panel2");
@@ -225,7 +227,7 @@ TEST_F(Graph2DMarks, GapLinesAtTheSplitInMassFractions) {
 }
 
 TEST_F(Graph2DMarks, ThreePhasePointOfASwappedPair) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     ws.GapFound = -1;
     ws.GapVapour = 0.3f;
@@ -234,12 +236,12 @@ TEST_F(Graph2DMarks, ThreePhasePointOfASwappedPair) {
     ws.Component1Index = 2;
     ws.Component2Index = 1;
     graph2dtest::Trigger(w, "mnuMark3PhasePoint");
-    const auto& p = w.SeriesOf(0, 32).points;
+    const auto& p = wb::TestProbe::SeriesOf(w, 0, 32).points;
     ASSERT_EQ(p.size(), 1u);
     EXPECT_NEAR(p[0].x(), 0.7, 1e-6);
     EXPECT_NEAR(p[0].y(), 76.85, 1e-4);
-    EXPECT_EQ(w.SeriesOf(0, 32).style.symbol, chart2d::Symbol::OpenCircle);
-    EXPECT_EQ(w.SeriesOf(0, 32).style.symbolSize, 9);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 32).style.symbol, chart2d::Symbol::OpenCircle);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 32).style.symbolSize, 9);
     EXPECT_EQ(w.findChild<QLabel*>("StatusBar1Panel2")->text(),
               "3-Phasenpunkt: x(2) =  .3, T/K =  350   ");
 }
@@ -254,21 +256,21 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
                     {0, 350, p * 1.006f, 0.4f, 0.6f},
                     {-1, 352, p, 0.5f, 0.65f}};
     ws.ExpCount = 4;
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     graph2dtest::Trigger(w, "mnuAddPunkte");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     EXPECT_FALSE(wb::TestProbe::PointSetFree(w, 1));
-    EXPECT_EQ(w.SeriesOf(1, 1).points,
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 1).points,
               (std::vector<QPointF>{{0.2f, 360}, {0.5f, 360}, {0.3f, 355}, {0.55f, 355}}));
-    EXPECT_EQ(w.SeriesOf(1, 1).legend, "1");
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 1).legend, "1");
 
     // After a swap new points sit at 1 - x.
     ws.Component1Index = 2;
     ws.Component2Index = 1;
     graph2dtest::Trigger(w, "mnuAddPunkte");
-    ASSERT_EQ(w.SeriesOf(1, 2).points.size(), 4u);
-    EXPECT_NEAR(w.SeriesOf(1, 2).points[0].x(), 0.8, 1e-6);
-    EXPECT_NEAR(w.SeriesOf(1, 2).points[1].x(), 0.5, 1e-6);
+    ASSERT_EQ(wb::TestProbe::SeriesOf(w, 1, 2).points.size(), 4u);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(w, 1, 2).points[0].x(), 0.8, 1e-6);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(w, 1, 2).points[1].x(), 0.5, 1e-6);
     ws.Component1Index = 1;
     ws.Component2Index = 2;
 
@@ -282,17 +284,17 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
               "keine experimentellen Punkte in diesem Diagrammbereich\n\nBeachten Sie:\n"
               "p bzw. T von Messpunkten und Diagramm muss exakt übereinstimmen.");
     EXPECT_TRUE(wb::TestProbe::PointSetFree(w, 3));
-    EXPECT_EQ(w.PointSetCount(), 2);
+    EXPECT_EQ(wb::TestProbe::PointSetCount(w), 2);
 
     // Twelve sets at most.
     ws.FixedPressure = kAtm;
     for (int i = 3; i <= 12; ++i) graph2dtest::Trigger(w, "mnuAddPunkte");
-    EXPECT_EQ(w.PointSetCount(), 12);
+    EXPECT_EQ(wb::TestProbe::PointSetCount(w), 12);
     graph2dtest::Trigger(w, "mnuAddPunkte");
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].text,
               "Es dürfen max. 12 Punktsätze geladen werden.\nLöschen Sie vorhandene Punktsätze.");
-    EXPECT_EQ(w.PointSetCount(), 12);
+    EXPECT_EQ(wb::TestProbe::PointSetCount(w), 12);
     Save(w, "marks_points_tx.png");
 
     // The point frame deletes the set of its open tab, and only that one.
@@ -303,9 +305,9 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
     EXPECT_EQ(tabs->tabText(4), "P. 5");
     w.findChild<QPushButton*>("cmdDelPoints")->click();
     EXPECT_TRUE(wb::TestProbe::PointSetFree(w, 5));
-    EXPECT_TRUE(w.SeriesOf(1, 5).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 1, 5).points.empty());
     EXPECT_FALSE(tabs->isTabVisible(4));
-    EXPECT_EQ(w.PointSetCount(), 11);
+    EXPECT_EQ(wb::TestProbe::PointSetCount(w), 11);
     EXPECT_FALSE(wb::TestProbe::PointSetFree(w, 4));
 }
 
@@ -316,9 +318,9 @@ TEST_F(Graph2DMarks, IsothermWindowIsExclusive) {
     ws.ExpPoints = {
         {}, {0, hi, 90, 0.2f, 0.4f}, {0, lo, 90, 0.3f, 0.5f}, {0, 350.3f, 90, 0.4f, 0.6f}};
     ws.ExpCount = 3;
-    wb::frmGraph2D& w = Open(3, 1);
+    wb::frmGraph2D& w = Open(thermo::kXyIsotherm, wbcore::kIsotherm);
     graph2dtest::Trigger(w, "mnuAddPunkte");
-    EXPECT_EQ(w.SeriesOf(1, 1).points, (std::vector<QPointF>{{0.4f, 0.6f}}));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 1).points, (std::vector<QPointF>{{0.4f, 0.6f}}));
 }
 
 TEST_F(Graph2DMarks, ActivityCoefficientsFromMeasurements) {
@@ -327,9 +329,9 @@ TEST_F(Graph2DMarks, ActivityCoefficientsFromMeasurements) {
     // A measurement at 70 degC; x2 = 0 is skipped.
     ws.ExpPoints = {{}, {0, 343.15f, 60.0f, 0.6f, 0.35f}, {0, 343.15f, 31.0f, 0.0f, 0.0f}};
     ws.ExpCount = 2;
-    wb::frmGraph2D& w = Open(8, 1);
+    wb::frmGraph2D& w = Open(thermo::kGammaIsotherm, wbcore::kIsotherm);
     graph2dtest::Trigger(w, "mnuAddPunkte");
-    const auto& pts = w.SeriesOf(1, 1).points;
+    const auto& pts = wb::TestProbe::SeriesOf(w, 1, 1).points;
     ASSERT_EQ(pts.size(), 2u) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
     // gamma_i = y_i p / (x_i p0_i), ideal vapour; p0 from Antoine.
     const double g2 = 0.35 * 60.0 / (0.6 * AntoineP(solvertest::kWater, 343.15));
@@ -353,8 +355,8 @@ TEST_F(Graph2DMarks, BinodalRedrawnAfterWindowChangeReplacesTheOld) {
     auto binodals = [&w] {
         std::vector<double> tops;
         for (int s = 1; s <= wb::frmGraph2D::kCurveSlots; ++s) {
-            const chart2d::Series& c = w.SeriesOf(0, s);
-            if (w.CurveSlotFree(s) || c.legend != "Binodalkurve") continue;
+            const chart2d::Series& c = wb::TestProbe::SeriesOf(w, 0, s);
+            if (wb::TestProbe::CurveSlotFree(w, s) || c.legend != "Binodalkurve") continue;
             double top = 0;
             for (const QPointF& p : c.points) top = std::max(top, p.y());
             tops.push_back(top);
@@ -380,7 +382,7 @@ TEST_F(Graph2DMarks, BinodalRedrawnAfterWindowChangeReplacesTheOld) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_GT(after[0], 400.0);  // reaches the new top, 2 % above 420 K
     EXPECT_LE(after[0], 420.0 + 0.02 * 140 + 1e-3);
-    EXPECT_EQ(w.CurveCount(), 1);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 1);
     Save(w, "marks_binodal_redrawn.png");
 
     // A binodal at another pressure is another curve.
@@ -397,10 +399,10 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     graph2dtest::Trigger(w, "mnuAddLLE");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     EXPECT_EQ(ws.CurvesPerDraw, 2);
-    EXPECT_EQ(ws.DiagramType, 4);
+    EXPECT_EQ(ws.DiagramType, thermo::kTxIsobar);
     const int s = wb::TestProbe::CurrentCurveSlot(w);
     ASSERT_GT(s, 0);
-    const chart2d::Series& b = w.SeriesOf(0, s);
+    const chart2d::Series& b = wb::TestProbe::SeriesOf(w, 0, s);
     EXPECT_EQ(b.legend, "Binodalkurve");
     EXPECT_EQ(b.style.symbol, chart2d::Symbol::OpenCircle);
     EXPECT_EQ(b.style.pattern, chart2d::LinePattern::None);
@@ -411,9 +413,9 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     EXPECT_LE(top, 382.0 + 1e-3);
 
     // A later T-x draw keeps both curves.
-    const int before = w.CurveCount();
+    const int before = wb::TestProbe::CurveCount(w);
     graph2dtest::Press(w, "cmdDraw");
-    EXPECT_EQ(w.CurveCount(), before + 2);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), before + 2);
 
     // The tie line at the three-phase temperature the finder gives, and the
     // three-phase point of the curve calculation on it.
@@ -422,20 +424,20 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     graph2dtest::LookIntoMenu(w, "mnuMark");  // the tie line is offered
     graph2dtest::Trigger(w, "mnuAddKonnode");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
-    const auto& tie = w.SeriesOf(0, wb::TestProbe::CurrentCurveSlot(w)).points;
+    const auto& tie = wb::TestProbe::SeriesOf(w, 0, wb::TestProbe::CurrentCurveSlot(w)).points;
     ASSERT_EQ(tie.size(), 2u);
     EXPECT_EQ(tie[0].y(), ws.GapY1);
     EXPECT_GT(ws.GapY1, 335);
     EXPECT_LT(ws.GapY1, 353.3);  // below the boiling point of benzene
     graph2dtest::Trigger(w, "mnuMark3PhasePoint");
-    ASSERT_EQ(w.SeriesOf(0, 32).points.size(), 1u);
-    EXPECT_EQ(w.SeriesOf(0, 32).points[0].y(), ws.GapY1);
+    ASSERT_EQ(wb::TestProbe::SeriesOf(w, 0, 32).points.size(), 1u);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 32).points[0].y(), ws.GapY1);
     Save(w, "marks_binodal.png");
 
     // With the temperature shown in degC the tie line lies 273.15 lower.
     ws.TOutOffset = 273.15;
     graph2dtest::Trigger(w, "mnuAddKonnode");
-    const chart2d::Series& t = w.SeriesOf(0, wb::TestProbe::CurrentCurveSlot(w));
+    const chart2d::Series& t = wb::TestProbe::SeriesOf(w, 0, wb::TestProbe::CurrentCurveSlot(w));
     EXPECT_EQ(t.legend, "Konnode L-L");
     ASSERT_EQ(t.points.size(), 2u);
     EXPECT_NEAR(t.points[0].y(), ws.GapY1 - 273.15, 1e-3);
@@ -454,35 +456,35 @@ TEST_F(Graph2DMarks, TieLineEndsAreTheEngineSplit) {
     std::string msg;
     thermo::ThermoState st = ws.thermo;
     ASSERT_NE(thermo::CalcBinaryLLE(st, 320, xa, xb, msg), 0);
-    const auto& t = w.SeriesOf(0, wb::TestProbe::CurrentCurveSlot(w)).points;
+    const auto& t = wb::TestProbe::SeriesOf(w, 0, wb::TestProbe::CurrentCurveSlot(w)).points;
     ASSERT_EQ(t.size(), 2u);
     EXPECT_NEAR(t[0].x(), xa, 1e-6);
     EXPECT_NEAR(t[1].x(), xb, 1e-6);
     EXPECT_NEAR(t[0].x(), 0.070720, 1e-5);
     // Without GapApplicable nothing is drawn.
-    const int n = w.CurveCount();
+    const int n = wb::TestProbe::CurveCount(w);
     ws.GapApplicable = 0;
     graph2dtest::Trigger(w, "mnuAddKonnode");
-    EXPECT_EQ(w.CurveCount(), n);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), n);
 }
 
 TEST_F(Graph2DMarks, TangentAndConsistencyBand) {
-    wb::frmGraph2D& w = Open(9, 1);
+    wb::frmGraph2D& w = Open(thermo::kLnGammaRatio, wbcore::kIsotherm);
     WorkbenchState& ws = wb::WS();
     wb::OfferedGraph2D().DrawTangent(0.5, -0.8, 0.3);
-    EXPECT_EQ(w.SeriesOf(0, 35).points,
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 35).points,
               (std::vector<QPointF>{{0, 0.5}, {0.3, 0.5 - 0.8 * 0.3}, {1, 0.5 - 0.8}}));
     EXPECT_TRUE(wb::TestProbe::TangentShown(w));
     wb::OfferedGraph2D().DrawTangent(0.5, -10000, 0.3);
-    EXPECT_EQ(w.SeriesOf(0, 35).points.size(), 3u);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 35).points.size(), 3u);
     wb::OfferedGraph2D().DrawTangent(0.5, -9999, 0.3);
-    EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 35).points.empty());
     EXPECT_FALSE(wb::TestProbe::TangentShown(w));
 
     // Mass fractions: a straight line through the contact point at w(xt).
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     wb::OfferedGraph2D().DrawTangent(0.5, -0.8, 0.3);
-    const auto& p = w.SeriesOf(0, 35).points;
+    const auto& p = wb::TestProbe::SeriesOf(w, 0, 35).points;
     ASSERT_EQ(p.size(), 3u);
     const double m1 = 46.07, m2 = 18.02, x = 0.3;
     const double wt = x / (x + (m1 / m2) * (1 - x));
@@ -497,15 +499,17 @@ TEST_F(Graph2DMarks, TangentAndConsistencyBand) {
 
     graph2dtest::Trigger(w, "mnuMarky0");
     wb::OfferedGraph2D().MarkConsistency();
-    EXPECT_EQ(w.SeriesOf(0, 29).points, (std::vector<QPointF>{{0, 0.01}, {1, 0.01}}));
-    EXPECT_EQ(w.SeriesOf(0, 30).points, (std::vector<QPointF>{{0, -0.01}, {1, -0.01}}));
-    EXPECT_EQ(w.SeriesOf(0, 29).style.pattern, chart2d::LinePattern::Solid);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 29).points,
+              (std::vector<QPointF>{{0, 0.01}, {1, 0.01}}));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 30).points,
+              (std::vector<QPointF>{{0, -0.01}, {1, -0.01}}));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 29).style.pattern, chart2d::LinePattern::Solid);
     // The band goes with "Alles"; "Markierung y = 0" leaves it.
     graph2dtest::Trigger(w, "mnuDely0");
-    EXPECT_EQ(w.SeriesOf(0, 29).points.size(), 2u);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 29).points.size(), 2u);
     graph2dtest::Trigger(w, "mnuDelTotal");
-    EXPECT_TRUE(w.SeriesOf(0, 29).points.empty());
-    EXPECT_TRUE(w.SeriesOf(0, 30).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 29).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 30).points.empty());
 }
 
 TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
@@ -520,8 +524,8 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     ws.ListSeparator = ";";
     ws.Component1Index = 2;
     ws.Component2Index = 1;
-    wb::frmGraph2D& w = Open(6, 2);
-    ASSERT_GE(w.CurveCount(), 1);
+    wb::frmGraph2D& w = Open(thermo::kXyIsobar, wbcore::kIsobar);
+    ASSERT_GE(wb::TestProbe::CurveCount(w), 1);
     const double xD = 0.95, xF = 0.5, xB = 0.05, RV = 2;
     wbdiag::McCabeInput in;
     in.xD = xD;
@@ -535,7 +539,7 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     wbdiag::McCabeResult r = wb::OfferedGraph2D().DrawStages(in);
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     ASSERT_TRUE(r.ok);
-    const auto& st = w.SeriesOf(0, 28).points;
+    const auto& st = wb::TestProbe::SeriesOf(w, 0, 28).points;
     ASSERT_GE(st.size(), 3u);
     EXPECT_EQ(static_cast<int>(st.size() - 1) / 2, r.stagesRect + r.stagesStrip);
     // Benzene/toluene near 1 atm: alpha about 2.4-2.6, so 10 to 13 stages
@@ -544,11 +548,12 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     EXPECT_LE(r.stagesRect + r.stagesStrip, 13);
     EXPECT_GE(r.stagesRect, 3);
     EXPECT_LE(r.stagesRect, 5);
-    EXPECT_EQ(w.LabelOf(31).text, "Kopf");
-    EXPECT_EQ(w.LabelOf(32).text, "Einlauf");
-    EXPECT_EQ(w.LabelOf(35).text, "Sumpf");
-    EXPECT_EQ(w.SeriesOf(0, 30).points, (std::vector<QPointF>{{xF, in.sE * xF + in.bE}, {xD, xD}}));
-    EXPECT_TRUE(w.SeriesOf(0, 27).points.empty());
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 31).text, "Kopf");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 32).text, "Einlauf");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 35).text, "Sumpf");
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 30).points,
+              (std::vector<QPointF>{{xF, in.sE * xF + in.bE}, {xD, xD}}));
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 27).points.empty());
     EXPECT_LT(r.resultX, xB + 0.001);
     Save(w, "marks_mccabe.png");
 
@@ -561,29 +566,29 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.stagesRect, 0);
     EXPECT_EQ(r.stagesStrip, 0);
-    EXPECT_TRUE(w.SeriesOf(0, 28).points.empty());
-    EXPECT_TRUE(w.SeriesOf(0, 32).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 28).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 32).points.empty());
 
     // The curved line takes a free slot and leaves a user's curve alone.
     in.batch = false;
     in.xF = xF;
     in.curved = true;
     in.heatRatio = 1e10;
-    const int curves = w.CurveCount();
+    const int curves = wb::TestProbe::CurveCount(w);
     wb::OfferedGraph2D().DrawStages(in);
-    EXPECT_EQ(w.CurveCount(), curves + 1);
-    EXPECT_FALSE(w.CurveSlotFree(1));
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), curves + 1);
+    EXPECT_FALSE(wb::TestProbe::CurveSlotFree(w, 1));
     wb::OfferedGraph2D().DrawStages(in);
-    EXPECT_EQ(w.CurveCount(), curves + 1);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), curves + 1);
 }
 
 TEST_F(Graph2DMarks, CurveExportReadsBack) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
-    const std::vector<QPointF>& pts = w.SeriesOf(0, 1).points;
+    const std::vector<QPointF>& pts = wb::TestProbe::SeriesOf(w, 0, 1).points;
     ASSERT_FALSE(pts.empty());
     ws.ListSeparator = ",";
-    const std::vector<std::string> lines = w.CurveXyLines(1);
+    const std::vector<std::string> lines = wb::TestProbe::CurveXyLines(w, 1);
     EXPECT_EQ(lines[0], "Kurvenpunkte, x = x(2),  Ethanol (1),   Wasser (2)");
     // ".0000000E+00" numbers joined by the separator, no blank.
     EXPECT_TRUE(
@@ -634,23 +639,23 @@ TEST_F(Graph2DMarks, CurveExportReadsBack) {
 
 TEST_F(Graph2DMarks, ConsistencyStatisticsBoxOfManualPoints) {
     WorkbenchState& ws = wb::WS();
-    wb::frmGraph2D& w = Open(9, 1, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& w = Open(thermo::kLnGammaRatio, wbcore::kIsotherm, wb::Graph2DOpening::Empty);
     ws.CoordinateWindow = {0, -0.1f, 1, 0.1f};
     ws.DecimalComma = -1;
     const wb::ConsistencyVerdict verdict{0.00567f, -0.0012f};
     wb::OfferedGraph2D().DrawManualPoints({{0, 1, 0}, {0.004f, 0.5f, 0}}, &verdict);
-    const chart2d::Label& l = w.LabelOf(1);
+    const chart2d::Label& l = wb::TestProbe::LabelOf(w, 1);
     EXPECT_TRUE(l.visible);
     EXPECT_FALSE(l.toPoint);
     EXPECT_EQ(l.text, "  Durchschnitt delta(y) = 0.0057  \nBias = -0.0012  ");
     EXPECT_NEAR(l.coordinate.x(), 0.2, 1e-6);
     EXPECT_NEAR(l.coordinate.y(), 0.1 - 0.2 / 20, 1e-6);
-    EXPECT_EQ(w.SeriesOf(1, 1).points, (std::vector<QPointF>{{0.5f, 0.004f}}));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 1).points, (std::vector<QPointF>{{0.5f, 0.004f}}));
     // The box hangs from its point, inside the plot, not above its top.
     EXPECT_EQ(l.anchor, chart2d::Anchor::SouthEast);
     QPointF at;
-    ASSERT_TRUE(chart2d::LabelAnchor(w.Chart().model(), l, at));
-    EXPECT_GT(at.y() - l.offset, chart2d::PlotRect(w.Chart().model()).top());
+    ASSERT_TRUE(chart2d::LabelAnchor(wb::TestProbe::Chart(w).model(), l, at));
+    EXPECT_GT(at.y() - l.offset, chart2d::PlotRect(wb::TestProbe::Chart(w).model()).top());
 }
 
 TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {
@@ -659,14 +664,15 @@ TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {
     ws.FixedPressure = kAtm;
     ws.CurveSteps = 300;
     ws.DrawRealCurve = -1;
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
     ws.CurvesPerDraw = 2;
     graph2dtest::Press(w, "cmdDraw");
     ASSERT_NE(ws.GapFound, 0);
     std::vector<QString> legends;
     for (int s = 1; s <= wb::frmGraph2D::kCurveSlots; ++s)
-        if (!w.CurveSlotFree(s)) legends.push_back(w.SeriesOf(0, s).legend);
-    EXPECT_EQ(ws.DiagramType, 4);
+        if (!wb::TestProbe::CurveSlotFree(w, s))
+            legends.push_back(wb::TestProbe::SeriesOf(w, 0, s).legend);
+    EXPECT_EQ(ws.DiagramType, thermo::kTxIsobar);
     EXPECT_NE(std::find(legends.begin(), legends.end(), "Binodalkurve"), legends.end());
     ASSERT_NE(ws.GapApplicable, 0);
     ASSERT_GE(legends.size(), 4u);

@@ -56,8 +56,8 @@ constexpr double kTbEthanol = 351.44, kTbWater = 373.15;
 
 // The condition dialog, as the form catalogue links it.
 struct ConditionsDialog : wb::ConditionsLink {
-    wb::ConditionsAnswer ShowConditions(QWidget* parent) override {
-        return wb::frmTpxInput::ShowModal(parent);
+    wb::ConditionsAnswer ShowConditions(QWidget* parent, bool distillation) override {
+        return wb::frmTpxInput::ShowModal(parent, distillation);
     }
 };
 
@@ -79,7 +79,7 @@ protected:
     ConditionsDialog conditions_;
 
     // Opens the window for type as the main window would.
-    wb::frmGraph2D& Open(int type, int mode = 2,
+    wb::frmGraph2D& Open(int type, int mode = wbcore::kIsobar,
                          wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
@@ -109,44 +109,44 @@ protected:
 }  // namespace
 
 TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     EXPECT_EQ(w.windowTitle(), "Graph");
-    EXPECT_EQ(w.CurveCount(), 2);
-    EXPECT_FALSE(w.CurveSlotFree(1));
-    EXPECT_FALSE(w.CurveSlotFree(2));
-    EXPECT_TRUE(w.CurveSlotFree(3));
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 2);
+    EXPECT_FALSE(wb::TestProbe::CurveSlotFree(w, 1));
+    EXPECT_FALSE(wb::TestProbe::CurveSlotFree(w, 2));
+    EXPECT_TRUE(wb::TestProbe::CurveSlotFree(w, 3));
     EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
 
     // The series hold exactly the arrays CalcCurve computes.
     WorkbenchState copy = ws;
-    diagtest::CurveRun r = diagtest::RunCurve(copy, 4);
-    EXPECT_EQ(w.SeriesOf(0, 1).points, Points(r.c1));
-    EXPECT_EQ(w.SeriesOf(0, 2).points, Points(r.c2));
+    diagtest::CurveRun r = diagtest::RunCurve(copy, thermo::kTxIsobar);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).points, Points(r.c1));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 2).points, Points(r.c2));
     ASSERT_EQ(wb::TestProbe::ThirdValues(w, 1).size(), r.c1.size());
     for (size_t i = 0; i < r.c1.size(); ++i)
         EXPECT_EQ(wb::TestProbe::ThirdValues(w, 1)[i], r.c1[i].Z);
     // Both curves end at the pure boiling points.
     for (int slot : {1, 2}) {
-        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 0), kTbEthanol, 0.5);
-        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 1), kTbWater, 0.5);
+        EXPECT_NEAR(AtX(wb::TestProbe::SeriesOf(w, 0, slot).points, 0), kTbEthanol, 0.5);
+        EXPECT_NEAR(AtX(wb::TestProbe::SeriesOf(w, 0, slot).points, 1), kTbWater, 0.5);
     }
 
-    EXPECT_EQ(w.SeriesOf(0, 1).legend, " LV101.325 kPa ");
-    EXPECT_EQ(w.SeriesOf(0, 2).legend, " VL101.325 kPa ");
-    EXPECT_EQ(w.LabelOf(1).text, "LV");
-    EXPECT_EQ(w.LabelOf(2).text, "VL");
-    EXPECT_TRUE(w.LabelOf(1).visible);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).legend, " LV101.325 kPa ");
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 2).legend, " VL101.325 kPa ");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 1).text, "LV");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 2).text, "VL");
+    EXPECT_TRUE(wb::TestProbe::LabelOf(w, 1).visible);
     EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), " p = 101.325 kPa");
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     EXPECT_EQ(m.x.min, ws.CoordinateWindow.XMin);
     EXPECT_EQ(m.y.max, ws.CoordinateWindow.YMax);
     EXPECT_EQ(m.header.text, QString::fromUtf8(ws.DiagramTitle.c_str()));
     EXPECT_TRUE(m.footer.text.startsWith("(1) Ethanol   "));
     EXPECT_TRUE(m.footer.text.endsWith("   (2) Wasser"));
     // Corner series 25 holds the window and stays hidden.
-    EXPECT_FALSE(w.SeriesOf(0, 25).visible);
-    EXPECT_EQ(w.SeriesOf(0, 25).points.back(),
+    EXPECT_FALSE(wb::TestProbe::SeriesOf(w, 0, 25).visible);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 25).points.back(),
               QPointF(ws.CoordinateWindow.XMax, ws.CoordinateWindow.YMax));
 }
 
@@ -156,10 +156,10 @@ TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
 // and only the curves are looked at: the tags standing on them, the grid
 // and the texts are not (their places follow the fonts).
 TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     w.resize(900, 640);
     QApplication::processEvents();
-    chart2d::ChartModel m = w.Chart().model();
+    chart2d::ChartModel m = wb::TestProbe::Chart(w).model();
     ASSERT_GT(m.layout.canvas.width(), 600);
     for (chart2d::Label& l : m.labels) l.visible = false;
     const QSize size = m.layout.canvas.toSize();
@@ -169,7 +169,7 @@ TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
         QPainter p(&img);
         chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
     }
-    const auto& pts = w.SeriesOf(0, 1).points;
+    const auto& pts = wb::TestProbe::SeriesOf(w, 0, 1).points;
     const auto curveColour = [](const QColor& c) {
         return c.green() > 90 && c.red() < 110 && c.blue() < 110;
     };
@@ -198,10 +198,10 @@ TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
 }
 
 TEST_F(Graph2D, ZoomResetAndPlainClicks) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     const wbcore::CoordWindowRec before = ws.CoordinateWindow;
-    chart2d::ChartView& chart = w.Chart();
+    chart2d::ChartView& chart = wb::TestProbe::Chart(w);
     auto pixel = [&](double x, double y) {
         return chart2d::DataToPixel(chart.model(), {x, y}).toPoint();
     };
@@ -260,7 +260,7 @@ TEST_F(Graph2D, ZoomResetAndPlainClicks) {
 }
 
 TEST_F(Graph2D, CoordinateFrameChecksItsBoxes) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     const wbcore::CoordWindowRec before = ws.CoordinateWindow;
     w.findChild<QAction*>("mnuCoord")->trigger();
@@ -288,7 +288,7 @@ TEST_F(Graph2D, CoordinateFrameChecksItsBoxes) {
     Child<QPushButton>(w, "cmdCoord_OK")->click();
     EXPECT_EQ(ws.CoordinateWindow.XMin, 0.0f);
     EXPECT_EQ(ws.CoordinateWindow.XMax, 0.25f);
-    EXPECT_EQ(w.Chart().model().x.max, 0.25);
+    EXPECT_EQ(wb::TestProbe::Chart(w).model().x.max, 0.25);
     EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
@@ -309,18 +309,20 @@ TEST_F(Graph2D, SwappedCurveMatchesAFreshCurveOfTheSwappedPair) {
             }
         return std::nan("");
     };
-    for (const int type : {9, 111, 112, 113, 121}) {
+    for (const int type :
+         {thermo::kLnGammaRatio, thermo::kExcessGibbs + 1, thermo::kExcessGibbs + 2,
+          thermo::kExcessGibbs + 3, thermo::kMixingGibbs + 1}) {
         SCOPED_TRACE(type);
         ws.Component1Index = 1;
         ws.Component2Index = 2;
         wb::frmGraph2D& w = Open(type, 1);
-        ASSERT_GE(w.CurveCount(), 1);
+        ASSERT_GE(wb::TestProbe::CurveCount(w), 1);
         Child<QPushButton>(w, "cmdTausch")->click();
         ASSERT_EQ(ws.Component1Index, 2);
-        const std::vector<QPointF> mirrored = w.SeriesOf(0, 1).points;
+        const std::vector<QPointF> mirrored = wb::TestProbe::SeriesOf(w, 0, 1).points;
         Child<QPushButton>(w, "cmdDraw")->click();
-        ASSERT_EQ(w.CurveCount(), 2);
-        const std::vector<QPointF>& fresh = w.SeriesOf(0, 2).points;
+        ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
+        const std::vector<QPointF>& fresh = wb::TestProbe::SeriesOf(w, 0, 2).points;
         double scale = 0;
         for (const QPointF& p : fresh) scale = std::max(scale, std::fabs(p.y()));
         ASSERT_GT(scale, 0);
@@ -342,16 +344,16 @@ TEST_F(Graph2D, SwappedCurveMatchesAFreshCurveOfTheSwappedPair) {
 // Curve tags are transparent, so they never cut their curve; after
 // "Loeschen -> Alles" the readout names no point any more.
 TEST_F(Graph2D, TagsAreTransparentAndDeleteAllClearsTheReadout) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     w.resize(900, 700);
     QApplication::processEvents();
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     for (int i = 0; i < wb::frmGraph2D::kCurveSlots; ++i)
         EXPECT_EQ(m.labels[static_cast<size_t>(i)].background.alpha(), 0) << i;
-    const std::vector<QPointF>& pts = w.SeriesOf(0, 1).points;
+    const std::vector<QPointF>& pts = wb::TestProbe::SeriesOf(w, 0, 1).points;
     ASSERT_GT(pts.size(), 10u);
     const QPoint at = chart2d::DataToPixel(m, pts[pts.size() / 2]).toPoint();
-    graph2dtest::MouseOnChart(w.Chart(), at);
+    graph2dtest::MouseOnChart(wb::TestProbe::Chart(w), at);
     auto* nr = Child<QLabel>(w, "lblMausPosNr");
     ASSERT_FALSE(nr->isHidden());
     w.findChild<QAction*>("mnuDelTotal")->trigger();
@@ -362,14 +364,14 @@ TEST_F(Graph2D, TagsAreTransparentAndDeleteAllClearsTheReadout) {
 // Tags keep clear of each other: the bubble and dew curves', and those of
 // curves drawn after a swap from the mirrored curves'.
 TEST_F(Graph2D, TagsOfCurvesDrawnAfterASwapDoNotOverlap) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     w.resize(900, 700);
     QApplication::processEvents();
-    ASSERT_EQ(w.CurveCount(), 2);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
     Child<QPushButton>(w, "cmdTausch")->click();
     Child<QPushButton>(w, "cmdDraw")->click();
-    ASSERT_EQ(w.CurveCount(), 4);
-    const chart2d::ChartModel& m = w.Chart().model();
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 4);
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     std::vector<QPointF> at;
     for (int i = 0; i < 4; ++i) {
         const chart2d::Label& l = m.labels[static_cast<size_t>(i)];
@@ -389,44 +391,44 @@ TEST_F(Graph2D, TagsOfCurvesDrawnAfterASwapDoNotOverlap) {
 
 TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
     {
-        wb::frmGraph2D& w = Open(4);
+        wb::frmGraph2D& w = Open(thermo::kTxIsobar);
         WorkbenchState& ws = wb::WS();
-        const auto bubble = w.SeriesOf(0, 1).points;
+        const auto bubble = wb::TestProbe::SeriesOf(w, 0, 1).points;
         graph2dtest::Press(w, "cmdTausch");
         EXPECT_EQ(ws.Component1Index, 2);
         EXPECT_EQ(ws.Component2Index, 1);
-        const auto& swapped = w.SeriesOf(0, 1).points;
+        const auto& swapped = wb::TestProbe::SeriesOf(w, 0, 1).points;
         ASSERT_EQ(swapped.size(), bubble.size());
         for (size_t i = 0; i < bubble.size(); i += 17) {
             EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - bubble[i].x());
             EXPECT_EQ(swapped[i].y(), bubble[i].y());
         }
-        EXPECT_TRUE(w.Chart().model().footer.text.startsWith("(2) Wasser"));
+        EXPECT_TRUE(wb::TestProbe::Chart(w).model().footer.text.startsWith("(2) Wasser"));
         EXPECT_TRUE(Child<QPushButton>(w, "cmdTausch")->styleSheet().contains("255, 224, 192"));
         graph2dtest::Press(w, "cmdTausch");
         EXPECT_EQ(ws.Component1Index, 1);
         for (size_t i = 0; i < bubble.size(); i += 17)
-            EXPECT_NEAR(w.SeriesOf(0, 1).points[i].x(), bubble[i].x(), 1e-12);
+            EXPECT_NEAR(wb::TestProbe::SeriesOf(w, 0, 1).points[i].x(), bubble[i].x(), 1e-12);
         EXPECT_TRUE(Child<QPushButton>(w, "cmdTausch")->styleSheet().isEmpty());
         wb::OfferedGraph2D().Unload();
     }
-    wb::frmGraph2D& w = Open(6);
-    ASSERT_EQ(w.CurveCount(), 1);
-    const auto xy = w.SeriesOf(0, 1).points;
-    const auto diagonal = w.SeriesOf(0, 26).points;
+    wb::frmGraph2D& w = Open(thermo::kXyIsobar);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 1);
+    const auto xy = wb::TestProbe::SeriesOf(w, 0, 1).points;
+    const auto diagonal = wb::TestProbe::SeriesOf(w, 0, 26).points;
     ASSERT_EQ(diagonal.size(), 2u);
     graph2dtest::Press(w, "cmdTausch");
-    const auto& swapped = w.SeriesOf(0, 1).points;
+    const auto& swapped = wb::TestProbe::SeriesOf(w, 0, 1).points;
     for (size_t i = 0; i < xy.size(); i += 13) {
         EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - xy[i].x());
         EXPECT_DOUBLE_EQ(swapped[i].y(), 1 - xy[i].y());
     }
-    EXPECT_EQ(w.SeriesOf(0, 26).points, diagonal);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 26).points, diagonal);
 }
 
 // A new isobar through the condition dialog adds a curve pair.
 TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     QTimer::singleShot(0, [] {
         QWidget* dlg = QApplication::activeModalWidget();
@@ -437,13 +439,13 @@ TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
     graph2dtest::Press(w, "cmdZInput");
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
     EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), " p = 50.0 kPa");
-    ASSERT_EQ(w.CurveCount(), 4);
-    EXPECT_EQ(w.SeriesOf(0, 3).legend, " LV50 kPa ");
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 4);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 3).legend, " LV50 kPa ");
     // Pure ethanol boils at 50 kPa where the Antoine equation puts it.
-    EXPECT_NEAR(AtX(w.SeriesOf(0, 3).points, 0), diagtest::AntoineTb(solvertest::kEthanol, 50.0),
-                0.05);
-    EXPECT_NEAR(AtX(w.SeriesOf(0, 1).points, 0), diagtest::AntoineTb(solvertest::kEthanol, kAtm),
-                0.05);
+    EXPECT_NEAR(AtX(wb::TestProbe::SeriesOf(w, 0, 3).points, 0),
+                diagtest::AntoineTb(solvertest::kEthanol, 50.0), 0.05);
+    EXPECT_NEAR(AtX(wb::TestProbe::SeriesOf(w, 0, 1).points, 0),
+                diagtest::AntoineTb(solvertest::kEthanol, kAtm), 0.05);
 
     // Cancelled: nothing changes.
     QTimer::singleShot(0, [] {
@@ -452,7 +454,7 @@ TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
         dlg->findChild<QPushButton*>("cmdEsc")->click();
     });
     graph2dtest::Press(w, "cmdZInput");
-    EXPECT_EQ(w.CurveCount(), 4);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 4);
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
 }
 
@@ -460,7 +462,7 @@ TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
 // does so): the window counts as unloaded at once and hides, and closes only
 // when its handler has returned.
 TEST_F(Graph2D, UnloadFromInsideTheConditionDialogWaitsForTheHandler) {
-    QPointer<wb::frmGraph2D> w = &Open(4);
+    QPointer<wb::frmGraph2D> w = &Open(thermo::kTxIsobar);
     bool seen = false;
     QTimer::singleShot(0, [&] {
         QWidget* dlg = QApplication::activeModalWidget();
@@ -483,46 +485,46 @@ TEST_F(Graph2D, UnloadFromInsideTheConditionDialogWaitsForTheHandler) {
 }
 
 TEST_F(Graph2D, DeletingCurvesAndMarksKeepsTheCountOfOccupiedSlots) {
-    wb::frmGraph2D& w = Open(6);
+    wb::frmGraph2D& w = Open(thermo::kXyIsobar);
     QAction* delDiag = w.findChild<QAction*>("mnuDelDiagonale");
     ASSERT_NE(delDiag, nullptr);
     EXPECT_TRUE(delDiag->isEnabled());
     EXPECT_TRUE(w.findChild<QAction*>("mnuAddDiagonale")->isVisible());
     graph2dtest::Trigger(w, "mnuDelDiagonale");
-    EXPECT_TRUE(w.SeriesOf(0, 26).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 26).points.empty());
     EXPECT_FALSE(delDiag->isEnabled());
 
     graph2dtest::Press(w, "cmdDraw");
-    ASSERT_EQ(w.CurveCount(), 2);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
     graph2dtest::LookIntoMenu(w, "mnuDelete");
     EXPECT_TRUE(w.findChild<QAction*>("mnuSubDelKurv2")->isEnabled());
     EXPECT_FALSE(w.findChild<QAction*>("mnuSubDelKurv3")->isEnabled());
     graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(1));
-    EXPECT_EQ(w.CurveCount(), 1);
-    EXPECT_TRUE(w.CurveSlotFree(1));
-    EXPECT_FALSE(w.SeriesOf(0, 1).visible);
-    EXPECT_FALSE(w.SeriesOf(0, 38).visible);
-    EXPECT_EQ(w.LabelOf(1).text, "1");
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 1);
+    EXPECT_TRUE(wb::TestProbe::CurveSlotFree(w, 1));
+    EXPECT_FALSE(wb::TestProbe::SeriesOf(w, 0, 1).visible);
+    EXPECT_FALSE(wb::TestProbe::SeriesOf(w, 0, 38).visible);
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 1).text, "1");
     graph2dtest::Trigger(w,
                          QStringLiteral("mnuSubDelKurv%1").arg(1));  // a free slot: the count stays
-    EXPECT_EQ(w.CurveCount(), 1);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 1);
     graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(wb::TestProbe::CurrentCurveSlot(w), 1);
-    EXPECT_EQ(w.CurveCount(), 2);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 2);
     graph2dtest::Trigger(w, "mnuDelTotal");
-    EXPECT_EQ(w.CurveCount(), 0);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 0);
     EXPECT_FALSE(w.findChild<QAction*>("mnuDelKurv")->isEnabled());
 }
 
 TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
     WorkbenchState& ws = wb::WS();
     ws.CurveSteps = 40;
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     for (int i = 0; i < 11; ++i) graph2dtest::Press(w, "cmdDraw");
-    ASSERT_EQ(w.CurveCount(), 24);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 24);
     EXPECT_TRUE(ui.boxes.empty());
     graph2dtest::Press(w, "cmdDraw");
-    EXPECT_EQ(w.CurveCount(), 24);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 24);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "WARNUNG");
     EXPECT_EQ(ui.boxes[0].text, "Maximal  24 Kurven möglich\nLöschen Sie vorhandene Kurven");
@@ -530,17 +532,17 @@ TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
     graph2dtest::LookIntoMenu(w, "mnuDelete");
     graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(7));
     graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(7));
-    EXPECT_EQ(w.CurveCount(), 23);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 23);
     graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(wb::TestProbe::CurrentCurveSlot(w), 7);
-    EXPECT_EQ(w.CurveCount(), 24);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 24);
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
 // A manual curve of 3000 points with pressures as third values: the hover
 // shows the value of the last point, also after a point before it is deleted.
 TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
     graph2dtest::SetCoordinates(w, 0, 1, 300, 400);
     const int n = 3000;
     wbcore::PointSet points(n + 1);
@@ -549,12 +551,12 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     for (int i = 1; i < n; ++i) points[i] = {310.0f + 0.001f * i, 0.1f + 0.00001f * i, 50.0f};
     points[n] = {390.0f, 0.9f, 77.5f};
     wb::OfferedGraph2D().DrawManualCurve(points);
-    ASSERT_EQ(w.CurveCount(), 1);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 1);
     ASSERT_EQ(wb::TestProbe::ThirdValues(w, 1).size(), size_t(n + 1));
 
-    const chart2d::ChartModel& m = w.Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     const QPointF last = chart2d::DataToPixel(m, {0.9, 390});
-    graph2dtest::MouseOnChart(w.Chart(), last + QPointF(2, 1));
+    graph2dtest::MouseOnChart(wb::TestProbe::Chart(w), last + QPointF(2, 1));
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosNr")->text(), "#1");
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), "X = 0.9000");
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosY")->text(), "Y = 390");
@@ -565,16 +567,16 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     const QPointF before =
         chart2d::DataToPixel(m, {0.1 + 0.00001 * (n - 1), 310 + 0.001 * (n - 1)});
     ui.answer = false;
-    graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, before);
+    graph2dtest::ClickOnChart(wb::TestProbe::Chart(w), Qt::LeftButton, before);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].rfind("Löschen eines Kurvenpunktes|", 0), 0u);
-    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).points.size(), size_t(n));
     ui.answer = true;
-    graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, before);
-    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n - 1));
+    graph2dtest::ClickOnChart(wb::TestProbe::Chart(w), Qt::LeftButton, before);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).points.size(), size_t(n - 1));
     EXPECT_EQ(wb::TestProbe::ThirdValues(w, 1).size(), size_t(n));
     EXPECT_EQ(wb::TestProbe::ThirdValues(w, 1)[0], -2.0f);
-    graph2dtest::MouseOnChart(w.Chart(), last);
+    graph2dtest::MouseOnChart(wb::TestProbe::Chart(w), last);
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosZ")->text(), " p/kPa= 77.5");
 
     // Points of the mark series are never deleted by a click.
@@ -583,27 +585,28 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     const size_t asked = ui.questions.size();
     const QPointF markEnd = chart2d::DataToPixel(m, {1.0, 0.0});
     ASSERT_EQ(chart2d::NearestPoint(m, 0, markEnd).series, 27);
-    graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, markEnd);
+    graph2dtest::ClickOnChart(wb::TestProbe::Chart(w), Qt::LeftButton, markEnd);
     EXPECT_EQ(ui.questions.size(), asked);
-    EXPECT_EQ(w.SeriesOf(0, 28).points.size(), 2u);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 28).points.size(), 2u);
 
     // Away from every point: the design hint.
-    graph2dtest::MouseOnChart(w.Chart(), chart2d::DataToPixel(m, {0.5, 395}));
+    graph2dtest::MouseOnChart(wb::TestProbe::Chart(w), chart2d::DataToPixel(m, {0.5, 395}));
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), " Klick rechts =>");
     EXPECT_TRUE(Child<QLabel>(w, "lblMausPosNr")->isHidden());
     // Right click on the curve opens its design tab.
-    graph2dtest::ClickOnChart(w.Chart(), Qt::RightButton, chart2d::DataToPixel(m, {0.9, 390}));
+    graph2dtest::ClickOnChart(wb::TestProbe::Chart(w), Qt::RightButton,
+                              chart2d::DataToPixel(m, {0.9, 390}));
     EXPECT_TRUE(w.findChild<QWidget*>("fraKurven")->isVisible());
 }
 
 TEST_F(Graph2D, XyDiagramPicture) {
     WorkbenchState& ws = wb::WS();
-    wb::frmGraph2D& w = Open(6);
+    wb::frmGraph2D& w = Open(thermo::kXyIsobar);
     ws.FixedPressure = 20;
     graph2dtest::Press(w, "cmdDraw");
-    ASSERT_EQ(w.CurveCount(), 2);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
     graph2dtest::Trigger(w, "mnuAddLegend");
-    EXPECT_TRUE(w.Chart().model().legend.visible);
+    EXPECT_TRUE(wb::TestProbe::Chart(w).model().legend.visible);
     EXPECT_FALSE(w.findChild<QAction*>("mnuAddLegend")->isEnabled());
     w.resize(900, 640);
     wbtest::Shot(&w, "frmGraph2D_xy.png");
@@ -614,10 +617,10 @@ TEST_F(Graph2D, XyDiagramPicture) {
 TEST_F(Graph2D, SizeAtLoadAndResizing) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     {
-        wb::frmGraph2D& w = Open(4);
+        wb::frmGraph2D& w = Open(thermo::kTxIsobar);
         EXPECT_EQ(w.width(), static_cast<int>(0.75 * screen.width()));
         EXPECT_EQ(w.height(), static_cast<int>(0.8 * screen.height()));
-        chart2d::ChartView& chart = w.Chart();
+        chart2d::ChartView& chart = wb::TestProbe::Chart(w);
         const int normal = chart.width();
         EXPECT_GT(normal, 0);
         EXPECT_NEAR(chart.model().layout.chartArea.width(), 0.8 * normal, 1e-9);
@@ -632,20 +635,21 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
         wb::OfferedGraph2D().Unload();
     }
     // For the X-Y editor's points: smaller, and no curve of the type.
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::ForXyEditor);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::ForXyEditor);
     EXPECT_EQ(w.width(), static_cast<int>(0.75 * 0.78 * screen.width()));
-    EXPECT_EQ(w.CurveCount(), 0);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 0);
 }
 
 // What other windows press: point sets (at most 12), the tangent and its
 // removal, the consistency band, batch temperature curves.
 TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
     const wbcore::PointSet points = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
     for (int i = 1; i <= 12; ++i) wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
-    EXPECT_EQ(w.PointSetCount(), 12);
-    EXPECT_EQ(w.SeriesOf(1, 12).points, (std::vector<QPointF>{{0.25, 350}, {0.75, 355}}));
-    EXPECT_EQ(w.SeriesOf(1, 12).legend, "12");
+    EXPECT_EQ(wb::TestProbe::PointSetCount(w), 12);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 12).points,
+              (std::vector<QPointF>{{0.25, 350}, {0.75, 355}}));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 12).legend, "12");
     EXPECT_TRUE(ui.boxes.empty());
     wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -654,38 +658,40 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
               "Es dürfen max. 12 Punktsätze geladen werden.\n"
               "Löschen Sie evtl. die vorhandenen Messpunkte.");
     graph2dtest::Trigger(w, QStringLiteral("mnusubDelPoints%1").arg(5));
-    EXPECT_EQ(w.PointSetCount(), 11);
+    EXPECT_EQ(wb::TestProbe::PointSetCount(w), 11);
     wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
     EXPECT_FALSE(wb::TestProbe::PointSetFree(w, 5));
 
     // Tangent through (0, 1), (0.4, 1.8), (1, 3); a slope of -9999 removes it.
     wb::OfferedGraph2D().DrawTangent(1, 2, 0.4);
     EXPECT_TRUE(wb::TestProbe::TangentShown(w));
-    const auto& t = w.SeriesOf(0, 35).points;
+    const auto& t = wb::TestProbe::SeriesOf(w, 0, 35).points;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_DOUBLE_EQ(t[1].x(), 0.4);
     EXPECT_DOUBLE_EQ(t[1].y(), 1.8);
     EXPECT_DOUBLE_EQ(t[2].y(), 3.0);
     wb::OfferedGraph2D().DrawTangent(1, -9999, 0.4);
     EXPECT_FALSE(wb::TestProbe::TangentShown(w));
-    EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 35).points.empty());
 
     wb::OfferedGraph2D().MarkConsistency();
-    EXPECT_EQ(w.SeriesOf(0, 29).points, (std::vector<QPointF>{{0, 0.01}, {1, 0.01}}));
-    EXPECT_EQ(w.SeriesOf(0, 30).points, (std::vector<QPointF>{{0, -0.01}, {1, -0.01}}));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 29).points,
+              (std::vector<QPointF>{{0, 0.01}, {1, 0.01}}));
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 30).points,
+              (std::vector<QPointF>{{0, -0.01}, {1, -0.01}}));
     graph2dtest::Trigger(w, "mnuMarky0");
-    EXPECT_EQ(w.SeriesOf(0, 28).points.size(), 2u);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 28).points.size(), 2u);
     EXPECT_TRUE(w.findChild<QAction*>("mnuDely0")->isEnabled());
     graph2dtest::Trigger(w, "mnuDelTotal");
-    EXPECT_EQ(w.PointSetCount(), 0);
-    EXPECT_TRUE(w.SeriesOf(0, 28).points.empty());
-    EXPECT_TRUE(w.SeriesOf(0, 29).points.empty());
+    EXPECT_EQ(wb::TestProbe::PointSetCount(w), 0);
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 28).points.empty());
+    EXPECT_TRUE(wb::TestProbe::SeriesOf(w, 0, 29).points.empty());
 }
 
 TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
     WorkbenchState& ws = wb::WS();
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
-    ws.DiagramType = 202;
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
+    ws.DiagramType = thermo::kBatchTemperatures;
     ws.TOutOffset = 0;
     ws.CurvesPerDraw = 2;
     wbcore::BatchCurves batch;
@@ -696,13 +702,13 @@ TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
         batch.Data(1, i) = {95.0f + i, 0, 0};
     }
     wb::OfferedGraph2D().DrawBatchCurves(batch);
-    ASSERT_EQ(w.CurveCount(), 2);
-    EXPECT_EQ(w.SeriesOf(0, 1).legend, "Kopf-Temp.");
-    EXPECT_EQ(w.SeriesOf(0, 2).legend, "Sumpf-Temp.");
-    EXPECT_EQ(w.LabelOf(2).text, "Sumpf-T.");
-    EXPECT_NEAR(w.SeriesOf(0, 1).points[0].y(), 79 + 273.15, 1e-4);
-    EXPECT_NEAR(w.SeriesOf(0, 2).points[2].y(), 98 + 273.15, 1e-4);
-    EXPECT_NEAR(w.SeriesOf(0, 2).points[2].x(), 0.3, 1e-6);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).legend, "Kopf-Temp.");
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 2).legend, "Sumpf-Temp.");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 2).text, "Sumpf-T.");
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(w, 0, 1).points[0].y(), 79 + 273.15, 1e-4);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(w, 0, 2).points[2].y(), 98 + 273.15, 1e-4);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(w, 0, 2).points[2].x(), 0.3, 1e-6);
 }
 
 // p-x isotherm at 350 K shown in degrees Celsius: the caption of the fixed
@@ -711,15 +717,15 @@ TEST_F(Graph2D, PxIsothermInCelsius) {
     WorkbenchState& ws = wb::WS();
     ws.FixedTemperature = 350;
     ws.TInOffset = 273.15;
-    wb::frmGraph2D& w = Open(1, 1);
+    wb::frmGraph2D& w = Open(thermo::kPxIsotherm, wbcore::kIsotherm);
     EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), QString::fromUtf8(" T = 76.85 °C"));
-    ASSERT_EQ(w.CurveCount(), 2);
-    EXPECT_EQ(w.SeriesOf(0, 1).legend, " LV350 K ");
-    EXPECT_EQ(w.SeriesOf(0, 2).legend, " VL350 K ");
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).legend, " LV350 K ");
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 2).legend, " VL350 K ");
     for (int slot : {1, 2}) {
-        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 0),
+        EXPECT_NEAR(AtX(wb::TestProbe::SeriesOf(w, 0, slot).points, 0),
                     solvertest::AntoineKPa(solvertest::kEthanol, 350), 0.01);
-        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 1),
+        EXPECT_NEAR(AtX(wb::TestProbe::SeriesOf(w, 0, slot).points, 1),
                     solvertest::AntoineKPa(solvertest::kWater, 350), 0.01);
     }
 }
@@ -845,10 +851,10 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     area.show();
     area.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area, 60000));
-    ws.DiagramType = 4;
-    ws.DiagramMode = 2;
-    wbdiag::ShowDiagram2D(ws, 4);
-    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow, wbdiag::SessionFrame(ws),
+    ws.DiagramType = thermo::kTxIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
+    wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar);
+    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow, false, wbdiag::SessionFrame(ws),
                                   wb::Graph2DWindowMemory());
     area.addSubWindow(&w);
     onItsOwn_.Forms().Adopt(QStringLiteral("frmGraph2D"), &w);
@@ -868,30 +874,30 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
 // Legend and tag switches, the design frames and what Esc presses.
 TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     {
-        wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
+        wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
         graph2dtest::Trigger(w, "mnuAddLegend");  // no legend texts yet
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
         EXPECT_EQ(ui.boxes[0].text,
                   "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
-        EXPECT_FALSE(w.Chart().model().legend.visible);
+        EXPECT_FALSE(wb::TestProbe::Chart(w).model().legend.visible);
         // Esc at load closes the window.
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     graph2dtest::Trigger(w, "mnuDelLabels");
-    EXPECT_FALSE(w.LabelOf(1).visible);
+    EXPECT_FALSE(wb::TestProbe::LabelOf(w, 1).visible);
     EXPECT_TRUE(w.findChild<QAction*>("mnuAddLabels")->isEnabled());
     graph2dtest::Trigger(w, "mnuAddLabels");
-    EXPECT_TRUE(w.LabelOf(2).visible);
+    EXPECT_TRUE(wb::TestProbe::LabelOf(w, 2).visible);
     EXPECT_FALSE(w.findChild<QAction*>("mnuAddLabels")->isEnabled());
 
     // Right click on an empty part of the plot: the diagram design frame,
     // whose "Schließen" then answers Esc; the window stays.
-    const chart2d::ChartModel& m = w.Chart().model();
-    graph2dtest::ClickOnChart(w.Chart(), Qt::RightButton,
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
+    graph2dtest::ClickOnChart(wb::TestProbe::Chart(w), Qt::RightButton,
                               chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)}));
     QWidget* tabs = w.findChild<QWidget*>("fraTabs");
     EXPECT_TRUE(tabs->isVisible());
@@ -907,8 +913,8 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     EXPECT_FALSE(tabK->isTabVisible(2));
     tabK->setCurrentIndex(1);
     w.findChild<QPushButton*>("cmdDelKurv")->click();
-    EXPECT_TRUE(w.CurveSlotFree(2));
-    EXPECT_EQ(w.CurveCount(), 1);
+    EXPECT_TRUE(wb::TestProbe::CurveSlotFree(w, 2));
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 1);
 }
 
 // Binodal diagram of a Redlich-Kister liquid (A = 3): one binodal at a time,
@@ -918,23 +924,23 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     ws = diagtest::MakeRK(3.0, 0.0);
     ws.FixedPressure = kAtm;
     ws.FixedTemperature = 320;
-    ws.DiagramType = 41;
-    wbdiag::ShowDiagram2D(ws, 41);
+    ws.DiagramType = thermo::kBinodalIsobar;
+    wbdiag::ShowDiagram2D(ws, thermo::kBinodalIsobar);
     ws.CoordinateWindow = {0, 300, 1, 360};
-    ws.DiagramMode = 1;  // the gap is looked for at the fixed temperature
+    ws.DiagramMode = wbcore::kIsotherm;  // the gap is looked for at the fixed temperature
     wb::frmGraph2D& w = graph2dtest::Window();
-    ASSERT_EQ(w.CurveCount(), 1) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+    ASSERT_EQ(wb::TestProbe::CurveCount(w), 1) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
     EXPECT_EQ(wb::TestProbe::BinodalSlot(w), 1);
-    const chart2d::Series& s = w.SeriesOf(0, 1);
+    const chart2d::Series& s = wb::TestProbe::SeriesOf(w, 0, 1);
     EXPECT_EQ(s.legend, "Binodalkurve");
     EXPECT_EQ(s.style.symbol, chart2d::Symbol::OpenCircle);
     EXPECT_EQ(s.style.pattern, chart2d::LinePattern::None);
-    EXPECT_EQ(w.LabelOf(1).text, "");
+    EXPECT_EQ(wb::TestProbe::LabelOf(w, 1).text, "");
     // Split of A = 3: x2 = 0.070720 and 0.929280 (bisection by hand).
     EXPECT_NEAR(s.points.front().x(), 0.070720, 1e-5);
     EXPECT_NEAR(s.points.back().x(), 0.929280, 1e-5);
     graph2dtest::Press(w, "cmdDraw");
-    EXPECT_EQ(w.CurveCount(), 1);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 1);
     EXPECT_EQ(wb::TestProbe::BinodalSlot(w), 1);
     // "alle" frees the binodal's slot; a manual curve takes it, and the next
     // binodal must not delete that curve.
@@ -942,8 +948,8 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     wb::OfferedGraph2D().DrawManualCurve({{0, 2, 0}, {310, 0.2f, 0}, {320, 0.4f, 0}});
     EXPECT_EQ(wb::TestProbe::CurrentCurveSlot(w), 1);
     graph2dtest::Press(w, "cmdDraw");
-    EXPECT_EQ(w.CurveCount(), 2);
-    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), 2u);
+    EXPECT_EQ(wb::TestProbe::CurveCount(w), 2);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).points.size(), 2u);
     EXPECT_EQ(wb::TestProbe::BinodalSlot(w), 2);
 }
 

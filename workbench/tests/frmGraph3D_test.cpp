@@ -88,7 +88,7 @@ protected:
         ws.Component1Index = 1;
         ws.Component2Index = 2;
         ws.TOutOffset = 273.15;
-        ws.FuncUnit = 0;
+        ws.FuncUnit = wbcore::kFuncKJPerKmol;
         ws.FuncUnitFactor = 1;
         ws.Chart3DTemplateDir = work_.str();
     }
@@ -1034,10 +1034,10 @@ TEST_F(Graph3D, ClosesOnAnotherUnitInTheOptions) {
                  {"OptTOut_0", true},
                  {"chk3DKonnoden", false}};
     for (const auto& c : cases) {
-        WS().FuncUnit = 0;
+        WS().FuncUnit = wbcore::kFuncKJPerKmol;
         WS().FuncUnitFactor = 1;
         WS().TOutOffset = 273.15;
-        WS().CompositionBasis = 0;
+        WS().CompositionBasis = wbcore::kMoleFractions;
         ASSERT_NE(open(5), nullptr);  // gE over x2 and t
         bool ran = false;
         QTimer::singleShot(0, [&] {

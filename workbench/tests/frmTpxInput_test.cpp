@@ -78,10 +78,10 @@ protected:
 
 TEST_F(TpxInput, IsothermEntriesAndTheirUnit) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 1;
-    ws.DiagramMode = 1;
+    ws.DiagramType = thermo::kPxIsotherm;
+    ws.DiagramMode = wbcore::kIsotherm;
     ws.TInOffset = 273.15;
-    wb::frmTpxInput dlg;
+    wb::frmTpxInput dlg(false);
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "T-Eingabe");
     EXPECT_EQ(Child<QLineEdit>(dlg, "txtpT")->text(), "25.");  // 298.15 K in degrees Celsius
@@ -105,10 +105,10 @@ TEST_F(TpxInput, IsothermEntriesAndTheirUnit) {
 
 TEST_F(TpxInput, CriticalTemperatureChecks) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 1;
-    ws.DiagramMode = 1;
+    ws.DiagramType = thermo::kPxIsotherm;
+    ws.DiagramMode = wbcore::kIsotherm;
     {
-        wb::frmTpxInput dlg;
+        wb::frmTpxInput dlg(false);
         dlg.show();
         const double before = ws.FixedTemperature;
         Enter(dlg, "600");  // above both critical temperatures
@@ -136,7 +136,7 @@ TEST_F(TpxInput, CriticalTemperatureChecks) {
     // phi-phi: only the hint.
     ui.boxes.clear();
     ws.thermo.models.PhiPhiConcept = -1;
-    wb::frmTpxInput dlg;
+    wb::frmTpxInput dlg(false);
     dlg.show();
     EXPECT_TRUE(Child<QCheckBox>(dlg, "chkRealKurve")->isHidden());
     Enter(dlg, "570");
@@ -148,14 +148,14 @@ TEST_F(TpxInput, CriticalTemperatureChecks) {
 
 TEST_F(TpxInput, IsobarIsosterAndPlaceholders) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 800;
-    ws.DiagramMode = 1;
-    wb::frmTpxInput dlg;
+    ws.DiagramType = thermo::kGammaChoice;
+    ws.DiagramMode = wbcore::kIsotherm;
+    wb::frmTpxInput dlg(false);
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Aktivitätskoeffizienten"));
     EXPECT_FALSE(Child<QWidget>(dlg, "fraLog")->isHidden());
     Child<QRadioButton>(dlg, "OptIso1")->click();
-    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsobar);
     EXPECT_EQ(Child<QLineEdit>(dlg, "txtpT")->text(), " 101.325");
     EXPECT_TRUE(Child<QWidget>(dlg, "fraTUnit")->isHidden());
     Child<QRadioButton>(dlg, "OptLog1")->click();
@@ -164,19 +164,19 @@ TEST_F(TpxInput, IsobarIsosterAndPlaceholders) {
         Enter(dlg, bad);
         Draw(dlg);
         EXPECT_TRUE(dlg.isVisible()) << bad;
-        EXPECT_EQ(ws.DiagramType, 800);  // a refused entry keeps the placeholder
+        EXPECT_EQ(ws.DiagramType, thermo::kGammaChoice);  // a refused entry keeps the placeholder
     }
     Child<QRadioButton>(dlg, "OptIso0")->click();  // the choice counts up to acceptance
     Child<QRadioButton>(dlg, "OptIso1")->click();
     Enter(dlg, "50");
     Draw(dlg);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(ws.DiagramType, 83);
+    EXPECT_EQ(ws.DiagramType, thermo::kLnGammaIsobar);
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
 
-    ws.DiagramType = 7;
-    ws.DiagramMode = 3;
-    wb::frmTpxInput iso;
+    ws.DiagramType = thermo::kVapourPressureIsoster;
+    ws.DiagramMode = wbcore::kIsoster;
+    wb::frmTpxInput iso(false);
     iso.show();
     EXPECT_EQ(iso.windowTitle(), "Molenbruch-Eingabe x2(L)");
     EXPECT_EQ(Child<QLineEdit>(iso, "txtpT")->text(), " .5");
@@ -195,26 +195,24 @@ TEST_F(TpxInput, IsobarIsosterAndPlaceholders) {
 
 TEST_F(TpxInput, ClosingTheFrameCancels) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 500;
-    ws.DiagramMode = 1;
-    ws.DistillationMode = -1;
+    ws.DiagramType = thermo::kKValuesChoice;
+    ws.DiagramMode = wbcore::kIsotherm;
     ws.DrawRealCurve = -1;
-    wb::frmTpxInput dlg;
+    wb::frmTpxInput dlg(true);
     dlg.show();
     EXPECT_EQ(Child<QPushButton>(dlg, "cmdOKAndDraw")->text(), "Weiter >");
     EXPECT_TRUE(Child<QPushButton>(dlg, "cmdOK")->isHidden());
     dlg.close();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(ws.DistillationMode, 0);
     EXPECT_EQ(ws.DrawRealCurve, 0);
-    EXPECT_EQ(ws.DiagramType, 500);
+    EXPECT_EQ(ws.DiagramType, thermo::kKValuesChoice);
 }
 
 TEST_F(TpxInput, CriticalPressureChecks) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 4;
-    ws.DiagramMode = 2;
-    wb::frmTpxInput dlg;
+    ws.DiagramType = thermo::kTxIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
+    wb::frmTpxInput dlg(false);
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "p-Eingabe");
     ws.FixedPressure = 101.325;
@@ -236,25 +234,34 @@ TEST_F(TpxInput, CriticalPressureChecks) {
 }
 
 // "Weiter >" for McCabe-Thiele on a liquid with a miscibility gap (symmetric
-// Redlich-Kister, A = 3): refused, the dialog closes and distillation ends.
-TEST_F(TpxInput, ThreePhaseSystemClosesTheDialog) {
+// Redlich-Kister, A = 3): refused, the dialog closes. The x-y diagram of the
+// diagram menu takes the same entry.
+TEST_F(TpxInput, ThreePhaseSystemClosesTheDistillationDialog) {
     wbcore::WorkbenchState& ws = wb::WS();
     ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 4);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 3.0);
-    ws.DiagramType = 6;
-    ws.DiagramMode = 2;
-    ws.DistillationMode = -1;
+    ws.DiagramType = thermo::kXyIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.FixedPressure = 50;
-    wb::frmTpxInput dlg;
+    {
+        wb::frmTpxInput dlg(true);
+        dlg.show();
+        Enter(dlg, "101.325");
+        Draw(dlg);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
+    }
+    ui.boxes.clear();
+    wb::frmTpxInput dlg(false);
     dlg.show();
     Enter(dlg, "101.325");
     Draw(dlg);
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(ws.DistillationMode, 0);
-    EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_NEAR(ws.FixedPressure, 101.325, 1e-5);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 }  // namespace frmTpxInput_test

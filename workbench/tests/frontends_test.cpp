@@ -290,7 +290,7 @@ struct ConsistencyDiagram : wbtest::Diagram2DStub {
     std::vector<std::string> calls;
     wb::ConsistencyVerdict shownVerdict{-1, -1};
     void Unload() override { calls.push_back("unload"); }
-    void ShowDiagram(int t, bool drawNow) override {
+    void ShowDiagram(int t, bool drawNow, bool) override {
         calls.push_back("show " + std::to_string(t) + (drawNow ? " drawing" : ""));
     }
     void ShowConsistencyDiagram() override { calls.push_back("show 250 test"); }
@@ -359,7 +359,6 @@ protected:
         m.BoilingTemperature[1] = 353.2f, m.BoilingTemperature[2] = 383.8f;
         m.FeedAmounts.assign(3, 0.0f);
         ws.FixedPressure = solvertest::kAtm;
-        ws.DistillationMode = wbcore::kTrue;
     }
     // Two distillate fractions in 120 time steps, "Berechnen": a result.
     void runTwoFractions(wb::frmBatchDist& w) {
@@ -451,9 +450,10 @@ TEST_F(BatchWindow, RunDrawProtocol) {
         std::vector<int>& shown;
         int& drawn;
         Diagram(std::vector<int>& s, int& d) : shown(s), drawn(d) {}
-        void ShowDiagram(int t, bool drawNow) override {
+        void ShowDiagram(int t, bool drawNow, bool distillation) override {
             shown.push_back(t);
             EXPECT_FALSE(drawNow);
+            EXPECT_TRUE(distillation);  // no draw button, calculator, condition or swap
         }
         void DrawBatchCurves(const wbcore::BatchCurves&) override { ++drawn; }
     } diagram(shown, drawn);
@@ -468,10 +468,12 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     EXPECT_EQ(wb::TestProbe::HeightTwips(w), 1700 + 732 + 5300);
     // Record: RR, NTP, still amounts, then per fraction T(B), T(T) (°C), n, x.
     ASSERT_EQ(ws.DistLogRecordLength, 2 + 7 * 2 + 2);
-    EXPECT_EQ(ws.ResultRecord[0], 2);
-    EXPECT_EQ(ws.ResultRecord[2], 10);
-    EXPECT_GT(ws.ResultRecord[5], ws.ResultRecord[6]);                 // still hotter than head
-    EXPECT_NEAR(ws.ResultRecord[9] + ws.ResultRecord[16], 99.0, 0.5);  // 1 % stays
+    const std::vector<float>& row = wb::TestProbe::Row(w);
+    ASSERT_EQ(row.size(), 2u + 7 * 2 + 2 + 1);
+    EXPECT_EQ(row[0], 2);
+    EXPECT_EQ(row[2], 10);
+    EXPECT_GT(row[5], row[6]);                 // still hotter than head
+    EXPECT_NEAR(row[9] + row[16], 99.0, 0.5);  // 1 % stays
     for (int kind = 0; kind < 3; ++kind) {
         Child<QRadioButton>(w, QString("OptBatchGraph(%1)").arg(kind))->click();
         Child<QPushButton>(w, "cmdBatchGraph")->click();
@@ -644,14 +646,14 @@ TEST_F(BatchWindow, RefusedInputLeavesTheSessionUnchanged) {
         ws.thermo.mix.FeedAmounts[2] = &c == &cases[std::size(cases) - 1] ? -0.2f : 50.0f;
         w.Form_Load();
         const std::vector<double> before = settings();
-        const std::vector<float> record = ws.ResultRecord;
+        const std::vector<float> record = wb::TestProbe::Row(w);
         ui.messages.clear();
         for (const auto& [box, text] : c.typed) TypeInto(Child<QLineEdit>(w, box), text);
         QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
         ASSERT_EQ(ui.messages.size(), 1u) << c.message;
         EXPECT_EQ(ui.messages[0].text, c.message);
         EXPECT_EQ(settings(), before) << c.message;
-        EXPECT_EQ(ws.ResultRecord, record) << c.message;
+        EXPECT_EQ(wb::TestProbe::Row(w), record) << c.message;
         EXPECT_FALSE(fs::exists(work.path() / "TO_BATCH.DAT"));
     }
 }

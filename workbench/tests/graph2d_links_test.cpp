@@ -99,7 +99,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(ws.DiagramType, 6);
+    EXPECT_EQ(ws.DiagramType, thermo::kXyIsobar);
     QWidget* dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->isVisible());
@@ -118,11 +118,11 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
 
     // Marks at xD, xF, xB and the staircase in the stripping series.
-    EXPECT_EQ(g->SeriesOf(0, 31).points.size(), 2u);
-    EXPECT_NEAR(g->SeriesOf(0, 31).points[0].x(), 0.95, 1e-6);
-    EXPECT_NEAR(g->SeriesOf(0, 32).points[0].x(), 0.5, 1e-6);
-    EXPECT_NEAR(g->SeriesOf(0, 35).points[0].x(), 0.05, 1e-6);
-    const auto& stairs = g->SeriesOf(0, 28).points;
+    EXPECT_EQ(wb::TestProbe::SeriesOf(*g, 0, 31).points.size(), 2u);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(*g, 0, 31).points[0].x(), 0.95, 1e-6);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(*g, 0, 32).points[0].x(), 0.5, 1e-6);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(*g, 0, 35).points[0].x(), 0.05, 1e-6);
+    const auto& stairs = wb::TestProbe::SeriesOf(*g, 0, 28).points;
     ASSERT_GE(stairs.size(), 9u);
     EXPECT_NEAR(stairs.front().x(), 0.95, 1e-6);
     // Every step ends on the x-y curve: its corner lies on the drawn isobar.
@@ -203,7 +203,8 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, "Das Rücklaufverhältnis muss größer 0 sein.");
     EXPECT_EQ(rv->text(), QStringLiteral(" 0"));
-    for (int n : {27, 28, 29, 30, 31, 32, 35}) EXPECT_TRUE(g->SeriesOf(0, n).points.empty()) << n;
+    for (int n : {27, 28, 29, 30, 31, 32, 35})
+        EXPECT_TRUE(wb::TestProbe::SeriesOf(*g, 0, n).points.empty()) << n;
     EXPECT_EQ(Child<QLabel>(dlg, "lblX(8)")->text(), QStringLiteral("0 Trennstufen (OS)"));
     EXPECT_EQ(Child<QLabel>(dlg, "lblX(9)")->text(), QStringLiteral("0 Trennstufen (US)"));
     // The next accepted one draws again.
@@ -212,7 +213,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     calc->click();
     QApplication::processEvents();
     EXPECT_TRUE(ui_.messages.empty());
-    EXPECT_FALSE(g->SeriesOf(0, 28).points.empty());
+    EXPECT_FALSE(wb::TestProbe::SeriesOf(*g, 0, 28).points.empty());
 
     // Closing the diagram takes the dialog along and the dialog can no
     // longer draw.
@@ -253,7 +254,6 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     EXPECT_EQ(g, nullptr);
     EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
     EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
-    EXPECT_EQ(WS().DistillationMode, wbcore::kFalse);
     EXPECT_TRUE(ui_.unexpected.empty());
 
     // The menu opens the dialog again.
@@ -697,7 +697,7 @@ TEST_F(McCabeProtocol, ModeSwitchLeavesNoRunToRecord) {
     ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
     wb::frmGraph2D* g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
-    ASSERT_FALSE(g->SeriesOf(0, 28).points.empty());
+    ASSERT_FALSE(wb::TestProbe::SeriesOf(*g, 0, 28).points.empty());
     ASSERT_FALSE(Child<QLabel>(dlg_, "lblX(7)")->text().isEmpty());
     QWidget* protocol = openProtocol();
     ASSERT_NE(protocol, nullptr);
@@ -705,7 +705,8 @@ TEST_F(McCabeProtocol, ModeSwitchLeavesNoRunToRecord) {
     QTest::mouseClick(Child<QRadioButton>(dlg_, "OptKontDest(1)"), Qt::LeftButton);
     EXPECT_TRUE(Child<QLabel>(dlg_, "lblX(7)")->text().isEmpty());
     EXPECT_EQ(Child<QLabel>(dlg_, "lblX(8)")->text(), QStringLiteral("0 Trennstufen"));
-    for (int n : {27, 28, 29, 30, 31, 32, 35}) EXPECT_TRUE(g->SeriesOf(0, n).points.empty()) << n;
+    for (int n : {27, 28, 29, 30, 31, 32, 35})
+        EXPECT_TRUE(wb::TestProbe::SeriesOf(*g, 0, n).points.empty()) << n;
     ui_.messages.clear();
     takeRow(protocol);
     ASSERT_EQ(ui_.messages.size(), 1u);
@@ -843,7 +844,7 @@ TEST_F(Graph2DLinks, ConsistencyTestGetsItsOwnDiagramBesideMcCabeThiele) {
     ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
     QPointer<wb::frmGraph2D> xy = wb::LoadedGraph2D();
     ASSERT_NE(xy, nullptr);
-    ASSERT_GT(xy->CurveCount(), 0);
+    ASSERT_GT(wb::TestProbe::CurveCount(*xy), 0);
     ASSERT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
 
     // Eleven measured points with both phases, as the EX5 editor keeps them:
@@ -891,17 +892,18 @@ TEST_F(Graph2DLinks, ConsistencyTestGetsItsOwnDiagramBesideMcCabeThiele) {
     EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
     wb::frmGraph2D* g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(ws.DiagramType, 250);
-    const chart2d::ChartModel& m = g->Chart().model();
+    EXPECT_EQ(ws.DiagramType, thermo::kConsistency);
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(*g).model();
     EXPECT_TRUE(m.header.text.startsWith(
         QStringLiteral("Konsistenztest für experimentelle T-p-x(L)-x(V)-Daten")))
         << m.header.text.toStdString();
     EXPECT_TRUE(m.x.title.startsWith(QStringLiteral("Molenbruch x(L)"))) << m.x.title.toStdString();
     EXPECT_TRUE(m.y.title.startsWith(QStringLiteral("x2(V)_exp - x2(V)_calc")))
         << m.y.title.toStdString();
-    EXPECT_EQ(g->CurveCount(), 0);
-    EXPECT_EQ(g->SeriesOf(1, 1).points.size(), 11u);
-    EXPECT_TRUE(g->LabelOf(1).text.contains(QStringLiteral("Durchschnitt delta(y)")));
+    EXPECT_EQ(wb::TestProbe::CurveCount(*g), 0);
+    EXPECT_EQ(wb::TestProbe::SeriesOf(*g, 1, 1).points.size(), 11u);
+    EXPECT_TRUE(
+        wb::TestProbe::LabelOf(*g, 1).text.contains(QStringLiteral("Durchschnitt delta(y)")));
     shot(&w(), "graph2d_links_consistency_after_mccabe.png");
     EXPECT_TRUE(ui_.unexpected.empty());
 }
@@ -944,7 +946,7 @@ TEST_F(Graph2DLinks, PointCalculatorSaysWhyUnifacHasNoThirdDerivative) {
     loadEthanolWater();
     QPointer<wb::frmGraph2D> g = draw("graf2(4)", "70");
     ASSERT_NE(g, nullptr);
-    ASSERT_GE(g->CurveCount(), 1);
+    ASSERT_GE(wb::TestProbe::CurveCount(*g), 1);
     Child<QPushButton>(g, "cmdGraphCalc")->click();
     QApplication::processEvents();
     QWidget* calc = w().Forms().Form(QStringLiteral("frmGraphCalc"));
@@ -982,8 +984,8 @@ TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
     loadEthanolWater();
     QPointer<wb::frmGraph2D> first = draw("graf2(0)", "70");
     ASSERT_NE(first, nullptr);
-    ASSERT_LT(WS().DiagramType, 200);
-    ASSERT_GT(first->CurveCount(), 0);
+    ASSERT_LT(WS().DiagramType, thermo::kBatchTop);
+    ASSERT_GT(wb::TestProbe::CurveCount(*first), 0);
     qobject_cast<QMdiSubWindow*>(first->parentWidget())->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(wb::LoadedGraph2D(), nullptr);
@@ -1002,10 +1004,10 @@ TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
     wb::frmGraph2D* g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->CurveCount(), 0);
+    EXPECT_EQ(wb::TestProbe::CurveCount(*g), 0);
     // The editor's title, captions and ranges, not those of the diagram
     // before: T 300..450 and y 0.2..0.5, each widened by 5 % of its span.
-    const chart2d::ChartModel& m = g->Chart().model();
+    const chart2d::ChartModel& m = wb::TestProbe::Chart(*g).model();
     EXPECT_EQ(m.header.text, QStringLiteral("experimentelle Punkte y(T)"));
     EXPECT_EQ(m.x.title, QStringLiteral("T / K"));
     EXPECT_EQ(m.y.title, QStringLiteral("y"));
@@ -1013,7 +1015,7 @@ TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
     EXPECT_NEAR(m.x.max, 457.5, 1e-3);
     EXPECT_NEAR(m.y.min, 0.185, 1e-6);
     EXPECT_NEAR(m.y.max, 0.515, 1e-6);
-    const auto& pts = g->SeriesOf(1, 1).points;
+    const auto& pts = wb::TestProbe::SeriesOf(*g, 1, 1).points;
     ASSERT_EQ(pts.size(), 3u);
     EXPECT_NEAR(pts[0].x(), 300, 1e-4);
     EXPECT_NEAR(pts[1].y(), 0.2857, 1e-6);
@@ -1029,8 +1031,8 @@ TEST_F(Graph2DLinks, PointCalculatorTangentAndSwapRecompute) {
     loadEthanolWater();
     QPointer<wb::frmGraph2D> g = draw("graf2(0)", "70");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(WS().DiagramType, 110);
-    ASSERT_GE(g->CurveCount(), 1);
+    EXPECT_EQ(WS().DiagramType, thermo::kExcessGibbs);
+    ASSERT_GE(wb::TestProbe::CurveCount(*g), 1);
     Child<QPushButton>(g, "cmdGraphCalc")->click();
     QApplication::processEvents();
     QWidget* calc = w().Forms().Form(QStringLiteral("frmGraphCalc"));
@@ -1044,7 +1046,7 @@ TEST_F(Graph2DLinks, PointCalculatorTangentAndSwapRecompute) {
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
 
     ASSERT_TRUE(wb::TestProbe::TangentShown(*g));
-    const auto& t = g->SeriesOf(0, 35).points;
+    const auto& t = wb::TestProbe::SeriesOf(*g, 0, 35).points;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_NEAR(t[1].x(), 0.3, 1e-6);
     // Contact point on the curve, slope of the curve there (central
@@ -1073,7 +1075,7 @@ TEST_F(Graph2DLinks, PointCalculatorTangentAndSwapRecompute) {
     // would leave it at 0.7).
     Child<QPushButton>(g, "cmdTausch")->click();
     QApplication::processEvents();
-    const auto& t2 = g->SeriesOf(0, 35).points;
+    const auto& t2 = wb::TestProbe::SeriesOf(*g, 0, 35).points;
     ASSERT_EQ(t2.size(), 3u);
     EXPECT_NEAR(t2[1].x(), 0.3, 1e-6);
     // The mirrored curve at 0.3 is the old curve at 0.7.
@@ -1091,8 +1093,8 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     ASSERT_NE(h, nullptr);
 
     // Consistency: type 250, marks, then the deviations as a point set.
-    ws.DiagramType = 250;
-    h->ShowDiagram(ws.DiagramType, false);
+    ws.DiagramType = thermo::kConsistency;
+    h->ShowDiagram(ws.DiagramType, false, false);
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
@@ -1110,17 +1112,18 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     }
     const wb::ConsistencyVerdict verdict{0.0123f, -0.0045f};
     h->DrawManualPoints(points, &verdict);
-    EXPECT_EQ(g->SeriesOf(0, 28).points.size(), 2u);
-    EXPECT_DOUBLE_EQ(g->SeriesOf(0, 28).points[0].y(), 0);
-    EXPECT_NEAR(g->SeriesOf(0, 29).points[0].y(), 0.01, 1e-9);
-    EXPECT_NEAR(g->SeriesOf(0, 30).points[0].y(), -0.01, 1e-9);
-    const auto& set = g->SeriesOf(1, 1).points;
+    EXPECT_EQ(wb::TestProbe::SeriesOf(*g, 0, 28).points.size(), 2u);
+    EXPECT_DOUBLE_EQ(wb::TestProbe::SeriesOf(*g, 0, 28).points[0].y(), 0);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(*g, 0, 29).points[0].y(), 0.01, 1e-9);
+    EXPECT_NEAR(wb::TestProbe::SeriesOf(*g, 0, 30).points[0].y(), -0.01, 1e-9);
+    const auto& set = wb::TestProbe::SeriesOf(*g, 1, 1).points;
     ASSERT_EQ(set.size(), 3u);
     EXPECT_NEAR(set[2].x(), 0.8, 1e-6);
     EXPECT_NEAR(set[2].y(), 0.012, 1e-6);
-    EXPECT_TRUE(g->LabelOf(1).visible);
-    EXPECT_TRUE(g->LabelOf(1).text.contains(QStringLiteral("Durchschnitt delta(y) = 0.0123")));
-    EXPECT_TRUE(g->LabelOf(1).text.contains(QStringLiteral("Bias = -0.0045")));
+    EXPECT_TRUE(wb::TestProbe::LabelOf(*g, 1).visible);
+    EXPECT_TRUE(wb::TestProbe::LabelOf(*g, 1).text.contains(
+        QStringLiteral("Durchschnitt delta(y) = 0.0123")));
+    EXPECT_TRUE(wb::TestProbe::LabelOf(*g, 1).text.contains(QStringLiteral("Bias = -0.0045")));
     shot(&w(), "graph2d_links_consistency.png");
 
     // Batch: unload, head and bottom temperature (°C, shown in K) over the
@@ -1142,15 +1145,18 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
         batch.Data(0, i).Y = top[i - 1];
         batch.Data(1, i).Y = bottom[i - 1];
     }
-    ws.DiagramType = 202;
-    h->ShowDiagram(ws.DiagramType, false);
+    ws.DiagramType = thermo::kBatchTemperatures;
+    h->ShowDiagram(ws.DiagramType, false, true);
     g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
+    // The batch window's graph: nothing to draw, compute, condition or swap.
+    for (const char* b : {"cmdDraw", "cmdGraphCalc", "cmdZInput", "cmdTausch"})
+        EXPECT_TRUE(Child<QPushButton>(*g, b)->isHidden()) << b;
     EXPECT_EQ(ws.CurvesPerDraw, 2);
     h->DrawBatchCurves(batch);
-    ASSERT_EQ(g->CurveCount(), 2);
-    const auto& head = g->SeriesOf(0, 1);
-    const auto& still = g->SeriesOf(0, 2);
+    ASSERT_EQ(wb::TestProbe::CurveCount(*g), 2);
+    const auto& head = wb::TestProbe::SeriesOf(*g, 0, 1);
+    const auto& still = wb::TestProbe::SeriesOf(*g, 0, 2);
     ASSERT_EQ(head.points.size(), 4u);
     ASSERT_EQ(still.points.size(), 4u);
     EXPECT_EQ(head.legend, QStringLiteral("Kopf-Temp."));

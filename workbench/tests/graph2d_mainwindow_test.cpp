@@ -111,8 +111,8 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     wbcore::WorkbenchState& ws = WS();
     QPointer<wb::frmGraph2D> g = draw("graf(2)", "101.325");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(ws.DiagramType, 4);
-    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(ws.DiagramType, thermo::kTxIsobar);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsobar);
     EXPECT_NEAR(ws.FixedPressure, 101.325, 1e-4);
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
 
@@ -127,14 +127,15 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
 
     // Both curves of the isobar, from the pure boiling points (the axis in
     // the session's display unit °C).
-    ASSERT_EQ(g->CurveCount(), 2);
+    ASSERT_EQ(wb::TestProbe::CurveCount(*g), 2);
     for (int slot : {1, 2}) {
         const QList<QPointF> pts = Points(*g, slot);
         ASSERT_GT(pts.size(), 100) << slot;
         EXPECT_NEAR(At(pts, 0), kTbEthanol - ws.TOutOffset, 0.5) << slot;
         EXPECT_NEAR(At(pts, 1), kTbWater - ws.TOutOffset, 0.5) << slot;
     }
-    EXPECT_TRUE(g->Chart().model().footer.text.startsWith(QStringLiteral("(1) Ethanol")));
+    EXPECT_TRUE(
+        wb::TestProbe::Chart(*g).model().footer.text.startsWith(QStringLiteral("(1) Ethanol")));
 
     // Its menus stand in the main bar; "&Hauptmenü" brings the main menus back.
     QStringList bar = barTexts();
@@ -149,7 +150,7 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     shot(&w(), "graph2d_Tx_main.png");
 
     // Hover over a curve point: slot, abscissa and ordinate, the third value.
-    chart2d::ChartView& chart = g->Chart();
+    chart2d::ChartView& chart = wb::TestProbe::Chart(*g);
     const QPointF p = Points(*g, 1)[150];
     QTest::mouseMove(&chart, chart2d::DataToPixel(chart.model(), p).toPoint());
     EXPECT_EQ(Child<QLabel>(g, "lblMausPosNr")->text(), QStringLiteral("#1"));
@@ -194,7 +195,8 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
         EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - bubble[i].x());
         EXPECT_EQ(swapped[i].y(), bubble[i].y());
     }
-    EXPECT_TRUE(g->Chart().model().footer.text.startsWith(QStringLiteral("(2) Wasser")));
+    EXPECT_TRUE(
+        wb::TestProbe::Chart(*g).model().footer.text.startsWith(QStringLiteral("(2) Wasser")));
     EXPECT_NEAR(At(swapped, 0), kTbWater - ws.TOutOffset, 0.5);
     Child<QPushButton>(g, "cmdTausch")->click();
     EXPECT_EQ(ws.Component1Index, 1);
@@ -329,20 +331,20 @@ TEST_F(Graph2DInMainWindow, EachDiagramItemOpensItsDiagram) {
         EXPECT_NE(g.data(), last.data());
         ASSERT_NE(qobject_cast<QMdiSubWindow*>(g->parentWidget()), nullptr);
         EXPECT_EQ(qobject_cast<QMdiSubWindow*>(g->parentWidget())->mdiArea(), w().Area());
-        const chart2d::ChartModel& m = g->Chart().model();
+        const chart2d::ChartModel& m = wb::TestProbe::Chart(*g).model();
         EXPECT_TRUE(m.header.text.startsWith(QString::fromUtf8(r.title)))
             << m.header.text.toStdString();
         EXPECT_TRUE(m.x.title.startsWith(QString::fromUtf8(r.x))) << m.x.title.toStdString();
         EXPECT_TRUE(m.y.title.startsWith(QString::fromUtf8(r.y))) << m.y.title.toStdString();
         if (r.curves >= 0) {
-            EXPECT_EQ(g->CurveCount(), r.curves);
+            EXPECT_EQ(wb::TestProbe::CurveCount(*g), r.curves);
             for (int slot = 1; slot <= r.curves; ++slot)
-                EXPECT_GT(g->SeriesOf(0, slot).points.size(), 10u) << slot;
+                EXPECT_GT(wb::TestProbe::SeriesOf(*g, 0, slot).points.size(), 10u) << slot;
             EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
         } else {
             // Densities need the molar volumes of the equation of state: the
             // activity-coefficient session is told so, nothing is drawn.
-            EXPECT_EQ(g->CurveCount(), 0);
+            EXPECT_EQ(wb::TestProbe::CurveCount(*g), 0);
             ASSERT_EQ(ui_.messages.size(), 1u);
             EXPECT_NE(ui_.messages[0].text.find("nur im Fugazitäts-Modell"), std::string::npos)
                 << ui_.messages[0].text;
@@ -366,9 +368,9 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
     // p-x at 70 °C (the session enters temperatures in °C).
     QPointer<wb::frmGraph2D> px = draw("graf(0)", "70");
     ASSERT_NE(px, nullptr);
-    EXPECT_EQ(ws.DiagramType, 1);
+    EXPECT_EQ(ws.DiagramType, thermo::kPxIsotherm);
     EXPECT_DOUBLE_EQ(ws.FixedTemperature, 343.15);
-    ASSERT_EQ(px->CurveCount(), 2);
+    ASSERT_EQ(wb::TestProbe::CurveCount(*px), 2);
     for (int slot : {1, 2}) {
         const QList<QPointF> pts = Points(*px, slot);
         EXPECT_NEAR(At(pts, 0), kP70Ethanol, 1.5) << slot;
@@ -383,13 +385,13 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(px.isNull());
     ASSERT_NE(xy, nullptr);
-    EXPECT_EQ(ws.DiagramType, 6);
+    EXPECT_EQ(ws.DiagramType, thermo::kXyIsobar);
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(xy->parentWidget())->mdiArea(), w().Area());
     int diagrams = 0;
     for (QMdiSubWindow* s : w().Area()->subWindowList())
         diagrams += qobject_cast<wb::frmGraph2D*>(s->widget()) != nullptr;
     EXPECT_EQ(diagrams, 1);
-    ASSERT_EQ(xy->CurveCount(), 1);
+    ASSERT_EQ(wb::TestProbe::CurveCount(*xy), 1);
     const QList<QPointF> curve = Points(*xy, 1);
     EXPECT_NEAR(At(curve, 0), 0, 1e-4);
     EXPECT_NEAR(At(curve, 1), 1, 1e-4);
@@ -400,7 +402,7 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
         if (curve[i - 1].x() > 0.01 && curve[i].x() < 0.99 && d0 * d1 < 0) cross = curve[i].x();
     }
     EXPECT_NEAR(cross, 0.106, 0.06);
-    EXPECT_EQ(xy->SeriesOf(0, 26).points.size(), 2u);  // the diagonal
+    EXPECT_EQ(wb::TestProbe::SeriesOf(*xy, 0, 26).points.size(), 2u);  // the diagonal
     shot(&w(), "graph2d_xy_main.png");
 
     // Swap mirrors both coordinates of the x-y curve.
@@ -463,8 +465,8 @@ TEST_F(Graph2DInMainWindow, ExcessEnthalpyFromTheSubMenu) {
     EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
     QPointer<wb::frmGraph2D> ge = draw("graf2(0)", "70");
     ASSERT_NE(ge, nullptr);
-    EXPECT_EQ(WS().DiagramType, 110);
-    ASSERT_EQ(ge->CurveCount(), 1);
+    EXPECT_EQ(WS().DiagramType, thermo::kExcessGibbs);
+    ASSERT_EQ(wb::TestProbe::CurveCount(*ge), 1);
     const QList<QPointF> pts = Points(*ge, 1);
     EXPECT_NEAR(At(pts, 0), 0, 1e-3);
     EXPECT_NEAR(At(pts, 1), 0, 1e-3);
@@ -481,7 +483,7 @@ TEST_F(Graph2DInMainWindow, FooterPaddingStaysUntilAnotherDatabank) {
     loadEthanolWater();
     QPointer<wb::frmGraph2D> g = draw("graf(2)", "101.325");
     ASSERT_NE(g, nullptr);
-    const QString first = g->Chart().model().footer.text;
+    const QString first = wb::TestProbe::Chart(*g).model().footer.text;
     ASSERT_TRUE(first.startsWith(QStringLiteral("(1) Ethanol   ")));
     auto closeWindow = [&] {
         qobject_cast<QMdiSubWindow*>(g->parentWidget())->close();
@@ -495,13 +497,14 @@ TEST_F(Graph2DInMainWindow, FooterPaddingStaysUntilAnotherDatabank) {
 
     g = draw("graf(2)", "101.325");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->Chart().model().footer.text, QStringLiteral("(1) Ethanol    (2) Wasser"));
+    EXPECT_EQ(wb::TestProbe::Chart(*g).model().footer.text,
+              QStringLiteral("(1) Ethanol    (2) Wasser"));
     closeWindow();
 
     loadEthanolWater();  // the databank opened again
     g = draw("graf(2)", "101.325");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->Chart().model().footer.text, first);
+    EXPECT_EQ(wb::TestProbe::Chart(*g).model().footer.text, first);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
@@ -530,10 +533,11 @@ TEST_F(Graph2DInMainWindow, XyEditorDrawsIntoThe2DWindow) {
     for (const char* b : {"cmdTausch", "cmdZInput", "cmdGraphCalc"})
         EXPECT_TRUE(Child<QPushButton>(g, b)->isHidden()) << b;
     EXPECT_FALSE(Child<QPushButton>(g, "cmdDraw")->isEnabled());
-    EXPECT_EQ(g->Chart().model().header.text, QStringLiteral("experimentelle Punkte y(T)"));
+    EXPECT_EQ(wb::TestProbe::Chart(*g).model().header.text,
+              QStringLiteral("experimentelle Punkte y(T)"));
     // The three points as a curve in the first slot.
-    ASSERT_EQ(g->CurveCount(), 1);
-    const auto& pts = g->SeriesOf(0, 1).points;
+    ASSERT_EQ(wb::TestProbe::CurveCount(*g), 1);
+    const auto& pts = wb::TestProbe::SeriesOf(*g, 0, 1).points;
     ASSERT_EQ(pts.size(), 3u);
     EXPECT_EQ(pts[1], QPointF(350, 0.5));
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].title << ": " << ui_.messages[0].text;

@@ -41,7 +41,7 @@ struct Diagram2DStub : wb::Diagram2DLink {
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput&) override { return {}; }
     void ClearStages() override {}
     void DrawTangent(double, double, double) override {}
-    void ShowDiagram(int, bool) override {}
+    void ShowDiagram(int, bool, bool) override {}
     void ShowConsistencyDiagram() override {}
     void MarkY0() override {}
     void MarkConsistency() override {}

@@ -26,6 +26,7 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/registration.h"
 #include "workbench/tests/children.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -151,7 +152,7 @@ protected:
         return best < 1e-3 ? y : std::nan("");
     }
     static QList<QPointF> Points(const wb::frmGraph2D& g, int slot) {
-        const auto& v = g.SeriesOf(0, slot).points;
+        const auto& v = wb::TestProbe::SeriesOf(g, 0, slot).points;
         return QList<QPointF>(v.begin(), v.end());
     }
 

@@ -174,13 +174,12 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_EQ(m.PhiPhiConcept, 0);
     EXPECT_EQ(ws.LastSessionFile, "OSTRELLASTSESSION2.OSC");
     EXPECT_TRUE(wb::Graph2DWindowMemory().TemplateHintPending);
-    EXPECT_EQ(ws.DistillationMode, 0);
     EXPECT_EQ(ws.BankLoaded, 0);
     EXPECT_EQ(ws.McBatch, -1);
     EXPECT_EQ(ws.thermo.mix.NumComponents, 0);
     EXPECT_EQ(ws.Component1Index, 1);
     EXPECT_EQ(ws.Component2Index, 2);
-    EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsotherm);
     EXPECT_EQ(m.VapourModel, 0);
     EXPECT_EQ(m.RedlichKisterUnit, 2);
     EXPECT_EQ(m.WilsonUnit, 2);
@@ -720,7 +719,6 @@ TEST_F(MainWindow, ExitWithProtocolRowsThatCannotBeWrittenAsksFirst) {
     openSampleBank();
     chooseMixture({"Aceton", "Wasser"});
     wbcore::WorkbenchState& ws = WS();
-    ws.CalcKind = 2;
     ws.LogRecordLength = 3 * 2 + 4;
     ws.LogTable.resize(ws.LogRecordLength, 1);
     ws.LogTable(0, 1) = 1;
@@ -796,11 +794,26 @@ TEST_F(MainWindow, WindowRegistryLoadsAndUnloadsSingleInstanceWindows) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8("frmCalcOut")));
-    // The calculation menu closes it (its window is not built: the item does no more).
+    // An opening with arguments builds the window with them, and only when
+    // none is loaded.
+    int builtWith = 0;
+    const auto withArguments = [&builtWith](QWidget*) {
+        ++builtWith;
+        return new QWidget;
+    };
+    EXPECT_EQ(forms.Show(QStringLiteral("frmCalcOut"), withArguments), a);
+    EXPECT_EQ(builtWith, 0);
+    ASSERT_TRUE(forms.Unload(QStringLiteral("frmCalcOut")));
+    QWidget* c = forms.Show(QStringLiteral("frmCalcOut"), withArguments);
+    EXPECT_NE(c, nullptr);
+    EXPECT_EQ(builtWith, 1);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(forms.Show(QStringLiteral("frmNieRegistriert"), withArguments), nullptr);
+    EXPECT_EQ(builtWith, 1);
+    // The calculation menu closes it.
     WS().thermo.mix.NumComponents = 2;
     w().calc_Click(1);
     EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8("frmCalcOut")));
-    EXPECT_EQ(WS().CalcKind, 1);
     EXPECT_EQ(WS().LogRecordLength, 23);
     EXPECT_TRUE(forms.Unload(QStringLiteral("frmNieGeladen")));
 }
@@ -873,17 +886,20 @@ namespace {
 struct AnsweringConditions : wb::ConditionsLink {
     wb::ConditionsAnswer answer = wb::ConditionsAnswer::DrawNow;
     int asked = 0;
-    wb::ConditionsAnswer ShowConditions(QWidget*) override {
+    std::vector<bool> forDistillation;
+    wb::ConditionsAnswer ShowConditions(QWidget*, bool distillation) override {
         ++asked;
+        forDistillation.push_back(distillation);
         return answer;
     }
 };
 struct Noting2D : wbtest::Diagram2DStub {
     std::vector<int> shown;
-    std::vector<bool> drawnAtOnce;
-    void ShowDiagram(int type, bool drawNow) override {
+    std::vector<bool> drawnAtOnce, forDistillation;
+    void ShowDiagram(int type, bool drawNow, bool distillation) override {
         shown.push_back(type);
         drawnAtOnce.push_back(drawNow);
+        forDistillation.push_back(distillation);
     }
 };
 struct Noting3D : wb::Diagram3DLink {
@@ -917,9 +933,9 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     WS().thermo.models.GEModel = 1;
     menu("graf(2)")->trigger();
     ASSERT_EQ(shown2D.size(), 1u);
-    EXPECT_EQ(shown2D[0], 4);
+    EXPECT_EQ(shown2D[0], thermo::kTxIsobar);
     EXPECT_TRUE(graph2d.drawnAtOnce[0]);
-    EXPECT_EQ(WS().DiagramMode, 2);
+    EXPECT_EQ(WS().DiagramMode, wbcore::kIsobar);
     // ln(f2/f1) with the ideal mixture: refused after the dialog.
     WS().thermo.models.GEModel = 0;
     menu("graf(7)")->trigger();
@@ -929,16 +945,24 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     answer = wb::ConditionsAnswer::Cancelled;
     menu("graf2(3)")->trigger();
     EXPECT_EQ(shown2D.size(), 1u);
-    EXPECT_EQ(WS().DiagramType, 112);
+    EXPECT_EQ(WS().DiagramType, thermo::kExcessGibbs + 2);
     // "zum Diagramm": the window opens without drawing.
     answer = wb::ConditionsAnswer::ToDiagram;
     menu("graf1(0)")->trigger();
-    EXPECT_EQ(shown2D.back(), 120);
+    EXPECT_EQ(shown2D.back(), thermo::kMixingGibbs);
     EXPECT_FALSE(graph2d.drawnAtOnce.back());
     EXPECT_EQ(conditions.asked, 4);
+    // The diagram menus ask for a diagram, the McCabe-Thiele menu for a distillation.
+    EXPECT_EQ(conditions.forDistillation, std::vector<bool>(4, false));
+    EXPECT_EQ(graph2d.forDistillation, std::vector<bool>(shown2D.size(), false));
+    answer = wb::ConditionsAnswer::Cancelled;
+    menu("mnuThiele")->trigger();
+    ASSERT_EQ(conditions.asked, 5);
+    EXPECT_TRUE(conditions.forDistillation.back());
+    EXPECT_EQ(graph2d.forDistillation.size(), shown2D.size());
 
     menu("mnu3DSub(6)")->trigger();
-    EXPECT_EQ(shown3D, 5);
+    EXPECT_EQ(shown3D, thermo::k3DMixingGibbs);
     fail3D = true;
     menu("mnu3DSub(0)")->trigger();
     ASSERT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
@@ -983,10 +1007,10 @@ TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
 
     // Batch distillation refuses the Redlich-Kister model without changing the state.
     ws.thermo.models.GEModel = 4;
-    ws.DiagramMode = 1;
+    ws.DiagramMode = wbcore::kIsotherm;
     w().mnuBatchDist_Click();
     EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
-    EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsotherm);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

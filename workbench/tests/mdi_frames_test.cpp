@@ -382,7 +382,7 @@ TEST_F(MdiFrames, MaximisedWindowsFillTheAreaAndTheCalculatorStaysAtTheRight) {
     emit menu("graf(12)")->menu()->aboutToShow();
     QPointer<wb::frmGraph2D> g = draw("graf2(3)", "70");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(wb::WS().DiagramType, 112);
+    EXPECT_EQ(wb::WS().DiagramType, thermo::kExcessGibbs + 2);
     QMdiSubWindow* g2 = frameOf(g);
     ASSERT_NE(g2, nullptr);
     QApplication::processEvents();

@@ -30,16 +30,19 @@ TEST(MenuTables, SubMenusOfTheFreeEnthalpies) {
         int index, type;
         wbcore::Flag gap;
     };
-    const Row rows[] = {{false, 0, 110, kTrue},  {false, 2, 111, kFalse}, {false, 3, 112, kFalse},
-                        {false, 7, 116, kFalse}, {true, 0, 120, kTrue},   {true, 2, 121, kFalse},
-                        {true, 7, 126, kFalse}};
+    using thermo::kExcessGibbs;
+    using thermo::kMixingGibbs;
+    const Row rows[] = {{false, 0, kExcessGibbs, kTrue},      {false, 2, kExcessGibbs + 1, kFalse},
+                        {false, 3, kExcessGibbs + 2, kFalse}, {false, 7, kExcessGibbs + 6, kFalse},
+                        {true, 0, kMixingGibbs, kTrue},       {true, 2, kMixingGibbs + 1, kFalse},
+                        {true, 7, kMixingGibbs + 6, kFalse}};
     for (const Row& r : rows) {
         wbcore::WorkbenchState ws = session(2);
-        ws.DiagramMode = 2;
+        ws.DiagramMode = wbcore::kIsobar;
         ASSERT_TRUE(wb::ApplyDiagram2DSubMenu(ws, r.mixing, r.index));
         EXPECT_EQ(ws.DiagramType, r.type);
         EXPECT_EQ(ws.GapApplicable, r.gap);
-        EXPECT_EQ(ws.DiagramMode, 1);
+        EXPECT_EQ(ws.DiagramMode, wbcore::kIsotherm);
     }
     wbcore::WorkbenchState ws = session(2);
     EXPECT_FALSE(wb::ApplyDiagram2DSubMenu(ws, false, 1));
@@ -57,16 +60,17 @@ TEST(MenuTables, SubMenusOfTheFreeEnthalpies) {
 }
 
 TEST(MenuTables, ThreeDKindsAndDistillationLogs) {
-    const int kinds[9] = {0, 1, 2, 3, -1, 4, 5, 6, 7};
+    using namespace thermo;
+    const int kinds[9] = {k3DPressure,    k3DTemperature, k3DVapourAtT,      k3DVapourAtP,     -1,
+                          k3DExcessGibbs, k3DMixingGibbs, k3DMixingEnthalpy, k3DExcessEntropyT};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(wb::Diagram3DTypeOfItem(i), kinds[i]) << i;
     EXPECT_EQ(wb::Diagram3DTypeOfItem(9), -1);
 
     wbcore::WorkbenchState ws = session(2);
     wb::ApplyThieleMenu(ws);
-    EXPECT_EQ(ws.DiagramType, 6);
-    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(ws.DiagramType, thermo::kXyIsobar);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsobar);
     EXPECT_EQ(ws.DrawRealCurve, kTrue);
-    EXPECT_EQ(ws.DistillationMode, kTrue);
 
     ws = session(3);
     // A calculation row still pending is the calculation log's own.
@@ -75,10 +79,10 @@ TEST(MenuTables, ThreeDKindsAndDistillationLogs) {
     ws.LogTable(1, 1) = 351.2f;
     ws.LogRowCount = 1;
     ws.LogFileOpen = kTrue;
-    ws.DiagramType = 4;
+    ws.DiagramType = thermo::kTxIsobar;
     wb::ApplyBatchDistMenu(ws);
-    EXPECT_EQ(ws.DiagramType, 4);  // not changed by the batch menu
-    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(ws.DiagramType, thermo::kTxIsobar);  // not changed by the batch menu
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsobar);
     wb::StartBatchDistLog(ws);
     EXPECT_EQ(ws.DistLogRecordLength, 45);  // 3 + 8*5 + 2
     EXPECT_EQ(ws.LogRowCount, 1);
@@ -96,12 +100,14 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
     wbcore::InitSessionDefaults(ws, {dir.str(), dir.str(), false});
     ws.thermo.mix.NumComponents = 4;
     thermo::ReDimComponentArrays(ws.thermo, 4);
+    // Items 1 and 3 are the flash and the activity coefficients.
+    EXPECT_EQ(wb::CalcKindOfMenuItem(1), wbcore::kFlashCalc);
+    EXPECT_EQ(wb::CalcKindOfMenuItem(3), wbcore::kActivityCalc);
+    EXPECT_EQ(wb::CalcKindOfMenuItem(2), 0);
     bool lost = true;
-    ASSERT_TRUE(wb::ApplyCalcMenu(ws, 1, lost));
+    ASSERT_TRUE(wb::ApplyCalcMenu(ws, wbcore::kFlashCalc, lost));
     EXPECT_FALSE(lost);
-    EXPECT_EQ(ws.CalcKind, 1);
     EXPECT_EQ(ws.LogRecordLength, 37);  // 7*4 + 9
-    EXPECT_EQ(ws.DistillationMode, kFalse);
 
     // Two flash rows pending, then the activity-coefficient item.
     ws.LogRowCount = 2;
@@ -110,7 +116,7 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
         for (int c = 0; c <= ws.LogRecordLength; ++c) ws.LogTable(c, row) = float(c + row);
     ws.LogFileOpen = kTrue;
     const std::string flashLog = ws.LogFileName;
-    ASSERT_TRUE(wb::ApplyCalcMenu(ws, 3, lost));
+    ASSERT_TRUE(wb::ApplyCalcMenu(ws, wbcore::kActivityCalc, lost));
     EXPECT_FALSE(lost);
     std::vector<std::string> lines;
     ASSERT_TRUE(common::ReadTextLines(dir.path() / flashLog, lines));
@@ -123,7 +129,6 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
     EXPECT_NE(ws.LogFileName, flashLog);  // the next rows start a new log
     EXPECT_EQ(ws.LogRowCount, 0);
     EXPECT_EQ(ws.LogFileOpen, kFalse);
-    EXPECT_EQ(ws.CalcKind, 2);
     EXPECT_EQ(ws.LogRecordLength, 16);  // 3*4 + 4
     EXPECT_EQ(ws.LogTable.upper1(), 16);
     EXPECT_EQ(ws.LogTable.upper2(), 1);
@@ -132,18 +137,17 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
     ws.LogRowCount = 1;
     ws.LogFileOpen = kTrue;
     ws.LogFileName = (dir.path() / "kein Ordner" / "x.CSV").string();
-    ASSERT_TRUE(wb::ApplyCalcMenu(ws, 1, lost));
+    ASSERT_TRUE(wb::ApplyCalcMenu(ws, wbcore::kFlashCalc, lost));
     EXPECT_TRUE(lost);
     EXPECT_EQ(ws.LogRowCount, 1);
     EXPECT_EQ(ws.LogFileOpen, kTrue);
     EXPECT_EQ(ws.LogFileName, (dir.path() / "kein Ordner" / "x.CSV").string());
     EXPECT_EQ(ws.LogTable.upper1(), 16);
-    EXPECT_EQ(ws.CalcKind, 1);
     EXPECT_EQ(ws.LogRecordLength, 37);
 
-    // Another index changes nothing.
-    EXPECT_FALSE(wb::ApplyCalcMenu(ws, 2, lost));
-    EXPECT_EQ(ws.CalcKind, 1);
+    // Another kind changes nothing.
+    EXPECT_FALSE(wb::ApplyCalcMenu(ws, 0, lost));
+    EXPECT_EQ(ws.LogRecordLength, 37);
 }
 
 TEST(MenuTables, ConsistencyTestNeedsBothCompositions) {

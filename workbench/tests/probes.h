@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
+#include "workbench/calcdialogs/forms/frmCalcOut.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart3d/frmgraph3d.h"
 #include "workbench/chart3d/graph3dpictureframe.h"
@@ -27,8 +29,30 @@ namespace wb {
 
 struct TestProbe {
     // --- 2D diagram window ---
-    static int PictureFormat(const frmGraph2D& w) { return w.fraPrintIt_->PictureFormat(); }
-    static int PrintScaling(const frmGraph2D& w) { return w.fraPrintIt_->PrintScaling(); }
+    static chart2d::ChartView& Chart(const frmGraph2D& w) { return *w.chart_; }
+    static bool CurveSlotFree(const frmGraph2D& w, int i) { return w.CurveSlotFree(i); }
+    // Curve slots and point sets in use.
+    static int CurveCount(const frmGraph2D& w) { return w.CurveCount(); }
+    static int PointSetCount(const frmGraph2D& w) { return w.PointSetCount(); }
+    // Series n (1-based) of group g (0 curves, 1 point sets); label n.
+    static const chart2d::Series& SeriesOf(const frmGraph2D& w, int g, int n) {
+        return w.SeriesOf(g, n);
+    }
+    static const chart2d::Label& LabelOf(const frmGraph2D& w, int n) { return w.LabelOf(n); }
+    // Clipboard text and X-Y file lines of curve slot s.
+    static QString CurveClipboardText(const frmGraph2D& w, int s) {
+        return w.CurveClipboardText(s);
+    }
+    static std::vector<std::string> CurveXyLines(const frmGraph2D& w, int s) {
+        return w.CurveXyLines(s);
+    }
+    // The picture frame's format and print scaling as chosen, and its picture file.
+    static wb::PictureFormat FormatChosen(const frmGraph2D& w) { return w.fraPrintIt_->format_; }
+    static wb::PrintScaling ScalingChosen(const frmGraph2D& w) { return w.fraPrintIt_->scaling_; }
+    static bool SavePicture(const frmGraph2D& w, const QString& path, wb::PictureFormat format,
+                            QString& error) {
+        return w.fraPrintIt_->SavePicture(path, format, error);
+    }
     static int CurrentCurveSlot(const frmGraph2D& w) { return w.currentCurveSlot_; }
     static int BinodalSlot(const frmGraph2D& w) { return w.binodalSlot_; }
     static bool PointSetFree(const frmGraph2D& w, int i) { return w.points_->Free(i); }
@@ -36,7 +60,7 @@ struct TestProbe {
     static const std::vector<float>& ThirdValues(const frmGraph2D& w, int s) {
         return w.thirdValues_[static_cast<size_t>(s)];
     }
-    static bool TangentShown(const frmGraph2D& w) { return w.marks_->TangentShown(); }
+    static bool TangentShown(const frmGraph2D& w) { return w.marks_->tangentShown_; }
 
     // --- 3D diagram window ---
     static const wbdiag::SurfaceGrid& SurfaceValues(const frmGraph3D& w) { return w.values_; }
@@ -57,6 +81,12 @@ struct TestProbe {
     // Height in twips (4500 collapsed).
     static int HeightTwips(const frmBatchDist& w) { return w.heightTw_; }
     static bool ResultAreaShown(const frmBatchDist& w) { return w.heightTw_ > 4500; }
+    // The protocol row of the last run.
+    static const std::vector<float>& Row(const frmBatchDist& w) { return w.row_; }
+
+    // --- calculation result window ---
+    // The protocol row of the last run.
+    static const std::vector<float>& Row(const frmCalcOut& w) { return w.row_; }
 
     // --- fitting dialog ---
     // The model code the rows are laid out for (1, 2, 4, 9).

@@ -1,6 +1,7 @@
 // One QApplication for all window tests, off screen unless a platform is
 // set, on a screen of the same size at every scale factor, with settings in
-// a private folder.
+// a private folder; and a Workbench of its own for each test, so that no
+// session state, announcement, link or dialog of one test reaches the next.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +10,10 @@
 #include <memory>
 
 #include "common/numericlocale.h"
+#include "platform/mdi/busycursor.h"
 #include "platform/testsupport/offscreenscreen.h"
+#include "platform/testsupport/probe.h"
+#include "workbench/services/appstate.h"
 
 namespace qt_environment {
 
@@ -40,6 +44,30 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// A fresh Workbench from the start of each test to its end; a test that
+// leaves the busy pointer on fails, and the pointer is taken back.
+class WorkbenchPerTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        workbench_ = std::make_unique<wb::Workbench>();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        workbench_.reset();
+        if (platform::BusyDepth() != 0) {
+            ADD_FAILURE() << "the busy pointer is still on (depth " << platform::BusyDepth() << ")";
+            while (platform::BusyDepth() > 0) platform::EndBusy();
+        }
+    }
+
+private:
+    std::unique_ptr<wb::Workbench> workbench_;
+};
+
+[[maybe_unused]] const bool kWorkbenchPerTest = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WorkbenchPerTest);
+    return true;
+}();
 
 }  // namespace
 

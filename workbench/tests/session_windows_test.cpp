@@ -247,7 +247,7 @@ TEST_F(SessionWindows, SubstanceEditorNeverOutlivesItsMixture) {
         EXPECT_EQ(name(1), "Ethanol");
         EXPECT_FLOAT_EQ(WS().thermo.mix.CriticalTemperature[1], tc);
         EXPECT_TRUE(ui_.unexpected.empty());
-        if (editor) wb::MainWindow()->Forms().Unload(QStringLiteral("frmAEdit"));
+        if (editor) w().Forms().Unload(QStringLiteral("frmAEdit"));
     }
 }
 

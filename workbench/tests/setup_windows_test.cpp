@@ -924,7 +924,7 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     } graph;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &graph);
     ws.FixedTemperature = 350;
-    ws.DiagramType = 1;
+    ws.DiagramType = thermo::kPxIsotherm;
     {
         wb::frmOptions dlg;
         Child<QRadioButton>(&dlg, "optFuUnit_2")->click();
@@ -953,7 +953,8 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, "Warnung");
     EXPECT_EQ(ws.CompositionBasis, 0);
-    EXPECT_FLOAT_EQ(wbcore::FuncUnitFactorAt(2, 300), static_cast<float>(1 / (8.31451 * 300)));
+    EXPECT_FLOAT_EQ(wbcore::FuncUnitFactorAt(wbcore::kFuncPerRT, 300),
+                    static_cast<float>(1 / (8.31451 * 300)));
 }
 
 }  // namespace

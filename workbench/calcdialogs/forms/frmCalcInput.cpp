@@ -41,7 +41,8 @@ float Molar(int i) {
 
 }  // namespace
 
-frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
+frmCalcInput::frmCalcInput(wbcore::CalcKindCode kind, bool stillPot, QWidget* parent)
+    : QWidget(parent), kind_(kind), stillPot_(stillPot) {
     setObjectName(QStringLiteral("frmCalcInput"));
     wbcore::WorkbenchState& ws = WS();
     const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
@@ -225,14 +226,13 @@ QHBoxLayout* frmCalcInput::BuildButtonRow() {
 void frmCalcInput::Form_Load(int n) {
     wbcore::WorkbenchState& ws = WS();
     QString caption = QStringLiteral("  Vorbereitung der Berechnung");
-    const bool stillPot = ws.DistillationMode != 0;
     for (int i = 1; i <= n; ++i) labStoff_[i]->setText(calc::ComponentName(i));
-    if (stillPot) {
+    if (stillPot_) {
         caption = QStringLiteral("Anfangsfüllung der Destillationsblase");
         for (QWidget* w : {static_cast<QWidget*>(cmdCancel_), static_cast<QWidget*>(cmdWeiter_),
                            static_cast<QWidget*>(fraVariante_), static_cast<QWidget*>(fraTpEta_)})
             w->hide();
-    } else if (ws.CalcKind == 2) {
+    } else if (kind_ == wbcore::kActivityCalc) {
         caption += QStringLiteral(" (Aktivitätskoeff.)");
         fraVariante_->hide();
         for (QWidget* w : {static_cast<QWidget*>(lblTpText_[1]), static_cast<QWidget*>(txtp_),
@@ -243,7 +243,7 @@ void frmCalcInput::Form_Load(int n) {
         caption += QStringLiteral(" (x-T-p-eta(V))");
     }
     setWindowTitle(caption);
-    if (!stillPot && ws.CalcKind != 2) {
+    if (!stillPot_ && kind_ != wbcore::kActivityCalc) {
         const int pair = std::clamp(ws.CalcGivenPair, 0, 2);
         optVorgabe_[pair]->setChecked(true);
         // The pair's visibility without closing a result window on opening.
@@ -251,10 +251,11 @@ void frmCalcInput::Form_Load(int n) {
         showPairBoxes(pair);
     }
     // Masses need every molar mass.
-    if (ws.FeedUnit == 1 && !wbcalc::ComponentsWithoutMolarMass(ws).empty()) ws.FeedUnit = 0;
-    optInput_Unit_[ws.FeedUnit == 1 ? 1 : 0]->setChecked(true);
+    if (ws.FeedUnit == wbcore::kFeedKg && !wbcalc::ComponentsWithoutMolarMass(ws).empty())
+        ws.FeedUnit = wbcore::kFeedKmol;
+    optInput_Unit_[ws.FeedUnit == wbcore::kFeedKg ? 1 : 0]->setChecked(true);
     loading_ = false;
-    optInput_Unit_Click(ws.FeedUnit == 1 ? 1 : 0);
+    optInput_Unit_Click(ws.FeedUnit == wbcore::kFeedKg ? 1 : 0);
     chkSumIsVariable_Click();
     txtp_->setText(LocaleNumber(PlainSingleText(ws.CalcP)));
     txtetaV_->setText(LocaleNumber(PlainSingleText(ws.CalcEtaV)));
@@ -307,7 +308,7 @@ double frmCalcInput::totalInUnit() const {
     const wbcore::WorkbenchState& ws = WS();
     double s = 0;
     for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i)
-        s += ws.FeedUnit == 1 ? static_cast<double>(Molar(i)) * Amount(i) : Amount(i);
+        s += ws.FeedUnit == wbcore::kFeedKg ? static_cast<double>(Molar(i)) * Amount(i) : Amount(i);
     return s;
 }
 
@@ -322,7 +323,8 @@ void frmCalcInput::writeAmounts() {
     const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
     // Each box keeps the value as it reads back from its own text.
     std::array<float, common::kMaxComponents + 1> values{};
-    for (int i = 1; i <= n; ++i) values[i] = ws.FeedUnit == 1 ? Molar(i) * Amount(i) : Amount(i);
+    for (int i = 1; i <= n; ++i)
+        values[i] = ws.FeedUnit == wbcore::kFeedKg ? Molar(i) * Amount(i) : Amount(i);
     for (int i = 1; i <= n; ++i) txtCInput_[i]->setText(LocaleNumber(PlainSingleText(values[i])));
     writeTotal();
 }
@@ -345,7 +347,7 @@ void frmCalcInput::optInput_Unit_Click(int index) {
         f.setBold(k == index);
         optInput_Unit_[k]->setFont(f);
     }
-    ws.FeedUnit = index;
+    ws.FeedUnit = index == 1 ? wbcore::kFeedKg : wbcore::kFeedKmol;
     writeAmounts();
 }
 
@@ -356,7 +358,8 @@ void frmCalcInput::txtCInput_Change(int i) {
     const double v = txtCInput_[i]->Value();
     float& a = ws.thermo.mix.FeedAmounts[static_cast<std::size_t>(i)];
     const float M = Molar(i);
-    a = ws.FeedUnit == 1 ? (M > 0 ? static_cast<float>(v / M) : 0.0f) : static_cast<float>(v);
+    a = ws.FeedUnit == wbcore::kFeedKg ? (M > 0 ? static_cast<float>(v / M) : 0.0f)
+                                       : static_cast<float>(v);
     writeTotal();
 }
 
@@ -401,7 +404,7 @@ void frmCalcInput::labStoff_Click(int i) {
 void frmCalcInput::cmdWeiter_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (const int i = wbcalc::FirstNegativeAmount(ws); i > 0) {
-        const bool kg = ws.FeedUnit == 1;
+        const bool kg = ws.FeedUnit == wbcore::kFeedKg;
         UI().ShowMessage(
             wbcore::MsgIcon::Critical, kNoExec,
             Utf8(QStringLiteral("%1 von %2 (Zeile %3) ist negativ: %4 %5.\r\n"
@@ -443,7 +446,7 @@ void frmCalcInput::cmdWeiter_Click() {
     if (!calc) return;
     auto* out = qobject_cast<frmCalcOut*>(calc->LoadedCalcOut());
     const int before = out ? out->Runs() : -1;
-    out = qobject_cast<frmCalcOut*>(calc->ShowCalcOut());
+    out = qobject_cast<frmCalcOut*>(calc->ShowCalcOut(kind_));
     if (!out) return;
     out->setFocus();
     // In its place before it computes, so that a message of the run shows

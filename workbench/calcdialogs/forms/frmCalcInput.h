@@ -27,7 +27,11 @@ class frmCalcInput : public QWidget, public SessionBound {
 
 public:
     bool ClosesOn(SessionChange change) override;
-    explicit frmCalcInput(QWidget* parent = nullptr);
+    // The input of a calculation of kind (wbcore::kFlashCalc, kActivityCalc),
+    // or in still-pot mode the filling of the batch distillation's still.
+    frmCalcInput(wbcore::CalcKindCode kind, bool stillPot, QWidget* parent = nullptr);
+    wbcore::CalcKindCode Kind() const { return kind_; }
+    bool StillPot() const { return stillPot_; }
 
     // Button "Berechnung": feed mole fractions from the amounts, Tc check,
     // result window.
@@ -86,6 +90,8 @@ private:
     QLabel* Label1_;
     QPushButton* cmdCancel_;
     QPushButton* cmdWeiter_;
+    const wbcore::CalcKindCode kind_;
+    const bool stillPot_;
     bool loading_ = true;
 };
 

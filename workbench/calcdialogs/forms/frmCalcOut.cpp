@@ -44,7 +44,7 @@ QLineEdit* ResultBox(const QString& name, int width = 90) {
 
 }  // namespace
 
-frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
+frmCalcOut::frmCalcOut(wbcore::CalcKindCode kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     setObjectName(QStringLiteral("frmCalcOut"));
     wbcore::WorkbenchState& ws = WS();
     const bool phiPhi = ws.thermo.models.PhiPhiConcept != 0;
@@ -57,7 +57,7 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     top->addWidget(BuildVapourPressureList(phiPhi), 0, Qt::AlignLeft);
     top->addLayout(BuildBottomRow());
 
-    if (ws.CalcKind == 2)
+    if (kind_ == wbcore::kActivityCalc)
         cmdHelp_->setToolTip(
             QStringLiteral("... u. a. zur Berechnung von Grenzaktivitätskoeffizienten "));
     cmdOpenNew_->setEnabled(ws.LogFileOpen != 0);
@@ -223,11 +223,8 @@ QHBoxLayout* frmCalcOut::BuildBottomRow() {
     connect(cmdProtokoll_, &QPushButton::clicked, this, [this] { cmdProtokoll_Click(); });
     connect(cmdOpenNew_, &QPushButton::clicked, this, [this] { cmdOpenNew_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] {
-        const int kind = WS().CalcKind;
-        if (kind == 1) ShowHelpContext(this, 17000);
-        if (kind == 2) ShowHelpContext(this, 17500);
-    });
+    connect(cmdHelp_, &QPushButton::clicked, this,
+            [this] { ShowHelpContext(this, kind_ == wbcore::kFlashCalc ? 17000 : 17500); });
     connect(cmbSep_, qOverload<int>(&QComboBox::activated), this,
             [](int item) { WS().ListSeparator = wbcalc::SeparatorOfItem(item); });
     return bottom;
@@ -309,7 +306,7 @@ void frmCalcOut::Form_Activate() {
     lblProtText2_->setText(Q(ws.LogFileName));
     // Rows written meanwhile (at an exit the user then cancelled) are gone.
     cmdOpenNew_->setEnabled(ws.LogFileOpen != 0 && ws.LogRowCount > 0);
-    if (ws.CalcKind == 1)
+    if (kind_ == wbcore::kFlashCalc)
         runFlash();
     else
         runActivity();
@@ -325,7 +322,7 @@ void frmCalcOut::PlaceBesideInput(int inputWidth) {
     placedAfterRun_ = runs_ > 0;
     const QSize room = area->viewport()->size();
     // 120 twips from the right edge.
-    const int left = WS().CalcKind == 1 ? room.width() - sub->width() - 8 : inputWidth;
+    const int left = kind_ == wbcore::kFlashCalc ? room.width() - sub->width() - 8 : inputWidth;
     platform::MoveInsideArea(sub, QPoint(left, room.height() / 10));
 }
 
@@ -341,7 +338,10 @@ void frmCalcOut::flashFailed(QLineEdit* box) {
     txtML_->clear();
     txtMGlob_->setText(LocaleNumber(PlainSingleText(flash_.MeanMFeed)));
     fillVapourPressures({});
-    if (resultUnit_ == 0) resultUnit_ = WS().CompositionBasis == 1 ? 4 : 2;
+    if (resultUnit_ == 0)
+        resultUnit_ = WS().CompositionBasis == wbcore::kMassFractions
+                          ? wbcalc::kResultMassFractions
+                          : wbcalc::kResultMoleFractions;
     optResUnit_Click(resultUnit_);
     Frame2_->setEnabled(false);
 }
@@ -389,6 +389,7 @@ void frmCalcOut::runFlash() {
     for (QLineEdit* box : {txtp_res_, txtT_res_, txtEtaV_res_, txtRhoL_, txtRhoV_})
         calc::ClearColours(box);
     flash_ = wbcalc::RunFlash(ws, memory_);
+    row_ = flash_.Row;
     switch (flash_.Outcome) {
         case wbcalc::FlashOutcome::NoPressure:
             flashFailed(txtp_res_);
@@ -437,7 +438,9 @@ void frmCalcOut::runFlash() {
     } else {
         txtEtaV_res_->setText(LocaleNumber(common::FormatPattern(flash_.ResultEtaV, "0.00000")));
     }
-    if (resultUnit_ == 0) resultUnit_ = ws.CompositionBasis == 1 ? 4 : 2;
+    if (resultUnit_ == 0)
+        resultUnit_ = ws.CompositionBasis == wbcore::kMassFractions ? wbcalc::kResultMassFractions
+                                                                    : wbcalc::kResultMoleFractions;
     optResUnit_Click(resultUnit_);
     txtML_->setText(LocaleNumber(PlainSingleText(flash_.MeanML)));
     txtMGlob_->setText(LocaleNumber(PlainSingleText(flash_.MeanMFeed)));
@@ -490,6 +493,7 @@ void frmCalcOut::runActivity() {
     const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
     fraRho_->hide();
     const wbcalc::ActivityResult r = wbcalc::RunActivity(ws);
+    row_ = r.Row;
     if (!r.Ok) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "bei der Berechnung ist ein Fehler aufgetreten");
@@ -539,7 +543,7 @@ void frmCalcOut::cmdProtokoll_Click() {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", wbcalc::kCommaSeparatorWarning);
     const std::string name = ws.LogFileName;
     std::string why;
-    if (!wbcalc::AppendLogRow(ws, wbcore::Now(), &why)) {
+    if (!wbcalc::AppendLogRow(ws, row_, wbcore::Now(), &why)) {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
                          wbcalc::LogWriteFailedText(name, why));
         return;

@@ -26,10 +26,14 @@ namespace wb {
 
 class frmCalcOut : public QWidget, public SessionBound {
     Q_OBJECT
+    friend struct TestProbe;
 
 public:
     bool ClosesOn(SessionChange change) override;
-    explicit frmCalcOut(QWidget* parent = nullptr);
+    // The result window of a calculation of kind (wbcore::kFlashCalc,
+    // kActivityCalc).
+    explicit frmCalcOut(wbcore::CalcKindCode kind, QWidget* parent = nullptr);
+    wbcore::CalcKindCode Kind() const { return kind_; }
 
     // The window's activation: runs the flash or the activity calculation.
     void Form_Activate();
@@ -96,8 +100,11 @@ private:
     QPushButton* cmdOpenNew_;
     QComboBox* cmbSep_;
 
+    wbcore::CalcKindCode kind_;
     wbcalc::FlashMemory memory_;
     wbcalc::FlashResult flash_;
+    // The protocol row of the last run.
+    std::vector<float> row_;
     int resultUnit_ = 0;
     int runs_ = 0;
     bool resultValid_ = false;

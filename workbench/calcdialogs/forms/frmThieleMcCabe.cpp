@@ -297,7 +297,7 @@ void frmThieleMcCabe::Form_Activate() {
     const wbcore::WorkbenchState& ws = WS();
     if (ws.McBatch == 0 && txtX_[1]->Value() == 0)
         txtX_[1]->setText(LocaleNumber(QStringLiteral("0.5")));
-    const bool mass = ws.CompositionBasis == 1;
+    const bool mass = ws.CompositionBasis == wbcore::kMassFractions;
     // The symbol of the composition reached appears only with its value.
     for (QLabel* l : lblKsi_)
         if (l != lblKsi_[3] || !l->text().isEmpty())
@@ -458,7 +458,8 @@ void frmThieleMcCabe::results() {
     row_.TOutOffset = ws.TOutOffset;
     lblX_[12]->setText(LocaleNumber(Q(t.Top)));
     lblX_[13]->setText(LocaleNumber(Q(t.Bottom)));
-    lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
+    lblKsi_[3]->setText(ws.CompositionBasis == wbcore::kMassFractions ? QStringLiteral("ξ")
+                                                                      : QStringLiteral("x"));
     lblX_[7]->setText(LocaleNumber(Q(t.BottomX)));
     layout()->activate();
 }
@@ -487,14 +488,12 @@ wbcore::DistRow frmThieleMcCabe::ProtocolRow(std::string& refusal) const {
 void frmThieleMcCabe::ProtocolClosed() { cmdProtokoll_->setEnabled(true); }
 
 void frmThieleMcCabe::cmdClose_Click() {
-    WS().DistillationMode = wbcore::kFalse;
     // Closing the x-y window usually takes this dialog along (deleted later).
     if (Diagram2DLink* d = Links().graph2d) d->Unload();
     if (isVisible()) calc::UnloadLater(this);
 }
 
 void frmThieleMcCabe::closeEvent(QCloseEvent* ev) {
-    WS().DistillationMode = wbcore::kFalse;
     if (FrontendLink* f = Links().frontends) f->UnloadDistProtokoll();
     QWidget::closeEvent(ev);
 }

@@ -89,8 +89,8 @@ TEST(Flash, BenzeneTolueneAtGivenTAndP) {
 
     // Record: 7n + 9 values after the row number.
     ASSERT_EQ(ws.LogRecordLength, 23);
-    ASSERT_EQ(ws.ResultRecord.size(), 24u);
-    const auto& rec = ws.ResultRecord;
+    ASSERT_EQ(r.Row.size(), 24u);
+    const auto& rec = r.Row;
     EXPECT_EQ(rec[1], 1.0f);  // gamma-phi
     EXPECT_EQ(rec[2], 0.0f);  // ideal
     EXPECT_FLOAT_EQ(rec[5], 368.15f);
@@ -112,7 +112,7 @@ TEST(Flash, BenzeneTolueneAtGivenTAndP) {
     wbcalc::FlashResult r0 = wbcalc::RunFlash(ws, mem);
     ASSERT_EQ(r0.Outcome, wbcalc::FlashOutcome::Done);
     EXPECT_NEAR(r0.ResultP, kAtm, 0.02);
-    EXPECT_FLOAT_EQ(ws.ResultRecord[6], r0.ResultP);
+    EXPECT_FLOAT_EQ(r0.Row[6], r0.ResultP);
     ws.CalcGivenPair = 1;
     ws.CalcT = 300;  // not used by this pair
     wbcalc::FlashResult r1 = wbcalc::RunFlash(ws, mem);
@@ -120,7 +120,7 @@ TEST(Flash, BenzeneTolueneAtGivenTAndP) {
     EXPECT_NEAR(r1.ResultT, 368.15, 0.01);
     EXPECT_EQ(mem.StartTemperature, static_cast<double>(r1.ResultT));
     EXPECT_NEAR(mem.StartVapourComposition[1], r1.Y[1], 1e-12);
-    EXPECT_FLOAT_EQ(ws.ResultRecord[5], r1.ResultT);
+    EXPECT_FLOAT_EQ(r1.Row[5], r1.ResultT);
 }
 
 // Ethanol (1) / water (2), NRTL in K (g12 -29.1667, g21 624.8676, alpha
@@ -205,12 +205,13 @@ TEST(Flash, TernaryFeedBalancesAndShowsItsUnits) {
     }
     EXPECT_EQ(ws.LogRecordLength, 30);
 
-    const wbcalc::ResultColumns mol = wbcalc::FormatResultColumns(ws, r, 2);
+    const wbcalc::ResultColumns mol =
+        wbcalc::FormatResultColumns(ws, r, wbcalc::kResultMoleFractions);
     EXPECT_EQ(mol.SumFeed, "1.000000");
     EXPECT_EQ(mol.SumVapour, "1.000000");
     EXPECT_EQ(mol.Feed[1], "0.5");
     EXPECT_EQ(mol.Feed[3], "0.25");
-    const wbcalc::ResultColumns kmol = wbcalc::FormatResultColumns(ws, r, 1);
+    const wbcalc::ResultColumns kmol = wbcalc::FormatResultColumns(ws, r, wbcalc::kResultKmol);
     // The totals in the form of the column: no blank for the sign, a 0
     // before the point.
     EXPECT_EQ(kmol.SumFeed, "4");
@@ -222,10 +223,11 @@ TEST(Flash, TernaryFeedBalancesAndShowsItsUnits) {
     }
     EXPECT_NEAR(std::stod(kmol.SumVapour), r.ResultEtaV * 4, 1e-5);
     EXPECT_NEAR(std::stod(kmol.Vapour[2]), r.ResultEtaV * 4 * r.Y[2], 1e-5);
-    const wbcalc::ResultColumns kg = wbcalc::FormatResultColumns(ws, r, 3);
+    const wbcalc::ResultColumns kg = wbcalc::FormatResultColumns(ws, r, wbcalc::kResultKg);
     EXPECT_NEAR(std::stod(kg.Feed[1]), 2 * 78.11, 1e-3);
     EXPECT_NEAR(std::stod(kg.SumFeed), 2 * 78.11 + 92.14 + 18.02, 1e-3);
-    const wbcalc::ResultColumns ksi = wbcalc::FormatResultColumns(ws, r, 4);
+    const wbcalc::ResultColumns ksi =
+        wbcalc::FormatResultColumns(ws, r, wbcalc::kResultMassFractions);
     EXPECT_NEAR(std::stod(ksi.Feed[3]), 18.02 / (2 * 78.11 + 92.14 + 18.02), 1e-6);
     EXPECT_EQ(ksi.SumLiquid, "1.000000");
 }
@@ -236,7 +238,8 @@ TEST(Flash, ZeroFeedAndFailures) {
     wbcalc::FlashMemory mem;
     wbcalc::FlashResult r = wbcalc::RunFlash(ws, mem);
     ASSERT_EQ(r.Outcome, wbcalc::FlashOutcome::Done);
-    const wbcalc::ResultColumns c = wbcalc::FormatResultColumns(ws, r, 2);
+    const wbcalc::ResultColumns c =
+        wbcalc::FormatResultColumns(ws, r, wbcalc::kResultMoleFractions);
     EXPECT_EQ(c.Feed[3], ".00000E+00");
     EXPECT_EQ(c.Vapour[3], "0");
     EXPECT_EQ(c.Liquid[3], "0");
@@ -245,9 +248,9 @@ TEST(Flash, ZeroFeedAndFailures) {
     ws.CalcT = 300;
     r = wbcalc::RunFlash(ws, mem);
     EXPECT_EQ(r.Outcome, wbcalc::FlashOutcome::NoSolution);
-    ASSERT_EQ(ws.ResultRecord.size(), 31u);
-    EXPECT_EQ(ws.ResultRecord[1], 1.0f);
-    for (std::size_t k = 5; k < ws.ResultRecord.size(); ++k) EXPECT_EQ(ws.ResultRecord[k], 0.0f);
+    ASSERT_EQ(r.Row.size(), 31u);
+    EXPECT_EQ(r.Row[1], 1.0f);
+    for (std::size_t k = 5; k < r.Row.size(); ++k) EXPECT_EQ(r.Row[k], 0.0f);
     // eta(V) = 0.5 at a temperature above every critical one: no pressure.
     ws.CalcGivenPair = 0;
     ws.CalcEtaV = 0.5;
@@ -360,12 +363,13 @@ TEST(Activity, RedlichKisterAndIdealMixing) {
     EXPECT_NEAR(r.GE, 0.24, 1e-6);
     EXPECT_NEAR(r.GM, 0.24 + 0.4 * std::log(0.4) + 0.6 * std::log(0.6), 1e-6);
     ASSERT_EQ(ws.LogRecordLength, 10);
-    EXPECT_EQ(ws.ResultRecord[1], 4.0f);
-    EXPECT_FLOAT_EQ(ws.ResultRecord[2], 350.0f);
-    EXPECT_EQ(ws.ResultRecord[3], r.GE);
-    EXPECT_FLOAT_EQ(ws.ResultRecord[5], 0.4f);
-    EXPECT_NEAR(ws.ResultRecord[8], std::exp(0.16), 1e-6);
-    EXPECT_NEAR(ws.ResultRecord[10], AntoineKPa(kToluene, 350), 1e-3 * 40);
+    ASSERT_EQ(r.Row.size(), 11u);
+    EXPECT_EQ(r.Row[1], 4.0f);
+    EXPECT_FLOAT_EQ(r.Row[2], 350.0f);
+    EXPECT_EQ(r.Row[3], r.GE);
+    EXPECT_FLOAT_EQ(r.Row[5], 0.4f);
+    EXPECT_NEAR(r.Row[8], std::exp(0.16), 1e-6);
+    EXPECT_NEAR(r.Row[10], AntoineKPa(kToluene, 350), 1e-3 * 40);
 
     // A zero fraction contributes nothing, and the feed keeps its zero.
     ws = Feed({kBenzene, kToluene, kWater}, {1.0f, 3.0f, 0.0f});
@@ -375,7 +379,7 @@ TEST(Activity, RedlichKisterAndIdealMixing) {
     EXPECT_NEAR(r.GE, 0.0, 1e-7);
     EXPECT_NEAR(r.GM, 0.25 * std::log(0.25) + 0.75 * std::log(0.75), 1e-6);
     EXPECT_EQ(ws.thermo.work.FeedComposition[3], 0.0);
-    EXPECT_EQ(ws.ResultRecord[7], 0.0f);  // x(3)
+    EXPECT_EQ(r.Row[7], 0.0f);  // x(3)
     EXPECT_EQ(r.GEText, " 0");
 }
 

@@ -155,7 +155,7 @@ TEST(MinReflux, RoundingAndText) {
 // as a mass fraction.
 TEST(MinReflux, MassFractionsAreConverted) {
     WorkbenchState ws = McState(0.95f, 0.5f, 0.05f);
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     const double M1 = ws.thermo.mix.MolarMass[1], M2 = ws.thermo.mix.MolarMass[2];
     const double xMole = 0.5 / (0.5 + (M2 / M1) * 0.5);
     // Constant relative volatility with y = 0.6 at the pinch.
@@ -181,7 +181,7 @@ TEST(MinReflux, MassFractionsAreConverted) {
 // The equilibrium of the x-y isobar: benzene (2) over toluene (1), Raoult.
 TEST(MinReflux, DiagramEquilibriumOfAnIdealPair) {
     WorkbenchState ws = McState(0.95f, 0.5f, 0.05f);
-    ws.DiagramType = 6;
+    ws.DiagramType = thermo::kXyIsobar;
     double y = 0;
     ASSERT_TRUE(wbcalc::DiagramEquilibrium(ws)(0.5, y));
     // Bubble T where 0.5 p0B + 0.5 p0T = p; y = 0.5 p0B / p.
@@ -233,7 +233,7 @@ TEST(MinReflux, TangentPinchOfAnInflectedCurve) {
         gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2937);
         ws.Component1Index = 1;
         ws.Component2Index = 2;
-        ws.DiagramType = 6;
+        ws.DiagramType = thermo::kXyIsobar;
         ws.FixedPressure = solvertest::kAtm;
         ws.McTopX = c.top;
         ws.McBatch = c.batch ? wbcore::kTrue : wbcore::kFalse;

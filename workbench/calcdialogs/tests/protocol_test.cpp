@@ -34,16 +34,17 @@ wbcore::WorkbenchState Session(const Dir& dir, int kind, int n = 2) {
     ws.thermo.mix.ComponentInfo.resize(static_cast<std::size_t>(n) + 1);
     ws.thermo.mix.MolarMass.assign(static_cast<std::size_t>(n) + 1, 50.0f);
     ws.ListSeparator = ";";
-    ws.CalcKind = kind;
     ws.LogRecordLength = kind == 1 ? 7 * n + 9 : 3 * n + 4;
     ws.LogTable.resize(ws.LogRecordLength, 1);
     ws.LogFileName = wbcore::MakeLogFileName(ws, kDay);
     return ws;
 }
 
-void Record(wbcore::WorkbenchState& ws, float base) {
-    ws.ResultRecord.assign(static_cast<std::size_t>(ws.LogRecordLength) + 1, 0.0f);
-    for (int c = 1; c <= ws.LogRecordLength; ++c) ws.ResultRecord[c] = base + 0.5f * c;
+// A result row of the session's record length.
+std::vector<float> Record(const wbcore::WorkbenchState& ws, float base) {
+    std::vector<float> row(static_cast<std::size_t>(ws.LogRecordLength) + 1, 0.0f);
+    for (int c = 1; c <= ws.LogRecordLength; ++c) row[c] = base + 0.5f * c;
+    return row;
 }
 
 std::vector<std::string> Cells(const std::string& line, char sep) {
@@ -65,8 +66,7 @@ TEST(Protocol, RowsAreNumberedWrittenAndCopied) {
         wbcore::WorkbenchState ws = Session(dir, kind);
         EXPECT_EQ(ws.LogFileName, "26121201.CSV");
         for (int k = 1; k <= 3; ++k) {
-            Record(ws, static_cast<float>(10 * k));
-            ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+            ASSERT_TRUE(wbcalc::AppendLogRow(ws, Record(ws, static_cast<float>(10 * k)), kDay));
         }
         EXPECT_EQ(ws.LogRowCount, 3);
         EXPECT_EQ(ws.LogFileOpen, wbcore::kTrue);
@@ -106,8 +106,7 @@ TEST(Protocol, CommaSeparatorKeepsDecimalPoints) {
     wbcore::WorkbenchState ws = Session(dir, 2);
     ws.DecimalComma = wbcore::kTrue;
     ws.ListSeparator = ",";
-    Record(ws, 1);
-    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, Record(ws, 1), kDay));
     std::string clip;
     ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip));
     const std::string file = Read(dir.path() / "26121201.CSV");
@@ -121,10 +120,8 @@ TEST(Protocol, CommaSeparatorKeepsDecimalPoints) {
 TEST(Protocol, WriteFailureKeepsRowsAndName) {
     Dir dir;
     wbcore::WorkbenchState ws = Session(dir, 1);
-    Record(ws, 1);
-    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
-    Record(ws, 2);
-    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, Record(ws, 1), kDay));
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, Record(ws, 2), kDay));
     fs::create_directories(dir.path() / "26121201.CSV");  // the name is taken by a folder
     std::string clip = "old";
     EXPECT_FALSE(wbcalc::CloseLogFile(ws, kDay, clip));
@@ -139,14 +136,14 @@ TEST(Protocol, WriteFailureKeepsRowsAndName) {
     ws.thermo.mix.ComponentInfo.resize(4);
     ws.thermo.mix.MolarMass.assign(4, 50.0f);
     ws.LogRecordLength = 7 * 3 + 9;
-    Record(ws, 5);
-    EXPECT_FALSE(wbcalc::AppendLogRow(ws, kDay));
+    const std::vector<float> longer = Record(ws, 5);
+    EXPECT_FALSE(wbcalc::AppendLogRow(ws, longer, kDay));
     EXPECT_EQ(ws.LogRowCount, 2);
     EXPECT_EQ(ws.LogTable.upper1(), 23);
     EXPECT_EQ(ws.LogRecordLength, 30);
 
     fs::remove(dir.path() / "26121201.CSV");
-    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, longer, kDay));
     // The two old rows went to their own log; the new one starts a table.
     EXPECT_TRUE(fs::exists(dir.path() / "26121201.CSV"));
     EXPECT_EQ(ws.LogFileName, "26121202.CSV");
@@ -161,8 +158,7 @@ TEST(Protocol, ClipboardHasTabsForEverySemicolon) {
     for (int kind : {1, 2}) {
         Dir dir;
         wbcore::WorkbenchState ws = Session(dir, kind);
-        Record(ws, 1);
-        ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+        ASSERT_TRUE(wbcalc::AppendLogRow(ws, Record(ws, 1), kDay));
         std::string clip, written;
         ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip, nullptr, &written));
         EXPECT_EQ(written, "26121201.CSV");
@@ -183,8 +179,7 @@ TEST(Protocol, ClipboardHasTabsForEverySemicolon) {
 TEST(Protocol, LogNameTakenMeanwhileGivesWay) {
     Dir dir;
     wbcore::WorkbenchState ws = Session(dir, 2);
-    Record(ws, 1);
-    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, Record(ws, 1), kDay));
     { std::ofstream(dir.path() / "26121201.CSV", std::ios::binary) << "andere Sitzung\r\n"; }
     std::string clip, written;
     ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip, nullptr, &written));
@@ -209,12 +204,9 @@ TEST(Protocol, SeparatorItems) {
 TEST(Protocol, PendingRowsKeepTheirLayout) {
     Dir dir;
     wbcore::WorkbenchState ws = Session(dir, 1);
-    Record(ws, 1);
-    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
-    ws.CalcKind = 2;  // as the menu leaves it
-    ws.LogRecordLength = 3 * 2 + 4;
-    Record(ws, 7);
-    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, Record(ws, 1), kDay));
+    ws.LogRecordLength = 3 * 2 + 4;  // as the menu leaves it
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, Record(ws, 7), kDay));
     const std::string flash = Read(dir.path() / "26121201.CSV");
     EXPECT_NE(flash.find("\r\nLine#;Concept;GE-model;"), std::string::npos);
     EXPECT_NE(flash.find("\r\n1;1.5;2;2.5;"), std::string::npos);
@@ -226,5 +218,4 @@ TEST(Protocol, PendingRowsKeepTheirLayout) {
     const std::string activity = Read(dir.path() / "26121202.CSV");
     EXPECT_NE(activity.find("\r\nLine#;gE-model;T;"), std::string::npos);
     EXPECT_NE(activity.find("\r\n1;7.5;8;8.5;"), std::string::npos);
-    EXPECT_EQ(ws.CalcKind, 2);
 }

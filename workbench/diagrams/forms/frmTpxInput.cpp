@@ -50,12 +50,13 @@ QRadioButton* Radio(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-ConditionsAnswer frmTpxInput::ShowModal(QWidget* parent) {
-    frmTpxInput dlg(parent);
+ConditionsAnswer frmTpxInput::ShowModal(QWidget* parent, bool distillation) {
+    frmTpxInput dlg(distillation, parent);
     return dlg.exec() == QDialog::Accepted ? dlg.Answer() : ConditionsAnswer::Cancelled;
 }
 
-frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
+frmTpxInput::frmTpxInput(bool distillation, QWidget* parent)
+    : QDialog(parent), distillation_(distillation) {
     setObjectName("frmTpxInput");
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -175,7 +176,7 @@ void frmTpxInput::Form_Load() {
     if (ws.FixedPressure == 0) ws.FixedPressure = common::kAtm;
     if (ws.FixedX2 == 0) ws.FixedX2 = 0.5f;
     ResetPrompt();
-    if (ws.DistillationMode != 0) {
+    if (distillation_) {
         cmdOKAndDraw_->setText("Weiter >");
         cmdOK_->setVisible(false);
     } else {
@@ -222,7 +223,7 @@ void frmTpxInput::Form_Load() {
 
 void frmTpxInput::ResetPrompt() {
     pro_->setStyleSheet("color: black");
-    pro_->setText(WS().DistillationMode != 0 ? "   Druck am Kolonnenkopf:" : "");
+    pro_->setText(distillation_ ? "   Druck am Kolonnenkopf:" : "");
 }
 
 void frmTpxInput::ShowTemperature() {
@@ -297,7 +298,7 @@ void frmTpxInput::Accept(bool draw) {
                                               : enteredX2_;
     const wbdiag::ConditionEntry entry{value, OptIso_[0]->isChecked(),
                                        !chkRealKurve_->isHidden() && chkRealKurve_->isChecked()};
-    const wbdiag::ConditionCheck check = wbdiag::CheckConditions(ws, entry);
+    const wbdiag::ConditionCheck check = wbdiag::CheckConditions(ws, entry, distillation_);
     for (const wbdiag::ConditionMessage& m : check.messages) Box(m.icon, m.title.c_str(), m.text);
     switch (check.outcome) {
         case wbdiag::ConditionOutcome::Invalid:
@@ -307,7 +308,6 @@ void frmTpxInput::Accept(bool draw) {
         case wbdiag::ConditionOutcome::Refused:
             return;
         case wbdiag::ConditionOutcome::RefusedAndClosed:
-            ws.DistillationMode = 0;
             QDialog::done(QDialog::Rejected);
             return;
         case wbdiag::ConditionOutcome::Accepted:
@@ -319,9 +319,7 @@ void frmTpxInput::Accept(bool draw) {
 }
 
 void frmTpxInput::reject() {
-    wbcore::WorkbenchState& ws = WS();
-    ws.DistillationMode = 0;
-    ws.DrawRealCurve = 0;
+    WS().DrawRealCurve = 0;
     QDialog::reject();
 }
 

@@ -27,12 +27,15 @@ class frmTpxInput : public QDialog, public SessionBound {
 
 public:
     bool ClosesOn(SessionChange change) override;
-    // Builds the dialog and runs its opening steps on the shared state.
-    explicit frmTpxInput(QWidget* parent = nullptr);
+    // Builds the dialog and runs its opening steps on the shared state; for
+    // a McCabe-Thiele or batch distillation (distillation) it asks for the
+    // head pressure, has "Weiter >" only and refuses a mixture with a
+    // miscibility gap.
+    explicit frmTpxInput(bool distillation, QWidget* parent = nullptr);
 
     // Shows the dialog modally: the user's answer (Cancelled also when the
     // entry was refused).
-    static ConditionsAnswer ShowModal(QWidget* parent);
+    static ConditionsAnswer ShowModal(QWidget* parent, bool distillation);
     // The answer so far: which button accepted the conditions.
     ConditionsAnswer Answer() const { return answer_; }
 
@@ -72,6 +75,7 @@ private:
     ConditionsAnswer answer_ = ConditionsAnswer::Cancelled;
     QPushButton* cmdOKAndDraw_;
 
+    const bool distillation_;
     float enteredT_ = 0, enteredP_ = 0, enteredX2_ = 0;
     bool loading_ = true;
 };

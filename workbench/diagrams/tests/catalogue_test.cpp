@@ -20,7 +20,7 @@ WorkbenchState Nrtl() {
 
 TEST(Diagram2DCatalogue, TitlesCaptionsAndModelTexts) {
     WorkbenchState ws = Nrtl();
-    auto s = ShowDiagram2D(ws, 1);
+    auto s = ShowDiagram2D(ws, thermo::kPxIsotherm);
     EXPECT_EQ(s.Title, "Isothermes Phasendiagramm p - x ( L: NRTL, V: Idealgas )");
     EXPECT_EQ(s.XCaption, "Molenbruch x");
     EXPECT_EQ(s.YCaption, "p/kPa  ");
@@ -46,61 +46,62 @@ TEST(Diagram2DCatalogue, TitlesCaptionsAndModelTexts) {
     ws.thermo.models.VapourModel = 2;
     EXPECT_EQ(wbdiag::ModelText(ws), ", V: Virialgleichung ");
 
-    ws.FuncUnit = 2;
-    s = ShowDiagram2D(ws, 113);
+    ws.FuncUnit = wbcore::kFuncPerRT;
+    s = ShowDiagram2D(ws, thermo::kExcessGibbs + 3);
     EXPECT_EQ(s.YCaption, "y/(R T)");
     EXPECT_EQ(s.Title.rfind("y = 3. Ableit. gE nach x2 (isotherm) (", 0), 0u);
-    s = ShowDiagram2D(ws, 124);
+    s = ShowDiagram2D(ws, thermo::kMixingGibbs + 4);
     EXPECT_EQ(s.Title.rfind("y = 4. Ableit. delta(M)G nach x2 (isotherm) (", 0), 0u);
-    ws.FuncUnit = 1;
-    EXPECT_EQ(ShowDiagram2D(ws, 17).YCaption, "(cpE/R) ");
-    EXPECT_EQ(ShowDiagram2D(ws, 120).YCaption, "(delta(M)g/R)/ K");
+    ws.FuncUnit = wbcore::kFuncPerR;
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kExcessCp).YCaption, "(cpE/R) ");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kMixingGibbs).YCaption, "(delta(M)g/R)/ K");
 }
 
 TEST(Diagram2DCatalogue, ModeWordingUnitsAndBases) {
     WorkbenchState ws = Nrtl();
-    ws.DiagramMode = 2;
-    auto s = ShowDiagram2D(ws, 82);
+    ws.DiagramMode = wbcore::kIsobar;
+    auto s = ShowDiagram2D(ws, thermo::kGammaIsobar);
     EXPECT_EQ(s.Title, "Aktivitätskoeffizienten  (isobar)  ( L: NRTL, V: Idealgas )");
-    ws.DiagramMode = 1;
-    s = ShowDiagram2D(ws, 82);
+    ws.DiagramMode = wbcore::kIsotherm;
+    s = ShowDiagram2D(ws, thermo::kGammaIsobar);
     EXPECT_EQ(s.Title, "Aktivitätskoeffizienten  (isotherm)  ( L: NRTL, V: Idealgas )");
 
-    ws.DiagramMode = 2;
-    s = ShowDiagram2D(ws, 4);
+    ws.DiagramMode = wbcore::kIsobar;
+    s = ShowDiagram2D(ws, thermo::kTxIsobar);
     EXPECT_EQ(s.CurvesPerDraw, 2);
-    EXPECT_EQ(ws.DiagramMode, 2);
-    s = ShowDiagram2D(ws, 41);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsobar);
+    s = ShowDiagram2D(ws, thermo::kBinodalIsobar);
     EXPECT_EQ(s.CurvesPerDraw, 1);
     EXPECT_EQ(ws.DiagramMode, 0);
-    EXPECT_EQ(ShowDiagram2D(ws, 181).DiagramMode, 1);
-    EXPECT_EQ(ShowDiagram2D(ws, 182).DiagramMode, 2);
-    EXPECT_EQ(ShowDiagram2D(ws, 183).DiagramMode, 3);
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kDensityIsotherm).DiagramMode, wbcore::kIsotherm);
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kDensityIsobar).DiagramMode, wbcore::kIsobar);
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kDensityIsoster).DiagramMode, wbcore::kIsoster);
 
     ws.TOutOffset = 273.15;
-    EXPECT_EQ(ShowDiagram2D(ws, 4).YCaption, "t/°C ");
-    EXPECT_EQ(ShowDiagram2D(ws, 7).XCaption, "t/°C  ");
-    EXPECT_EQ(ShowDiagram2D(ws, 183).XCaption, "t/°C ");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kTxIsobar).YCaption, "t/°C ");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kVapourPressureIsoster).XCaption, "t/°C  ");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kDensityIsoster).XCaption, "t/°C ");
 
-    ws.CompositionBasis = 1;
-    EXPECT_EQ(ShowDiagram2D(ws, 5).XCaption, "Massenbruch ksi(L)");
-    EXPECT_EQ(ShowDiagram2D(ws, 1).XCaption, "Massenbruch ksi");
-    EXPECT_EQ(ShowDiagram2D(ws, 4).XCaption, "Massenbruch ksi ");
-    EXPECT_EQ(ShowDiagram2D(ws, 6).YCaption, "Massenbruch ksi(V)");
-    EXPECT_EQ(ShowDiagram2D(ws, 250).XCaption, "Molenbruch x(L)");
-    EXPECT_EQ(ShowDiagram2D(ws, 250).CurvesPerDraw, 0);
+    ws.CompositionBasis = wbcore::kMassFractions;
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kKValuesIsotherm).XCaption, "Massenbruch ksi(L)");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kPxIsotherm).XCaption, "Massenbruch ksi");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kTxIsobar).XCaption, "Massenbruch ksi ");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kXyIsobar).YCaption, "Massenbruch ksi(V)");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kConsistency).XCaption, "Molenbruch x(L)");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kConsistency).CurvesPerDraw, 0);
 
     ws.BatchDuration = 0;
-    EXPECT_EQ(ShowDiagram2D(ws, 201).XCaption, "Prozent der Gesamt-Destillationszeit");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kBatchBottom).XCaption,
+              "Prozent der Gesamt-Destillationszeit");
     EXPECT_EQ(ws.CoordinateWindow.XMax, 100.0f);
     ws.BatchDuration = 3;
-    EXPECT_EQ(ShowDiagram2D(ws, 202).XCaption, "Destillationszeit/h");
-    EXPECT_EQ(ShowDiagram2D(ws, 200).XCaption, "Destillationszeit / h");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kBatchTemperatures).XCaption, "Destillationszeit/h");
+    EXPECT_EQ(ShowDiagram2D(ws, thermo::kBatchTop).XCaption, "Destillationszeit / h");
     EXPECT_EQ(ws.CurvesPerDraw, 2);
 
     // A type outside the catalogue: empty title, default x caption, y limits kept.
     ws.CoordinateWindow = {0.3f, -7, 0.6f, 7};
-    s = ShowDiagram2D(ws, 500);
+    s = ShowDiagram2D(ws, thermo::kKValuesChoice);
     EXPECT_EQ(s.Title, "");
     EXPECT_EQ(s.YCaption, "");
     EXPECT_EQ(s.CoordinateWindow.XMin, 0.0f);
@@ -128,7 +129,7 @@ TEST(DefaultScales, ActivityCoefficientRanges) {
         WorkbenchState ws = MakeRK(A, B);
         short status = 0;
         wbcore::DefaultScalesRec sc;
-        wbdiag::ComputeDefaultScales(ws, 8, 330.0, kAtm, 1, 2, sc, status);
+        wbdiag::ComputeDefaultScales(ws, thermo::kGammaIsotherm, 330.0, kAtm, 1, 2, sc, status);
         EXPECT_NEAR(sc.Range[7].Min, c.lo, 1e-5) << c.g1 << " " << c.g2;
         EXPECT_NEAR(sc.Range[7].Max, c.hi, 1e-5) << c.g1 << " " << c.g2;
     }
@@ -136,10 +137,10 @@ TEST(DefaultScales, ActivityCoefficientRanges) {
     WorkbenchState ws = MakeRK(0, 0);
     short status = 0;
     wbcore::DefaultScalesRec sc;
-    wbdiag::ComputeDefaultScales(ws, 81, 330.0, kAtm, 1, 2, sc, status);
+    wbdiag::ComputeDefaultScales(ws, thermo::kLnGammaIsotherm, 330.0, kAtm, 1, 2, sc, status);
     EXPECT_FLOAT_EQ(sc.Range[8].Min, -0.05f);
     EXPECT_FLOAT_EQ(sc.Range[8].Max, 0.05f);
-    wbdiag::ComputeDefaultScales(ws, 9, 330.0, kAtm, 1, 2, sc, status);
+    wbdiag::ComputeDefaultScales(ws, thermo::kLnGammaRatio, 330.0, kAtm, 1, 2, sc, status);
     EXPECT_FLOAT_EQ(sc.Range[9].Min, -0.05f);
     EXPECT_FLOAT_EQ(sc.Range[9].Max, 0.05f);
 }
@@ -149,29 +150,29 @@ TEST(DefaultScales, PressureTemperatureAndFixedRanges) {
     short status = 0;
     wbcore::DefaultScalesRec sc;
     // p-x at 360 K: ends are the pure vapour pressures, 10 % margins.
-    wbdiag::ComputeDefaultScales(ws, 1, 360.0, kAtm, 1, 2, sc, status);
+    wbdiag::ComputeDefaultScales(ws, thermo::kPxIsotherm, 360.0, kAtm, 1, 2, sc, status);
     const double pB = solvertest::AntoineKPa(solvertest::kBenzene, 360);
     const double pT = solvertest::AntoineKPa(solvertest::kToluene, 360);
     EXPECT_NEAR(sc.Range[2].Min, pT - 0.1 * (pB - pT), 1e-3 * pB);
     EXPECT_NEAR(sc.Range[2].Max, pB + 0.1 * (pB - pT), 1e-3 * pB);
     // T-x at 1 atm in degrees Celsius.
     ws.TOutOffset = 273.15;
-    wbdiag::ComputeDefaultScales(ws, 4, 0, kAtm, 1, 2, sc, status);
+    wbdiag::ComputeDefaultScales(ws, thermo::kTxIsobar, 0, kAtm, 1, 2, sc, status);
     const double tB = AntoineTb(solvertest::kBenzene, kAtm),
                  tT = AntoineTb(solvertest::kToluene, kAtm);
     EXPECT_NEAR(sc.Range[3].Min, tB - 0.1 * (tT - tB) - 273.15, 0.02);
     EXPECT_NEAR(sc.Range[3].Max, tT + 0.1 * (tT - tB) - 273.15, 0.02);
     // Raoult: alpha = p1/p2 at the mean temperature, range (0, 1.1 alpha).
-    wbdiag::ComputeDefaultScales(ws, 10, 360.0, kAtm, 1, 2, sc, status);
+    wbdiag::ComputeDefaultScales(ws, thermo::kVolatilityIsotherm, 360.0, kAtm, 1, 2, sc, status);
     EXPECT_NEAR(sc.Range[11].Max, 1.1 * pB / pT, 1e-3);
     ws.FuncUnitFactor = static_cast<float>(1 / 8.31451);
-    wbdiag::ComputeDefaultScales(ws, 113, 360.0, kAtm, 1, 2, sc, status);
+    wbdiag::ComputeDefaultScales(ws, thermo::kExcessGibbs + 3, 360.0, kAtm, 1, 2, sc, status);
     EXPECT_NEAR(sc.Range[13].Max, 5000 / 8.31451, 1e-2);
-    wbdiag::ComputeDefaultScales(ws, 250, 360.0, kAtm, 1, 2, sc, status);
+    wbdiag::ComputeDefaultScales(ws, thermo::kConsistency, 360.0, kAtm, 1, 2, sc, status);
     EXPECT_FLOAT_EQ(sc.Range[18].Max, 0.051f);
     // Missing critical pressures: a failed end falls back, no NaN, no empty range.
     ws.thermo.mix.CriticalPressure[1] = ws.thermo.mix.CriticalPressure[2] = 0;
-    wbdiag::ComputeDefaultScales(ws, 1, 900.0, kAtm, 1, 2, sc, status);
+    wbdiag::ComputeDefaultScales(ws, thermo::kPxIsotherm, 900.0, kAtm, 1, 2, sc, status);
     EXPECT_TRUE(std::isfinite(sc.Range[2].Min) && std::isfinite(sc.Range[2].Max));
     EXPECT_LT(sc.Range[2].Min, sc.Range[2].Max);
 }
@@ -183,7 +184,7 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
     ws.thermo.mix.ComponentInfo[2].MeltingPoint = 180;
     ws.thermo.mix.CriticalTemperature[1] = 500;
     ws.thermo.mix.CriticalTemperature[2] = 600;
-    ws.Diagram3DType = 2;
+    ws.Diagram3DType = thermo::k3DVapourAtT;
     auto s = wbdiag::ShowDiagram3D(ws);
     EXPECT_NEAR(s.YMin, 39.35f, 1e-4);   // 1.25 * 250 K
     EXPECT_NEAR(s.YMax, 101.85f, 1e-4);  // 0.75 * 500 K (gamma-phi: lower Tc)
@@ -193,8 +194,8 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
     EXPECT_EQ(s.YCaption, "t/°C ");
     EXPECT_EQ(s.ZCaption, "Molenbruch x2(V)");
     ws.thermo.models.PhiPhiConcept = -1;
-    ws.Diagram3DType = 4;
-    ws.FuncUnit = 1;
+    ws.Diagram3DType = thermo::k3DExcessGibbs;
+    ws.FuncUnit = wbcore::kFuncPerR;
     s = wbdiag::ShowDiagram3D(ws);
     EXPECT_NEAR(s.YMax, 176.85f, 1e-4);  // 0.75 * 600 K
     EXPECT_EQ(s.ZMin, -wbdiag::kNoZLimit);
@@ -204,7 +205,7 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
     ws.thermo.models.PhiPhiConcept = 0;
     ws.thermo.mix.CriticalTemperature[1] = solvertest::kBenzene.Tc;
     ws.thermo.mix.CriticalTemperature[2] = solvertest::kToluene.Tc;
-    ws.Diagram3DType = 0;
+    ws.Diagram3DType = thermo::k3DPressure;
     s = wbdiag::ShowDiagram3D(ws);
     const double T = 312.5;
     const double p = 0.5 * solvertest::AntoineKPa(solvertest::kBenzene, T) +
@@ -220,7 +221,7 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
     // Missing data: finite, increasing ranges.
     ws.thermo.mix.CriticalTemperature[1] = ws.thermo.mix.CriticalTemperature[2] = 0;
     ws.thermo.mix.CriticalPressure[1] = ws.thermo.mix.CriticalPressure[2] = 0;
-    ws.Diagram3DType = 3;
+    ws.Diagram3DType = thermo::k3DVapourAtP;
     s = wbdiag::ShowDiagram3D(ws);
     EXPECT_LT(s.YMin, s.YMax);
     EXPECT_TRUE(std::isfinite(s.YMin) && std::isfinite(s.YMax));
@@ -228,7 +229,7 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
 
 TEST(CoordinateWindow, NarrowReversedAndOutOfRangeWindowsAreRefused) {
     WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
-    ws.DiagramType = 4;
+    ws.DiagramType = thermo::kTxIsobar;
     const wbcore::CoordWindowRec good{0, 300, 1, 400};
     EXPECT_EQ(wbdiag::SetCoordinateWindow(ws, good), "");
     const wbcore::CoordWindowRec bad[] = {
@@ -244,6 +245,6 @@ TEST(CoordinateWindow, NarrowReversedAndOutOfRangeWindowsAreRefused) {
         EXPECT_EQ(ws.CoordinateWindow.YMin, 300.0f);
     }
     // The isoster's abscissa is a temperature.
-    ws.DiagramType = 7;
+    ws.DiagramType = thermo::kVapourPressureIsoster;
     EXPECT_EQ(wbdiag::SetCoordinateWindow(ws, {250, 0, 600, 5000}), "");
 }

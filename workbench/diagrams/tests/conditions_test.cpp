@@ -70,7 +70,8 @@ TEST(Conditions, EntryRanges) {
         WorkbenchState ws = BenzeneToluene(c.mode, 1);
         ws.TInOffset = c.offset;
         EXPECT_EQ(wbdiag::ConditionEntryValid(ws, c.value), c.valid) << c.mode << " " << c.value;
-        const auto check = wbdiag::CheckConditions(ws, {static_cast<float>(c.value), true, false});
+        const auto check =
+            wbdiag::CheckConditions(ws, {static_cast<float>(c.value), true, false}, false);
         if (!c.valid) {
             EXPECT_EQ(check.outcome, ConditionOutcome::Invalid);
             EXPECT_TRUE(check.messages.empty());
@@ -159,7 +160,7 @@ TEST(Conditions, CriticalTemperatures) {
         WorkbenchState ws = BenzeneToluene(1, c.type);
         c.setup(ws);
         const WorkbenchState before = ws;
-        const auto check = wbdiag::CheckConditions(ws, {c.T, true, false});
+        const auto check = wbdiag::CheckConditions(ws, {c.T, true, false}, false);
         EXPECT_EQ(check.outcome, c.outcome) << c.what;
         ExpectMessages(check, c.messages, c.what);
         EXPECT_EQ(ws.FixedTemperature, before.FixedTemperature) << c.what;
@@ -229,7 +230,7 @@ TEST(Conditions, CriticalPressures) {
     for (const Case& c : cases) {
         WorkbenchState ws = BenzeneToluene(2, c.type);
         c.setup(ws);
-        const auto check = wbdiag::CheckConditions(ws, {c.P, false, false});
+        const auto check = wbdiag::CheckConditions(ws, {c.P, false, false}, false);
         EXPECT_EQ(check.outcome, c.outcome) << c.what;
         ExpectMessages(check, c.messages, c.what);
     }
@@ -242,10 +243,9 @@ TEST(Conditions, ThreePhaseSystemEndsTheDistillation) {
     for (const double A : {3.0, 1.0}) {
         WorkbenchState ws = diagtest::MakeState(solvertest::kBenzene, solvertest::kToluene, 4);
         gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, A);
-        ws.DiagramMode = 2;
-        ws.DiagramType = 6;
-        ws.DistillationMode = -1;
-        const auto check = wbdiag::CheckConditions(ws, {101.325f, false, false});
+        ws.DiagramMode = wbcore::kIsobar;
+        ws.DiagramType = thermo::kXyIsobar;
+        const auto check = wbdiag::CheckConditions(ws, {101.325f, false, false}, true);
         if (A > 2) {
             EXPECT_EQ(check.outcome, ConditionOutcome::RefusedAndClosed);
             ExpectMessages(check,
@@ -257,9 +257,8 @@ TEST(Conditions, ThreePhaseSystemEndsTheDistillation) {
             EXPECT_EQ(check.outcome, ConditionOutcome::Accepted);
             EXPECT_TRUE(check.messages.empty());
         }
-        // Not in distillation mode the x-y diagram of the gap system is drawn.
-        ws.DistillationMode = 0;
-        EXPECT_EQ(wbdiag::CheckConditions(ws, {101.325f, false, false}).outcome,
+        // Not for a distillation the x-y diagram of the gap system is drawn.
+        EXPECT_EQ(wbdiag::CheckConditions(ws, {101.325f, false, false}, false).outcome,
                   ConditionOutcome::Accepted);
     }
 }
@@ -289,15 +288,15 @@ TEST(Conditions, ApplyWritesTheAcceptedEntry) {
         EXPECT_NEAR(ws.FixedTemperature, 350.0, 1e-4);
         const double factor[] = {1.0, 0.1202716, 3.436333e-4};
         EXPECT_NEAR(ws.FuncUnitFactor, factor[unit], factor[unit] * 1e-6) << unit;
-        EXPECT_EQ(ws.DiagramType, 81);
+        EXPECT_EQ(ws.DiagramType, thermo::kLnGammaIsotherm);
         EXPECT_EQ(ws.DrawRealCurve, -1);
     }
     WorkbenchState ws = BenzeneToluene(2, 500);
     wbdiag::ApplyConditions(ws, {50, false, false});
     EXPECT_EQ(ws.FixedPressure, 50.0);
-    EXPECT_EQ(ws.DiagramType, 51);
+    EXPECT_EQ(ws.DiagramType, thermo::kKValuesIsobar);
     EXPECT_EQ(ws.DrawRealCurve, 0);
-    ws.DiagramMode = 3;
+    ws.DiagramMode = wbcore::kIsoster;
     wbdiag::ApplyConditions(ws, {0.25f, false, false});
     EXPECT_EQ(ws.FixedX2, 0.25f);
 }

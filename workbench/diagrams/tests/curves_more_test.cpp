@@ -52,7 +52,7 @@ double Bisect(F f, double lo, double hi) {
 TEST(CurvePhiPhi, PengRobinsonPxAndDensities) {
     WorkbenchState ws = PropaneButane();
     ws.CoordinateWindow = {0, 0, 1, 1200};
-    CurveRun r = RunCurve(ws, 1);
+    CurveRun r = RunCurve(ws, thermo::kPxIsotherm);
     ASSERT_EQ(r.abort, 0);
     const int n = r.Count1();
     ASSERT_GT(n, 1000);  // half steps in the phi-phi concept
@@ -69,7 +69,7 @@ TEST(CurvePhiPhi, PengRobinsonPxAndDensities) {
     // Densities of the coexisting phases, isotherm: the butane end against
     // the saturated densities at 300 K, 570.8 and 6.58 kg/m3 (NIST WebBook).
     ws.CoordinateWindow = {0, -10, 1, 1000};
-    r = RunCurve(ws, 181);
+    r = RunCurve(ws, thermo::kDensityIsotherm);
     const int m = r.Count1();
     ASSERT_GT(m, 500);
     ASSERT_EQ(m, r.Count2());
@@ -89,7 +89,7 @@ TEST(CurvePhiPhi, PengRobinsonPxAndDensities) {
 // (1 - a) exp(3 a^2) p1(T) + a exp(3 (1 - a)^2) p2(T) = p (bisection by hand).
 TEST(CurveGap, TxRealCurveAcrossTheGap) {
     WorkbenchState ws = MakeRK(3.0, 0.0);
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 300, 1, 400};
     const double a = 0.0707202, b = 0.9292798;
     const double T3 = Bisect(
@@ -98,7 +98,7 @@ TEST(CurveGap, TxRealCurveAcrossTheGap) {
                    a * std::exp(3 * (1 - a) * (1 - a)) * AntoineKPa(kToluene, T) - kAtm;
         },
         300, 400);
-    CurveRun r = RunCurve(ws, 4, 1, 2, -1);
+    CurveRun r = RunCurve(ws, thermo::kTxIsobar, 1, 2, -1);
     ASSERT_EQ(ws.GapFound, -1);
     EXPECT_NEAR(ws.GapX1, a, 1e-4);
     EXPECT_NEAR(ws.GapX2, b, 1e-4);
@@ -116,7 +116,7 @@ TEST(CurveGap, TxRealCurveAcrossTheGap) {
     }
     EXPECT_GE(onLine, 2);
     // Without the real curve the sweep runs through the gap.
-    r = RunCurve(ws, 4);
+    r = RunCurve(ws, thermo::kTxIsobar);
     bool inside = false;
     for (int i = 1; i <= r.Count1(); ++i) inside |= r.c1[i].X > 0.3f && r.c1[i].X < 0.7f;
     EXPECT_TRUE(inside);
@@ -131,9 +131,9 @@ TEST(CurveFrame, ThreeComponentMixturePairOneThree) {
     ws.Component2Index = 3;
     ws.FixedPressure = kAtm;
     ws.CurveSteps = 600;
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 340, 1, 400};
-    CurveRun r = RunCurve(ws, 4, 1, 3);
+    CurveRun r = RunCurve(ws, thermo::kTxIsobar, 1, 3);
     ASSERT_EQ(r.abort, 0);
     ASSERT_GT(r.Count1(), 1000);
     EXPECT_EQ(r.x[2], 0.0);
@@ -146,11 +146,11 @@ TEST(CurveFrame, ThreeComponentMixturePairOneThree) {
 // Mass fractions on the axis: w = x / (x + (M1/M2)(1 - x)); the ends stay 0 and 1.
 TEST(CurveFrame, MassFractionAbscissa) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 340, 1, 400};
-    CurveRun mole = RunCurve(ws, 4);
-    ws.CompositionBasis = 1;
-    CurveRun mass = RunCurve(ws, 4);
+    CurveRun mole = RunCurve(ws, thermo::kTxIsobar);
+    ws.CompositionBasis = wbcore::kMassFractions;
+    CurveRun mass = RunCurve(ws, thermo::kTxIsobar);
     ASSERT_EQ(mole.Count1(), mass.Count1());
     const double ratio = kBenzene.M / kToluene.M;
     for (int i = 1; i <= mole.Count1(); ++i) {
@@ -169,10 +169,11 @@ TEST(CurveExcess, SwappedPairMirrors) {
     WorkbenchState ws = MakeRK(1.2, 0.4, 0.2);
     ws.FixedTemperature = 330;
     ws.CoordinateWindow = {0, -1e6, 1, 1e6};
-    for (int type : {110, 111, 112, 113, 121}) {
+    for (int type : {thermo::kExcessGibbs, thermo::kExcessGibbs + 1, thermo::kExcessGibbs + 2,
+                     thermo::kExcessGibbs + 3, thermo::kMixingGibbs + 1}) {
         CurveRun r = RunCurve(ws, type);
         CurveRun s = RunCurve(ws, type, 2, 1);
-        const int order = type % 10;
+        const int order = thermo::DerivativeOrder(type);
         const double sign = order % 2 == 1 ? -1 : 1;
         int matched = 0;
         for (int i = 1; i <= r.Count1(); i += 13) {
@@ -195,7 +196,7 @@ TEST(CurveExcess, SwappedPairMirrors) {
     ws3.CurveSteps = 600;
     ws3.FuncUnitFactor = 1;
     ws3.CoordinateWindow = {0, -1e6, 1, 1e6};
-    CurveRun r = RunCurve(ws3, 110, 1, 3);
+    CurveRun r = RunCurve(ws3, thermo::kExcessGibbs, 1, 3);
     EXPECT_EQ(r.abort, -1);
     EXPECT_EQ(r.Count1(), 0);
 }
@@ -209,7 +210,7 @@ TEST(CurveFrame, DensityLabelAtItsOwnTemperature) {
     ws.FixedTemperature = 300;
     ws.TOutOffset = 273.15;
     ws.CoordinateWindow = {0, -10, 1, 1000};
-    CurveRun r = RunCurve(ws, 181);
+    CurveRun r = RunCurve(ws, thermo::kDensityIsotherm);
     ASSERT_EQ(r.abort, 0);
     const std::string at = "   Reinstoff-Dampfdrücke bei t/°C = 26.85";
     const size_t k = r.label.find(at);
@@ -229,7 +230,7 @@ TEST(CurveK, RaoultIsothermAndWindowedSweeps) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
     ws.FixedTemperature = 360;
     ws.CoordinateWindow = {0, 0, 1, 5};
-    CurveRun r = RunCurve(ws, 5);
+    CurveRun r = RunCurve(ws, thermo::kKValuesIsotherm);
     const int n = r.Count1();
     ASSERT_GT(n, 500);
     EXPECT_EQ(r.c1[0].Z, -2.0f);
@@ -247,7 +248,7 @@ TEST(CurveK, RaoultIsothermAndWindowedSweeps) {
     WorkbenchState rk = MakeRK(1.0, 0.3);
     rk.FixedTemperature = 330;
     rk.CoordinateWindow = {0.2f, -1, 0.4f, 2};
-    r = RunCurve(rk, 81);
+    r = RunCurve(rk, thermo::kLnGammaIsotherm);
     ASSERT_GT(r.Count1(), 300);
     EXPECT_NEAR(r.c1[1].X, 0.2f, 1e-6);
     EXPECT_LE(r.c1[r.Count1()].X, 0.4f);
@@ -260,7 +261,7 @@ TEST(CurveFrame, NarrowWindowSweepIsCapped) {
     ws.FixedTemperature = 360;
     ws.CurveSteps = 5000;
     ws.CoordinateWindow = {0.4f, 0, 0.41f, 5};  // step 2E-6 over 0..1
-    CurveRun r = RunCurve(ws, 5);
+    CurveRun r = RunCurve(ws, thermo::kKValuesIsotherm);
     ASSERT_EQ(r.abort, 0);
     EXPECT_LE(r.Count1(), wbdiag::kMaxSweepPoints + 1);
     EXPECT_GT(r.Count1(), wbdiag::kMaxSweepPoints / 2);
@@ -273,12 +274,11 @@ TEST(CurveFrame, NarrowWindowSweepIsCapped) {
 TEST(CurveFrame, CriticalPointHint) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
     ws.thermo.mix.CriticalPressure[1] = 4000;  // benzene: lower Tc, now also lower pc
-    ws.DiagramMode = 2;
     ws.TOutOffset = 273.15;
     ws.CoordinateWindow = {0, 250, 1, 300};
     wbtest::FakeDialogs ui;
     double tc = 0, pc = 0;
-    wbdiag::CriticalPointHint(ws, &ui, tc, pc);
+    wbdiag::CriticalPointHint(ws, wbcore::kIsobar, &ui, tc, pc);
     EXPECT_FLOAT_EQ(tc, kBenzene.Tc);
     EXPECT_FLOAT_EQ(pc, 4000.0f);
     ASSERT_EQ(ui.messages.size(), 1u);  // 562.05 K = 288.9 °C inside 250..300
@@ -286,10 +286,10 @@ TEST(CurveFrame, CriticalPointHint) {
     EXPECT_EQ(ui.messages[0].title, "Hinweis");
     EXPECT_EQ(ui.messages[0].text,
               "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung T(cr) ein.)");
-    ws.DiagramMode = 1;  // the pressure hint needs pc inside the range
-    wbdiag::CriticalPointHint(ws, &ui, tc, pc);
+    // The pressure hint needs pc inside the range.
+    wbdiag::CriticalPointHint(ws, wbcore::kIsotherm, &ui, tc, pc);
     EXPECT_EQ(ui.messages.size(), 1u);
-    wbdiag::CriticalPointHint(ws, nullptr, tc, pc);  // no dialogs: nothing shown
+    wbdiag::CriticalPointHint(ws, wbcore::kIsobar, nullptr, tc, pc);  // no dialogs: nothing shown
 }
 
 // K, alpha and gamma curves of a non-ideal system agree with the engine's
@@ -305,7 +305,9 @@ TEST(CurveK, AgreesWithPointEvaluation) {
     struct Case {
         int type, mode;
     };
-    for (const Case cs : {Case{51, 2}, Case{10, 1}, Case{82, 2}}) {
+    for (const Case cs : {Case{thermo::kKValuesIsobar, wbcore::kIsobar},
+                          Case{thermo::kVolatilityIsotherm, wbcore::kIsotherm},
+                          Case{thermo::kGammaIsobar, wbcore::kIsobar}}) {
         ws.DiagramMode = cs.mode;
         CurveRun r = RunCurve(ws, cs.type);
         ASSERT_GT(r.Count1(), 300) << cs.type;
@@ -318,7 +320,7 @@ TEST(CurveK, AgreesWithPointEvaluation) {
             const thermo::DiagramPointResult res = thermo::EvalDiagramPoint(
                 ws.thermo, ctx, cs.type, x2, ws.FixedTemperature, ws.FixedPressure, 0.5, 1, 2);
             EXPECT_NEAR(r.c1[i].Y, res.Value1, 2e-4 * std::fabs(res.Value1)) << cs.type << x2;
-            if (cs.type != 10) {
+            if (cs.type != thermo::kVolatilityIsotherm) {
                 EXPECT_NEAR(r.c2[i].Y, res.Value2, 2e-4 * std::fabs(res.Value2)) << cs.type << x2;
             }
         }

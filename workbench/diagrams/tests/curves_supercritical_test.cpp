@@ -54,7 +54,7 @@ TEST(CurveSupercritical, MethanePropanePxIsotherm) {
     WorkbenchState ws = PhiPhiPair(kMethane, kPropane, 0.014, 250.0);
     ws.CoordinateWindow = {0, 0, 1, 12000};
     const cubicref::Mixture ref = Reference(kMethane, kPropane, 0.014);
-    CurveRun r = RunCurve(ws, 1);
+    CurveRun r = RunCurve(ws, thermo::kPxIsotherm);
     ASSERT_EQ(r.abort, 0);
     EXPECT_EQ(r.outside, 0);
     const int n = r.Count1();
@@ -109,10 +109,10 @@ TEST(CurveSupercritical, MethanePropanePxIsotherm) {
 // and the message says why.
 TEST(CurveSupercritical, OtherIsothermsDrawOrSayWhy) {
     const cubicref::Mixture ref = Reference(kMethane, kPropane, 0.014);
-    for (int type : {3, 5, 10}) {
+    for (int type : {thermo::kXyIsotherm, thermo::kKValuesIsotherm, thermo::kVolatilityIsotherm}) {
         SCOPED_TRACE(type);
         WorkbenchState ws = PhiPhiPair(kMethane, kPropane, 0.014, 250.0);
-        ws.CoordinateWindow = {0, 0, 1, type == 3 ? 1.0f : 100.0f};
+        ws.CoordinateWindow = {0, 0, 1, type == thermo::kXyIsotherm ? 1.0f : 100.0f};
         CurveRun r = RunCurve(ws, type);
         EXPECT_EQ(r.abort, 0);
         int mixture = 0, checked = 0;
@@ -128,9 +128,9 @@ TEST(CurveSupercritical, OtherIsothermsDrawOrSayWhy) {
             const double p = ref.BubbleP(250.0, {1 - x2, x2}, r.c1[i].Z, y);  // Z: pressure
             EXPECT_NEAR(r.c1[i].Z, p, 1e-5 * p);
             const double K1 = y[0] / (1 - x2), K2 = y[1] / x2;
-            if (type == 3) {
+            if (type == thermo::kXyIsotherm) {
                 EXPECT_NEAR(r.c1[i].Y, y[1], 1e-5);
-            } else if (type == 5) {
+            } else if (type == thermo::kKValuesIsotherm) {
                 EXPECT_NEAR(r.c1[i].Y, K1, 1e-5 * K1);
                 EXPECT_NEAR(r.c2[i].Y, K2, 1e-5);
             } else {
@@ -140,7 +140,8 @@ TEST(CurveSupercritical, OtherIsothermsDrawOrSayWhy) {
         EXPECT_GT(mixture, 100);
         EXPECT_GT(checked, 5);
     }
-    for (int type : {1, 3, 5, 10}) {
+    for (int type : {thermo::kPxIsotherm, thermo::kXyIsotherm, thermo::kKValuesIsotherm,
+                     thermo::kVolatilityIsotherm}) {
         SCOPED_TRACE(type);
         WorkbenchState ws = PhiPhiPair(kMethane, kEthane, 0.0, 320.0);
         ws.CoordinateWindow = {0, 0, 1, 12000};
@@ -163,7 +164,7 @@ TEST(CurveSupercritical, GammaPhiCurveWithoutVapourPressureSaysSo) {
     ws.CoordinateWindow = {0, 0, 1, 5000};
     ws.thermo.mix.P0EquationCode[2] = "";
     ws.FixedTemperature = 400;
-    CurveRun r = RunCurve(ws, 1);
+    CurveRun r = RunCurve(ws, thermo::kPxIsotherm);
     EXPECT_EQ(r.abort, -1);
     EXPECT_EQ(r.Count1(), 0);
     ASSERT_EQ(r.messages.size(), 1u);
@@ -174,7 +175,7 @@ TEST(CurveSupercritical, GammaPhiCurveWithoutVapourPressureSaysSo) {
     ws.FixedTemperature = 580;
     ws.thermo.mix.P0EquationCode[1] = "";
     ws.thermo.mix.P0EquationCode[2] = "ALP";
-    r = RunCurve(ws, 3);
+    r = RunCurve(ws, thermo::kXyIsotherm);
     EXPECT_EQ(r.abort, -1);
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_EQ(r.messages[0].text,

@@ -27,9 +27,9 @@ bool Ascending(const std::vector<CurvePointRec>& c, int n) {
 // x1 = 0.5 boils at 365.262 K (hand calculation by bisection).
 TEST(CurveTX, RaoultBenzeneTolueneAgainstHandCalculation) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 340, 1, 400};
-    CurveRun r = RunCurve(ws, 4);
+    CurveRun r = RunCurve(ws, thermo::kTxIsobar);
     ASSERT_EQ(r.abort, 0);
     const int n = r.Count1();
     ASSERT_EQ(n, r.Count2());
@@ -65,7 +65,7 @@ TEST(CurvePX, RaoultIsothermEndsAreVapourPressures) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
     ws.FixedTemperature = 360;
     ws.CoordinateWindow = {0, 0, 1, 200};
-    CurveRun r = RunCurve(ws, 1);
+    CurveRun r = RunCurve(ws, thermo::kPxIsotherm);
     const int n = r.Count1();
     ASSERT_GT(n, 500);
     const double p1 = AntoineKPa(kBenzene, 360), p2 = AntoineKPa(kToluene, 360);
@@ -82,7 +82,7 @@ TEST(CurvePX, RaoultIsothermEndsAreVapourPressures) {
     EXPECT_EQ(r.c1[0].Z, -1.0f);
     // Vapour-pressure text at 360 K in degrees Celsius.
     ws.TOutOffset = 273.15;
-    r = RunCurve(ws, 1);
+    r = RunCurve(ws, thermo::kPxIsotherm);
     EXPECT_NE(r.label.find("   Reinstoff-Dampfdrücke bei t/°C = 86.85   p0,2/kPa = "),
               std::string::npos)
         << r.label;
@@ -92,9 +92,9 @@ TEST(CurvePX, RaoultIsothermEndsAreVapourPressures) {
 // (1, 1); Raoult gives y2 = x2 p2(T)/p at the stored bubble temperature Z.
 TEST(CurveXY, RaoultIsobarSortedAndClosed) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 0, 1, 1};
-    CurveRun r = RunCurve(ws, 6);
+    CurveRun r = RunCurve(ws, thermo::kXyIsobar);
     const int n = r.Count1();
     ASSERT_GT(n, 500);
     EXPECT_TRUE(Ascending(r.c1, n));
@@ -114,12 +114,13 @@ TEST(CurveXY, AzeotropeLabelOfEthanolWater) {
     WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 1);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 0.154);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 0.888);
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 0, 1, 1};
-    CurveRun r = RunCurve(ws, 6);
+    CurveRun r = RunCurve(ws, thermo::kXyIsobar);
     double xAz = 0;
     short kind = 0, status = 0;
-    ASSERT_TRUE(thermo::IsBinaerAzeotrop(ws.thermo, 2, nullptr, 0, kAtm, xAz, kind, status));
+    ASSERT_TRUE(
+        thermo::IsBinaerAzeotrop(ws.thermo, thermo::kIsobar, nullptr, 0, kAtm, xAz, kind, status));
     EXPECT_NEAR(1 - xAz, 0.894, 0.01);
     EXPECT_EQ(r.label, "p-Maximum-Azeotrop, x(2) = " + common::FormatPattern(xAz, "0.0000"));
     // The curve crosses the diagonal near the azeotrope.
@@ -139,10 +140,10 @@ TEST(CurveXY, AzeotropeLabelNamesTheFractionOfTheNamedComponent) {
     WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 1);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 0.154);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 0.888);
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 0, 1, 1};
-    const CurveRun straight = RunCurve(ws, 6, 1, 2);
-    const CurveRun swapped = RunCurve(ws, 6, 2, 1);
+    const CurveRun straight = RunCurve(ws, thermo::kXyIsobar, 1, 2);
+    const CurveRun swapped = RunCurve(ws, thermo::kXyIsobar, 2, 1);
     const std::string head = "p-Maximum-Azeotrop, x(";
     ASSERT_EQ(straight.label.rfind(head + "2) = ", 0), 0u) << straight.label;
     ASSERT_EQ(swapped.label.rfind(head + "1) = ", 0), 0u) << swapped.label;
@@ -159,10 +160,10 @@ TEST(CurveXY, AzeotropeLabelNamesTheFractionOfTheNamedComponent) {
 // label names no homogeneous azeotrope, in either order of the pair.
 TEST(CurveXY, AzeotropeInsideTheGapIsNamedAsSuch) {
     WorkbenchState ws = MakeRK(3.0, 0.0);
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 0, 1, 1};
     for (const auto& [c1, c2] : {std::pair{1, 2}, std::pair{2, 1}}) {
-        const CurveRun r = RunCurve(ws, 6, c1, c2);
+        const CurveRun r = RunCurve(ws, thermo::kXyIsobar, c1, c2);
         ASSERT_EQ(ws.GapFound, -1);
         const std::string head = "kein homogenes Azeotrop: x(" + std::to_string(c2) + ") = ";
         ASSERT_EQ(r.label.rfind(head, 0), 0u) << r.label;
@@ -178,24 +179,35 @@ TEST(CurveXY, AzeotropeInsideTheGapIsNamedAsSuch) {
 TEST(Binodal, RedlichKisterSplitAndClosedLine) {
     WorkbenchState ws = MakeRK(3.0, 0.0);
     ws.FixedTemperature = 320;
-    ws.DiagramMode = 1;
+    ws.DiagramMode = wbcore::kIsotherm;
     thermo::Flag found = 0;
     double xa = 0, xb = 0, d1 = 0, d2 = 0;
     float gx1 = 0, gx2 = 0, gy1 = 7, gy2 = 7;
     short err = 9;
-    wbdiag::FindMiscibilityGap(ws, 1, found, 1, 2, xa, xb, d1, d2, gx1, gx2, gy1, gy2, err);
+    wbdiag::FindMiscibilityGap(ws, thermo::kPxIsotherm, wbcore::kIsotherm, found, 1, 2, xa, xb, d1,
+                               d2, gx1, gx2, gy1, gy2, err);
     EXPECT_EQ(found, -1);
     EXPECT_EQ(err, 0);
     EXPECT_NEAR(gx1, 0.070720, 1e-5);
     EXPECT_NEAR(gx2, 0.929280, 1e-5);
     EXPECT_EQ(gy1, 7.0f);  // only the x-y diagrams write the ordinates
     // The swapped pair sees the complements.
-    wbdiag::FindMiscibilityGap(ws, 1, found, 2, 1, xa, xb, d1, d2, gx1, gx2, gy1, gy2, err);
+    wbdiag::FindMiscibilityGap(ws, thermo::kPxIsotherm, wbcore::kIsotherm, found, 2, 1, xa, xb, d1,
+                               d2, gx1, gx2, gy1, gy2, err);
     EXPECT_NEAR(gx1, 1 - 0.070720, 1e-5);
     EXPECT_NEAR(gx2, 1 - 0.929280, 1e-5);
+    // The x-y isotherm's three-phase vapour: Raoult with ln f1 = A x2^2,
+    // ln f2 = A x1^2 at either liquid of the split.
+    wbdiag::FindMiscibilityGap(ws, thermo::kXyIsotherm, wbcore::kIsotherm, found, 1, 2, xa, xb, d1,
+                               d2, gx1, gx2, gy1, gy2, err);
+    const double x2 = 0.070720, x1 = 1 - x2;
+    const double p1 = x1 * std::exp(3 * x2 * x2) * solvertest::AntoineKPa(kBenzene, 320);
+    const double p2 = x2 * std::exp(3 * x1 * x1) * solvertest::AntoineKPa(kToluene, 320);
+    EXPECT_NEAR(gy1, p2 / (p1 + p2), 2e-4);
+    EXPECT_EQ(gy2, gy1);
 
     ws.CoordinateWindow = {0, 300, 1, 360};
-    CurveRun r = RunCurve(ws, 41, 1, 2, 0, 350.0f);
+    CurveRun r = RunCurve(ws, thermo::kBinodalIsobar, 1, 2, 0, 350.0f);
     ASSERT_EQ(r.abort, 0);
     const int n = r.Count1();
     ASSERT_GT(n, 0);
@@ -212,8 +224,8 @@ TEST(Binodal, RedlichKisterSplitAndClosedLine) {
     EXPECT_LE(r.c1[n / 2].Y, 350.0f);
     // No split (A = 1.5): the hint and a refused curve.
     WorkbenchState ws2 = MakeRK(1.5, 0.0);
-    ws2.DiagramMode = 1;
-    r = RunCurve(ws2, 41, 1, 2, 0, 350.0f);
+    ws2.DiagramMode = wbcore::kIsotherm;
+    r = RunCurve(ws2, thermo::kBinodalIsobar, 1, 2, 0, 350.0f);
     EXPECT_EQ(r.abort, -1);
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_EQ(r.messages[0].text, "keine Mischungslücke berechnet");
@@ -228,7 +240,7 @@ TEST(CurveGamma, RedlichKisterClosedFormAndInfiniteDilution) {
     WorkbenchState ws = MakeRK(A, B);
     ws.FixedTemperature = 330;
     ws.CoordinateWindow = {0, -1, 1, 2};
-    CurveRun r = RunCurve(ws, 81);
+    CurveRun r = RunCurve(ws, thermo::kLnGammaIsotherm);
     const int n = r.Count1();
     ASSERT_GT(n, 300);
     EXPECT_EQ(r.c1[0].Z, -2.0f);
@@ -239,12 +251,12 @@ TEST(CurveGamma, RedlichKisterClosedFormAndInfiniteDilution) {
     }
     EXPECT_EQ(r.label,
               "ln(f2) = 1.300     Grenzaktivitätskoeffizienten bei T/K = 330.0     ln(f1) = .700");
-    r = RunCurve(ws, 8);
+    r = RunCurve(ws, thermo::kGammaIsotherm);
     EXPECT_NEAR(r.c1[1].Y, std::exp(A + B), 1e-5);  // gamma2inf at x2 = 0
     EXPECT_EQ(r.label.rfind("f2 = 3.669     Grenz", 0), 0u) << r.label;
     EXPECT_NE(r.label.find("f1 = 2.014"), std::string::npos);
     // Swapped pair: the same curves mirrored (x -> 1 - x).
-    CurveRun s = RunCurve(ws, 8, 2, 1);
+    CurveRun s = RunCurve(ws, thermo::kGammaIsotherm, 2, 1);
     ASSERT_EQ(s.Count1(), r.Count1());
     for (int i = 1; i <= r.Count1(); i += 37) {
         const double x = r.c1[i].X;
@@ -258,7 +270,7 @@ TEST(CurveGamma, RedlichKisterClosedFormAndInfiniteDilution) {
     }
     // ln(f2/f1) = ln g2 - ln g1, closing point at the window's right edge.
     ws.CoordinateWindow = {0.2f, -2, 0.4f, 2};
-    r = RunCurve(ws, 9);
+    r = RunCurve(ws, thermo::kLnGammaRatio);
     const int m = r.Count1();
     EXPECT_EQ(r.c1[m].X, 0.4f);
     for (int i = 1; i <= m; ++i) {
@@ -274,9 +286,9 @@ TEST(CurveGamma, RedlichKisterClosedFormAndInfiniteDilution) {
 // bubble temperature, alpha = p0_1/p0_2.
 TEST(CurveK, RaoultIsobarKValuesAndAlpha) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 0, 1, 5};
-    CurveRun r = RunCurve(ws, 51);
+    CurveRun r = RunCurve(ws, thermo::kKValuesIsobar);
     const int n = r.Count1();
     ASSERT_GT(n, 500);
     EXPECT_EQ(r.c1[0].Z, -1.0f);
@@ -286,7 +298,7 @@ TEST(CurveK, RaoultIsobarKValuesAndAlpha) {
         EXPECT_NEAR(r.c2[i].Y, AntoineKPa(kToluene, T) / kAtm, 1e-4);
     }
     ws.FixedTemperature = 360;
-    r = RunCurve(ws, 10);
+    r = RunCurve(ws, thermo::kVolatilityIsotherm);
     ASSERT_GT(r.Count1(), 300);
     const double alpha = AntoineKPa(kBenzene, 360) / AntoineKPa(kToluene, 360);
     for (int i = 1; i <= r.Count1(); ++i) EXPECT_NEAR(r.c1[i].Y, alpha, 1e-4 * alpha);
@@ -373,9 +385,9 @@ TEST(CurveExcess, EnthalpyEntropyAndHeatCapacity) {
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, a, b);
     ws.FixedTemperature = T;
     ws.CoordinateWindow = {0, -5000, 1, 5000};
-    CurveRun h = RunCurve(ws, 15);
-    CurveRun s = RunCurve(ws, 16);
-    CurveRun cp = RunCurve(ws, 17);
+    CurveRun h = RunCurve(ws, thermo::kMixingEnthalpy);
+    CurveRun s = RunCurve(ws, thermo::kExcessEntropyT);
+    CurveRun cp = RunCurve(ws, thermo::kExcessCp);
     ASSERT_GT(h.Count1(), 300);
     ASSERT_EQ(h.Count1(), s.Count1());
     for (int i = 1; i <= h.Count1(); ++i) {
@@ -389,14 +401,15 @@ TEST(CurveExcess, EnthalpyEntropyAndHeatCapacity) {
     EXPECT_EQ(cp.outside, 0);
     // Values divided by R T.
     ws.FuncUnitFactor = static_cast<float>(1 / (kR * T));
-    h = RunCurve(ws, 15);
+    h = RunCurve(ws, thermo::kMixingEnthalpy);
     EXPECT_NEAR(h.c1[h.Count1() / 2].Y, b / T * 0.25, 2e-3);
 }
 
 // A UNIFAC model has derivatives up to order 2 only: orders 3 to 6 draw nothing.
 TEST(CurveExcess, GroupContributionHigherOrdersAreRefused) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 20);
-    for (int type : {113, 116, 123, 126}) {
+    for (int type : {thermo::kExcessGibbs + 3, thermo::kExcessGibbs + 6, thermo::kMixingGibbs + 3,
+                     thermo::kMixingGibbs + 6}) {
         CurveRun r = RunCurve(ws, type);
         EXPECT_EQ(r.abort, -1);
         EXPECT_EQ(r.Count1(), 0);
@@ -410,7 +423,7 @@ TEST(CurveExcess, GroupContributionHigherOrdersAreRefused) {
 TEST(CurveIsoster, RaoultMixtureVapourPressure) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
     ws.CoordinateWindow = {300, 0, 600, 5000};
-    CurveRun r = RunCurve(ws, 7);
+    CurveRun r = RunCurve(ws, thermo::kVapourPressureIsoster);
     const int n = r.Count1();
     ASSERT_GT(n, 100);
     EXPECT_EQ(r.c1[0].Z, -5.0f);
@@ -430,7 +443,7 @@ TEST(CurveFrame, RefusalsEmptyTypesAndSort) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
     // A window of 1e-6 width is refused before any sweep.
     ws.CoordinateWindow = {0.5f, 0, 0.500001f, 200};
-    CurveRun r = RunCurve(ws, 1);
+    CurveRun r = RunCurve(ws, thermo::kPxIsotherm);
     EXPECT_EQ(r.abort, -1);
     EXPECT_EQ(r.Count1(), 0);
     ASSERT_EQ(r.messages.size(), 1u);
@@ -445,7 +458,7 @@ TEST(CurveFrame, RefusalsEmptyTypesAndSort) {
     }
     // Densities in the gamma-phi concept: the solvers give no volumes, and
     // the refusal says so instead of an empty or "outside" curve.
-    for (int type : {181, 182, 183}) {
+    for (int type : {thermo::kDensityIsotherm, thermo::kDensityIsobar, thermo::kDensityIsoster}) {
         r = RunCurve(ws, type);
         EXPECT_EQ(r.Count1(), 0) << type;
         EXPECT_EQ(r.Count2(), 0) << type;

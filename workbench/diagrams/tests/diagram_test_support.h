@@ -36,7 +36,7 @@ inline WorkbenchState MakeState(const Substance& a, const Substance& b, int geMo
     ws.FixedX2 = 0.5f;
     ws.FuncUnitFactor = 1;
     ws.CurveSteps = 600;
-    ws.DiagramMode = 1;
+    ws.DiagramMode = wbcore::kIsotherm;
     ws.CoordinateWindow = {0, 0, 1, 1000};
     return ws;
 }

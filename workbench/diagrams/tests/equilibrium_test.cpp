@@ -78,7 +78,7 @@ TEST(McCabeDewStep, LiquidOfTheDewPointOnEitherBasis) {
     // Mass fractions of benzene: w = x MB / (x MB + (1 - x) MT).
     ws.Component1Index = 2;
     ws.Component2Index = 1;
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     const double MB = kBenzene.M, MT = kToluene.M;
     auto mass = [&](double x) { return x * MB / (x * MB + (1 - x) * MT); };
     const double yB = 0.6;

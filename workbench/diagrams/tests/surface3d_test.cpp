@@ -110,12 +110,12 @@ TEST(Surface3D, ExcessFunctionsOfTheStub) {
     }
     // Divided by R T: 0.25 in every row, also away from the temperature the
     // option was set at.
-    ws.FuncUnit = 2;
+    ws.FuncUnit = wbcore::kFuncPerRT;
     ws.FuncUnitFactor = static_cast<float>(1 / (kR * 300));
     SurfaceGrid g;
     Calc_3DArray(ws, 4, 4, 2, g);
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(g(3, j), 0.25, 1e-5) << j;
-    ws.FuncUnit = 1;
+    ws.FuncUnit = wbcore::kFuncPerR;
     ws.FuncUnitFactor = static_cast<float>(1 / kR);
     Calc_3DArray(ws, 4, 4, 2, g);
     EXPECT_NEAR(g(3, 3), 0.25 * 360, 1e-3);
@@ -176,7 +176,7 @@ TEST(Surface3D, MassBasis) {
     WorkbenchState ws = MakeRK(1, 0);
     ws.thermo.mix.MolarMass[1] = 18;
     ws.thermo.mix.MolarMass[2] = 46;
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     EXPECT_NEAR(wbdiag::AxisToMoleX2(ws, 0.5), 0.28125, 1e-12);
     EXPECT_NEAR(wbdiag::MoleToAxisX2(ws, 0.28125), 0.5, 1e-12);
     ws.TOutOffset = 0;
@@ -187,7 +187,7 @@ TEST(Surface3D, MassBasis) {
 
     // Raoult vapour as a mass fraction.
     WorkbenchState id = MakeState(kBenzene, kToluene, 0);
-    id.CompositionBasis = 1;
+    id.CompositionBasis = wbcore::kMassFractions;
     id.TOutOffset = 0;
     SetRanges(id, 0, 1, 350, 360);
     Calc_3DArray(id, 2, 2, 1, g);

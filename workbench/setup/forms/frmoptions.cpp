@@ -123,10 +123,10 @@ void frmOptions::BuildButtons(QVBoxLayout* top) {
 
 void frmOptions::FillFromSession() {
     const wbcore::WorkbenchState& ws = WS();
-    const int f = ws.FuncUnit >= 0 && ws.FuncUnit <= 2 ? ws.FuncUnit : 0;
+    const int f = wbcore::KnownFuncUnit(ws.FuncUnit);
     optFuUnit_[f]->setChecked(true);
     OptTOut_[ws.TOutOffset == 0 ? 0 : 1]->setChecked(true);
-    optConcUnit_[ws.CompositionBasis == 1 ? 1 : 0]->setChecked(true);
+    optConcUnit_[ws.CompositionBasis == wbcore::kMassFractions ? 1 : 0]->setChecked(true);
     chk3DKonnoden_->setChecked(ws.Draw3DTieLines != 0);
     Slider1_Punktdichte_->setValue(ws.CurveSteps);
     pendingCurveSteps_ = Slider1_Punktdichte_->value();
@@ -144,16 +144,17 @@ void frmOptions::cmdOK_Click() {
     const int oldBasis = ws.CompositionBasis;
     const double oldOffset = ws.TOutOffset;
     for (int k = 0; k < 3; ++k)
-        if (optFuUnit_[k]->isChecked()) ws.FuncUnit = k;
+        if (optFuUnit_[k]->isChecked()) ws.FuncUnit = k;  // the options in the codes' order
     ws.FuncUnitFactor = wbcore::FuncUnitFactorAt(ws.FuncUnit, ws.FixedTemperature);
     Diagram2DLink* graph = Links().graph2d;
     // Per R T the diagrams divide by the temperature of each value, so a new
     // fixed temperature alone leaves the open diagram valid.
-    const bool unitChanged =
-        ws.FuncUnit != oldUnit || (ws.FuncUnit != 2 && ws.FuncUnitFactor != oldFactor);
+    const bool unitChanged = ws.FuncUnit != oldUnit ||
+                             (ws.FuncUnit != wbcore::kFuncPerRT && ws.FuncUnitFactor != oldFactor);
     if (unitChanged && graph) graph->Unload();
     ws.TOutOffset = OptTOut_[0]->isChecked() ? 0.0 : thermo::kT0;
-    ws.CompositionBasis = optConcUnit_[0]->isChecked() ? 0 : 1;
+    ws.CompositionBasis =
+        optConcUnit_[0]->isChecked() ? wbcore::kMoleFractions : wbcore::kMassFractions;
     ws.Draw3DTieLines = chk3DKonnoden_->isChecked() ? thermo::kTrue : thermo::kFalse;
     const bool graphOpen = graph && graph->Loaded();
     if (graphOpen && !thermo::IsosterKind(ws.DiagramType) && ws.CompositionBasis != oldBasis) {
