@@ -255,8 +255,8 @@ TEST_F(Graph2DInMainWindow, CurvesTheModelGivesNoValuesOfAreSaidAndNotDrawn) {
         EXPECT_EQ(ui_.messages.back().text,
                   "bei der Berechnung ist ein Fehler aufgetreten:\r\nDas Modell liefert bei "
                   "diesen Bedingungen keine Werte; kein Punkt der Kurve ist berechenbar.");
-        EXPECT_EQ(g->CurveCount(), 0);
-        const chart2d::ChartModel& m = g->Chart().model();
+        EXPECT_EQ(wb::TestProbe::CurveCount(*g), 0);
+        const chart2d::ChartModel& m = wb::TestProbe::Chart(*g).model();
         for (const chart2d::Label& l : m.labels) EXPECT_FALSE(l.visible && !l.text.isEmpty());
         shot(g, (std::string("nomodelvalues_") + r.item + ".png").c_str());
     }
