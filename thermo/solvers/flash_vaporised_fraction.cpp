@@ -568,8 +568,8 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     // are no answers refused: at most the scan's failure counts.
     const auto refusedBefore = st.work.SplitsRefused;
     float c = 0;
-    const float s = ScannedP(st, T, EtaV, Z, [&](float p) {
-        c = Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed);
+    const float s = ScannedP(st, T, EtaV, Z, [&](float candidate) {
+        c = Checked(st, candidate, 0, SplitSought::P, T, candidate, EtaV, Feed);
         c = LighterNamedVapour(st, c, T, c, EtaV);
         return c;
     });
