@@ -78,7 +78,7 @@ template <class Accept>
 float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
                Accept accept) {
     constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
-    constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60;
+    constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60, kExtremeSteps = 16;
     constexpr double kHit = 1e-7;
     if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(T > 0)) return 0;
     const int n = st.mix.NumComponents;
@@ -137,8 +137,8 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
     };
     const int steps = static_cast<int>(std::lround(std::log10(kHighP / kLowP) * kPerDecade));
     const double h = std::log(kHighP / kLowP) / steps;
-    double prevLnp = 0, prevG = NAN;
-    std::vector<double> prevK;
+    double prevLnp = 0, prevG = NAN, nearLnp = 0, nearG = NAN;
+    std::vector<double> prevK, nearK;
     bool havePrev = false;
     for (int k = 0; k <= steps; ++k) {
         const double lnp = std::log(kHighP) - k * h;
@@ -168,10 +168,49 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
                 if (p > 0 && accept(p) > 0) return p;
             }
         }
+        if (std::isfinite(gk) && !(std::fabs(gk) >= std::fabs(nearG))) {
+            nearLnp = lnp;
+            nearG = gk;
+            nearK = K;
+        }
         prevLnp = lnp;
         prevG = gk;
         prevK = K;
         havePrev = true;
+    }
+    // Every split of the grid on one side of EtaV: between grid points
+    // eta(V) may turn back (beside the mixture critical point it falls from
+    // 1 at the dew pressures to a least value between them). Its extreme
+    // beside the grid split nearest EtaV, by golden section in ln p (a
+    // pressure without a split counts as farthest from EtaV); the first
+    // split on the far side closes the bracket with that grid split.
+    if (!std::isfinite(nearG)) return 0;
+    const double side = nearG > 0 ? 1.0 : -1.0;
+    auto far = [&](double lnp, std::vector<double>& Kout) {
+        const double gv = g(lnp, Kout);
+        return std::isfinite(gv) ? side * gv : HUGE_VAL;
+    };
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double a = nearLnp - h, b = nearLnp + h;
+    double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    std::vector<double> Kc, Kd;
+    double fc = far(c, Kc), fd = far(d, Kd);
+    for (int it = 0; it < kExtremeSteps; ++it) {
+        if (fc < 0 || fd < 0) {
+            const bool atC = fc < 0;
+            const float p =
+                close(nearLnp, nearG, nearK, atC ? c : d, side * (atC ? fc : fd), atC ? Kc : Kd);
+            return p > 0 && accept(p) > 0 ? p : 0;
+        }
+        if (fc < fd) {
+            b = d, d = c, fd = fc, Kd = Kc;
+            c = b - ratio * (b - a);
+            fc = far(c, Kc);
+        } else {
+            a = c, c = d, fc = fd, Kc = Kd;
+            d = a + ratio * (b - a);
+            fd = far(d, Kd);
+        }
     }
     return 0;
 }
