@@ -188,6 +188,16 @@ struct BubbleTMemo {
     std::vector<double> key;      // the key of the call under way
 };
 
+// phi-phi: the phase envelope of the last feed traced (T, p and 1 for a
+// bubble point, 0 for a dew point, per point), with the key of the feed and
+// the model it belongs to.
+struct EnvelopeMemo {
+    std::vector<double> key;
+    BinaryParamTable params;
+    bool closed = false;
+    std::vector<double> points;
+};
+
 // Per-temperature working arrays: results of the last call, inputs of the next.
 struct WorkArrays {
     std::vector<float> P0, VLiq;
@@ -207,6 +217,7 @@ struct WorkArrays {
     NrtlParamCache Nrtl;
     LiquidGapCache LiquidGap;
     BubbleTMemo BubbleT;
+    EnvelopeMemo Envelope;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
     long SplitsRefused = 0;            // splits of a feed the final check turned away
 };

@@ -171,14 +171,22 @@ void CriticalLine(const ThermoState& st, int i, float& B, float& C) {
     C = std::log(pc) - B / tc;
 }
 
+double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
+                         const std::vector<double>& y, short& Warning, std::vector<double>& K,
+                         double& VL, double& VV);
+
+}  // namespace
+
+namespace bubbledetail {
+
 // Key of a phi-phi bubble temperature under the classical mixing rule:
 // the call's inputs and every model quantity the calculation reads, bit
 // for bit (with the sizes of the vectors); the binary table is compared
 // whole beside it. Empty where none is kept (the
 // GE rules read the activity model too; a pure liquid leaves only some of
 // its K-values).
-bool BubbleTKey(const ThermoState& st, double p, const std::vector<double>& x, double T,
-                const std::vector<double>& y, short warning, std::vector<double>& k) {
+bool PhiPhiKey(const ThermoState& st, double p, const std::vector<double>& x, double T,
+               const std::vector<double>& y, short warning, std::vector<double>& k) {
     const int n = st.mix.NumComponents;
     const ModelState& m = st.models;
     const WorkArrays& w = st.work;
@@ -218,11 +226,7 @@ bool BubbleTKey(const ThermoState& st, double p, const std::vector<double>& x, d
     return true;
 }
 
-double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
-                         const std::vector<double>& y, short& Warning, std::vector<double>& K,
-                         double& VL, double& VV);
-
-}  // namespace
+}  // namespace bubbledetail
 
 // A bubble temperature asked again with the same inputs and model (a table
 // of eta(V) of one feed starts each row from the feed's bubble point) is
@@ -239,7 +243,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
     WorkArrays& w = st.work;
     BubbleTMemo& memo = w.BubbleT;
     std::vector<double>& key = memo.key;
-    if (!BubbleTKey(st, p, xGiven, T, y, Warning, key))
+    if (!PhiPhiKey(st, p, xGiven, T, y, Warning, key))
         return FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
     // The key of a failure: the point's key and the K-values that came in.
     // (Only where the search cannot resize the activity arrays it passes

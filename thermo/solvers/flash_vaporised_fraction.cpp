@@ -452,7 +452,8 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
 }
 
 float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
-                double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+                double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase,
+                bool* envelopeNone) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -463,6 +464,10 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!(T > 0) && st.models.PhiPhiConcept != 0)
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
+        if (EnvelopeShowsNone(st, SplitSought::T, P, 1.0, Z, true)) {
+            if (envelopeNone) *envelopeNone = true;
+            return 0;
+        }
         T = DewByStability(st, P, Z);
         if (T == kFeedInMiscibilityGap) return T;
     }
@@ -550,15 +555,30 @@ float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, dou
     return r;
 }
 
+// phi-phi: a call the envelope kept from an earlier one (the same feed and
+// model) shows to have no answer, told before any search.
+bool NoneByKeptEnvelope(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                        const std::vector<double>& Feed) {
+    return st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) && fixed > 0 &&
+           EnvelopeShowsNone(st, what, fixed, EtaV,
+                             solverdetail::Normalised(Feed, st.mix.NumComponents), false);
+}
+
 }  // namespace
 
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
+    if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+    if (NoneByKeptEnvelope(st, SplitSought::P, T, EtaV, Feed)) return 0;
     const long refused = st.work.SplitsRefused;
     const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
     r = LighterNamedVapour(st, r, T, r, EtaV);
+    if (r == 0 && EtaV > 0 && st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) &&
+        EnvelopeShowsNone(st, SplitSought::P, T, EtaV,
+                          solverdetail::Normalised(Feed, st.mix.NumComponents), true))
+        return 0;
     if (EtaV >= 1) return DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
     if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
     // phi-phi without an answer, or with a liquid that splits: the pressure
@@ -608,8 +628,12 @@ float GammaPhiFeedEnd(ThermoState& st, double P, double EtaV, const std::vector<
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+    if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+    if (NoneByKeptEnvelope(st, SplitSought::T, P, EtaV, Feed)) return 0;
     const long refusedAtStart = st.work.SplitsRefused;
-    const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
+    bool envelopeNone = false;
+    const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase, &envelopeNone);
+    if (envelopeNone) return 0;
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
     r = LighterNamedVapour(st, r, r, P, EtaV);
@@ -622,6 +646,9 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         return r;
     }
     if (r != 0 || !(EtaV > 0 && EtaV < 1) || !FeedOk(st, Feed)) return r;
+    if (EnvelopeShowsNone(st, SplitSought::T, P, EtaV,
+                          solverdetail::Normalised(Feed, st.mix.NumComponents), true))
+        return r;
     // Without an answer: the temperature along the flash, between
     // the feed's bubble and dew temperatures where they answer (eta(V) may
     // reach EtaV at more than one temperature; any of them answers). Where

@@ -1,0 +1,178 @@
+// phi-phi: a T or p of a vaporised fraction that the feed's phase envelope
+// shows to have no answer, told before the searches that would look for
+// one along the whole range of T or p.
+#include <cstring>
+
+#include "bubble_common.h"
+#include "envelope.h"
+#include "flash_common.h"
+
+namespace thermo {
+
+using solverdetail::SplitSought;
+
+namespace flashdetail {
+
+namespace {
+
+// eta(V) of the flash at u (T on the isobar, else p), the phases named by
+// their density as the scans name them; NAN without a split.
+double FlashEta(ThermoState& st, bool isobar, double fixed, double u,
+                const std::vector<double>& Z) {
+    const double T = isobar ? u : fixed, p = isobar ? fixed : u;
+    float e = EtaFromTP(st, T, p, Z);
+    if (!(e > 0 && e < 1)) return NAN;
+    if (NamedAgainstDensity(st, T, p)) e = 1 - e;
+    return e;
+}
+
+// Whether eta(V) on the two-phase range (a, b) between two crossings of
+// one kind stays clear of EtaV: below it between two bubble points (it
+// rises from 0 and falls back), above it between two dew points. Golden
+// section for its extreme; an answer within kMargin of EtaV, or a point
+// without a split, leaves it open.
+bool ExtremeClear(ThermoState& st, bool isobar, double fixed, double a, double b, bool bubbles,
+                  double EtaV, const std::vector<double>& Z) {
+    constexpr int kSteps = 10;
+    constexpr double kMargin = 0.05;
+    const double s = bubbles ? 1.0 : -1.0;  // s eta rises to its extreme
+    auto f = [&](double u) { return s * FlashEta(st, isobar, fixed, std::exp(u), Z); };
+    const double r = (std::sqrt(5.0) - 1) / 2;
+    double lo = std::log(a), hi = std::log(b);
+    double c = hi - r * (hi - lo), d = lo + r * (hi - lo);
+    double fc = f(c), fd = f(d);
+    for (int it = 0; it < kSteps; ++it) {
+        if (!std::isfinite(fc) || !std::isfinite(fd)) return false;
+        if (std::max(fc, fd) > s * EtaV - kMargin) return false;
+        if (fc > fd) {
+            hi = d, d = c, fd = fc;
+            c = hi - r * (hi - lo);
+            fc = f(c);
+        } else {
+            lo = c, c = d, fc = fd;
+            d = lo + r * (hi - lo);
+            fd = f(d);
+        }
+    }
+    return std::isfinite(fc) && std::isfinite(fd) && std::max(fc, fd) <= s * EtaV - kMargin;
+}
+
+bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSought what,
+                    double fixed, double EtaV, const std::vector<double>& Z) {
+    const bool isobar = what == SplitSought::T;
+    if (!e.closed) return false;
+    // Between two points of the line its extremes may reach past the
+    // points' own: a value up to the top of the parabola through a sampled
+    // extreme and its neighbours (in ln T, ln p), and a little beyond, is
+    // left open.
+    constexpr double kBeyondExtreme = 0.005;
+    const auto& q = e.points;
+    for (std::size_t k = 1; k + 1 < q.size(); ++k) {
+        auto v = [&](std::size_t j) { return std::log(isobar ? q[j].p : q[j].T); };
+        auto w = [&](std::size_t j) { return std::log(isobar ? q[j].T : q[j].p); };
+        const bool top = v(k) >= v(k - 1) && v(k) >= v(k + 1);
+        const bool bottom = v(k) <= v(k - 1) && v(k) <= v(k + 1);
+        if (!top && !bottom) continue;
+        double reach = v(k);
+        const double w0 = w(k - 1), w1 = w(k), w2 = w(k + 1);
+        if (w0 != w1 && w1 != w2 && w0 != w2) {
+            const double s01 = (v(k) - v(k - 1)) / (w1 - w0), s12 = (v(k + 1) - v(k)) / (w2 - w1);
+            const double c = (s12 - s01) / (w2 - w0);
+            if (c != 0) {
+                const double b = s01 - c * (w0 + w1);  // v = a + b w + c w^2
+                const double wv = -b / (2 * c);
+                reach = v(k) + b * (wv - w1) + c * (wv * wv - w1 * w1);
+            }
+        }
+        const double f = std::log(fixed);
+        if ((top && f >= v(k) && f <= std::max(reach, v(k)) + kBeyondExtreme) ||
+            (bottom && f <= v(k) && f >= std::min(reach, v(k)) - kBeyondExtreme))
+            return false;
+    }
+    std::vector<double> bubble, dew;
+    solverdetail::EnvelopeCrossings(e, isobar, fixed, bubble, dew);
+    std::sort(bubble.begin(), bubble.end());
+    std::sort(dew.begin(), dew.end());
+    if (EtaV <= 0 && !bubble.empty()) return false;
+    if (EtaV >= 1 && !dew.empty()) return false;
+    if (EtaV > 0 && EtaV < 1) {
+        // Between a bubble and a dew point eta(V) takes every value.
+        if (!bubble.empty() && !dew.empty()) return false;
+        const std::vector<double>& c = bubble.empty() ? dew : bubble;
+        if (c.size() % 2 != 0) return false;
+        for (std::size_t k = 0; k < c.size(); k += 2)
+            if (!ExtremeClear(st, isobar, fixed, c[k], c[k + 1], !bubble.empty(), EtaV, Z))
+                return false;
+    }
+    // Beyond the envelope the feed is one phase: a split of two liquids (a
+    // gap the envelope does not show) would make it unstable there, on a
+    // grid of the range the searches look at, away from the crossings.
+    const int n = st.mix.NumComponents;
+    double lo, hi;
+    if (isobar) {
+        double tcMin = HUGE_VAL;
+        for (int i = 1; i <= n; ++i) tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+        lo = std::max(20.0, 0.3 * tcMin);
+        hi = 1.5 * st.mix.TcMax;
+    } else {
+        lo = 1e-3;
+        hi = 1e5;
+    }
+    std::vector<double> all = bubble;
+    all.insert(all.end(), dew.begin(), dew.end());
+    constexpr int kGuard = 16;
+    for (int k = 0; k <= kGuard; ++k) {
+        const double u = lo * std::pow(hi / lo, static_cast<double>(k) / kGuard);
+        bool inside = false;
+        for (std::size_t j = 0; j < all.size() && !inside; ++j)
+            inside = std::fabs(std::log(u / all[j])) < 0.05;
+        // (Inside a two-phase range of the envelope the feed splits anyway.)
+        std::size_t below = 0;
+        for (double c : all) below += c < u ? 1 : 0;
+        if (inside || below % 2 != 0) continue;
+        const double T = isobar ? u : fixed, p = isobar ? fixed : u;
+        if (PhaseUnstable(st, T, p, Z, false) && PhaseUnstable(st, T, p, Z, true)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                       const std::vector<double>& Z, bool trace) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0)) return false;
+    // The envelope of the feed kept from the last trace (the curves and
+    // surfaces ask one feed at many T or p).
+    std::vector<double> key;
+    if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
+    EnvelopeMemo& memo = st.work.Envelope;
+    const bool kept = memo.key.size() == key.size() &&
+                      std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
+                      memo.params == st.models.BinaryParams;
+    if (!kept && !trace) return false;
+    WorkArrays before = st.work;
+    solverdetail::Envelope e;
+    if (kept) {
+        e.closed = memo.closed;
+        for (std::size_t k = 0; k + 2 < memo.points.size(); k += 3)
+            e.points.push_back({memo.points[k], memo.points[k + 1], memo.points[k + 2] != 0});
+    } else {
+        e = solverdetail::TraceEnvelope(st, Z);
+    }
+    const bool none = NoneByEnvelope(st, e, what, fixed, EtaV, Z);
+    st.work = std::move(before);
+    if (!kept) {
+        EnvelopeMemo& m = st.work.Envelope;
+        m.key = std::move(key);
+        m.params = st.models.BinaryParams;
+        m.closed = e.closed;
+        m.points.clear();
+        for (const solverdetail::EnvelopePoint& q : e.points)
+            m.points.insert(m.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
+    }
+    return none;
+}
+
+}  // namespace flashdetail
+
+}  // namespace thermo
