@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "solvers.h"
-#include "thermo/arrays.h"
 #include "thermo/properties/lle.h"
 #include "thermo/properties/pureprops.h"
+#include "thermo/arrays.h"
 
 namespace thermo {
 

@@ -1,8 +1,9 @@
 // eta(V) of a feed at T and p: the secant iteration on the Rachford-Rice
 // split function, its second tries from the bubble or dew point, and the
 // split with a stable liquid beside a binary's liquid gap.
-#include "common/vapourmodels.h"
 #include "flash_common.h"
+
+#include "common/vapourmodels.h"
 
 namespace thermo {
 
