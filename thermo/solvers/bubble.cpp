@@ -465,7 +465,7 @@ double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std
 // at p.
 double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p,
                          std::vector<double>& K, double& VL, double& VV) {
-    constexpr int kMaxSteps = 40;
+    constexpr int kMaxSteps = 80;
     constexpr double kMinStep = 1e-5;     // in ln p or ln T
     constexpr double kOffLine = 0.2;      // largest distance from the line, relative to the step
     constexpr double kTail = 0.05;        // in ln p
@@ -571,10 +571,30 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
             }
             if (inT && next.lnp < cur.lnp) {
                 // Past the largest bubble pressure: it may lie above p
-                // between the two points, unless they are close.
-                if (h < kMaxEndStep) break;
-                h *= 0.5;
-                continue;
+                // between the two points. Once they are close, the point
+                // at the top of the parabola through them and the one
+                // before tells: below p the liquid does not boil on
+                // heating; above it the point at p lies between cur and
+                // the top.
+                if (h >= kMaxEndStep) {
+                    h *= 0.5;
+                    continue;
+                }
+                const double s01 = (cur.lnp - prev.lnp) / (cur.lnT - prev.lnT),
+                             s12 = (next.lnp - cur.lnp) / (next.lnT - cur.lnT);
+                const double c2 = (s12 - s01) / (next.lnT - prev.lnT);
+                if (!(c2 < 0)) break;
+                const double lnTop = 0.5 * (prev.lnT + cur.lnT) - s01 / (2 * c2);
+                Point top, at;
+                if (!settle(cur, next, (lnTop - cur.lnT) / (next.lnT - cur.lnT), false, top) ||
+                    top.lnp < target ||
+                    !settle(cur, top, (target - cur.lnp) / (top.lnp - cur.lnp), true, at) ||
+                    !(at.lnT >= std::min(cur.lnT, top.lnT) - 1e-9 &&
+                      at.lnT <= std::max(cur.lnT, top.lnT) + 1e-9))
+                    break;
+                cur = at;
+                reached = true;
+                break;
             }
             prev = cur;
             cur = next;

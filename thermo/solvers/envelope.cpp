@@ -110,6 +110,7 @@ struct Tracer {
 
 Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
     constexpr int kMaxPoints = 120;
+    constexpr int kRefineRounds = 2;
     constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e5;
     Envelope e;
     const int n = st.mix.NumComponents;
@@ -134,11 +135,10 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
     u[n] = std::log(T0);
     u[n + 1] = std::log(p0);
     if (!tr.Solve(u, n + 1)) return e;
+    std::vector<std::vector<double>> us;  // the unknowns of each point
     auto record = [&](const double* v) {
-        EnvelopePoint q{std::exp(v[n]), std::exp(v[n + 1]), v[tr.light - 1] > 0};
-        e.points.push_back(q);
-        e.pMax = std::max(e.pMax, q.p);
-        e.TMax = std::max(e.TMax, q.T);
+        e.points.push_back({std::exp(v[n]), std::exp(v[n + 1]), v[tr.light - 1] > 0});
+        us.emplace_back(v, v + m);
     };
     record(u);
     // The first step along p alone.
@@ -196,6 +196,41 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
         }
         spec = best;
         h = std::min(kMaxStep, 1.5 * big);
+    }
+    // Beside the largest and smallest T and p of the line (the
+    // cricondentherm, the cricondenbar) the points are refined: each
+    // neighbouring step halved twice, from the middle of its ends with the
+    // unknown that moves most along it specified.
+    for (int round = 0; round < kRefineRounds; ++round) {
+        for (std::size_t k = e.points.size() - 1; k-- > 1;) {
+            auto extreme = [&](int j) {
+                const double a = us[k - 1][j], b = us[k][j], c = us[k + 1][j];
+                return (b >= a && b >= c) || (b <= a && b <= c);
+            };
+            if (!extreme(n) && !extreme(n + 1)) continue;
+            for (std::size_t j : {k, k - 1}) {
+                double mid[kMaxN + 2];
+                int sp = 0;
+                double big = 0;
+                for (int v = 0; v < m; ++v) {
+                    mid[v] = 0.5 * (us[j][v] + us[j + 1][v]);
+                    const double d = std::fabs(us[j + 1][v] - us[j][v]);
+                    if (d > big) {
+                        big = d;
+                        sp = v;
+                    }
+                }
+                if (!tr.Solve(mid, sp)) continue;
+                e.points.insert(e.points.begin() + static_cast<std::ptrdiff_t>(j) + 1,
+                                {std::exp(mid[n]), std::exp(mid[n + 1]), mid[tr.light - 1] > 0});
+                us.insert(us.begin() + static_cast<std::ptrdiff_t>(j) + 1,
+                          std::vector<double>(mid, mid + m));
+            }
+        }
+    }
+    for (const EnvelopePoint& q : e.points) {
+        e.pMax = std::max(e.pMax, q.p);
+        e.TMax = std::max(e.TMax, q.T);
     }
     return e;
 }

@@ -377,6 +377,11 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
 // are left as they were (but for that).
 bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
                        const std::vector<double>& Z, bool trace);
+// The two-phase ranges of T on the isobar fixed (what T), of p on the
+// isotherm (what P), between the crossings of the feed's envelope; none
+// where it is not closed.
+std::vector<std::pair<double, double>> EnvelopeRanges(ThermoState& st, SplitSought what,
+                                                      double fixed, const std::vector<double>& Z);
 // flash_check.cpp
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,
                             double EtaV, const std::vector<double>& Z, double& u);

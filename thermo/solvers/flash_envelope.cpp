@@ -105,24 +105,28 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
                 return false;
     }
     // Beyond the envelope the feed is one phase: a split of two liquids (a
-    // gap the envelope does not show) would make it unstable there, on a
-    // grid of the range the searches look at, away from the crossings.
+    // gap the envelope does not show) would make it unstable there. A liquid
+    // that splits so lies below every critical temperature: there on a grid
+    // as fine as the searches' (10 % in T from their 20 K, 50 % in p), above
+    // on a coarse one; away from the crossings.
     const int n = st.mix.NumComponents;
-    double lo, hi;
+    double tcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i) tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+    std::vector<double> grid;
+    auto span = [&grid](double lo, double hi, double ratio) {
+        const int k = std::max(1, static_cast<int>(std::ceil(std::log(hi / lo) / std::log(ratio))));
+        for (int j = 0; j <= k; ++j)
+            grid.push_back(lo * std::pow(hi / lo, static_cast<double>(j) / k));
+    };
     if (isobar) {
-        double tcMin = HUGE_VAL;
-        for (int i = 1; i <= n; ++i) tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
-        lo = std::max(20.0, 0.3 * tcMin);
-        hi = 1.5 * st.mix.TcMax;
+        span(20, tcMin, 1.1);
+        span(tcMin, 1.5 * st.mix.TcMax, 1.25);
     } else {
-        lo = 1e-3;
-        hi = 1e5;
+        span(1e-3, 1e5, fixed < tcMin ? 1.5 : 3.2);
     }
     std::vector<double> all = bubble;
     all.insert(all.end(), dew.begin(), dew.end());
-    constexpr int kGuard = 16;
-    for (int k = 0; k <= kGuard; ++k) {
-        const double u = lo * std::pow(hi / lo, static_cast<double>(k) / kGuard);
+    for (const double u : grid) {
         bool inside = false;
         for (std::size_t j = 0; j < all.size() && !inside; ++j)
             inside = std::fabs(std::log(u / all[j])) < 0.05;
@@ -138,39 +142,65 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
 
 }  // namespace
 
-bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
-                       const std::vector<double>& Z, bool trace) {
-    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0)) return false;
-    // The envelope of the feed kept from the last trace (the curves and
-    // surfaces ask one feed at many T or p).
+namespace {
+
+// The envelope of the feed: the one kept where it is the feed's under the
+// same model, else (trace) traced and kept; false where there is none to
+// have. The work arrays are left as they were (but for the one kept).
+bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
+                  solverdetail::Envelope& e) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2) return false;
     std::vector<double> key;
     if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
     EnvelopeMemo& memo = st.work.Envelope;
     const bool kept = memo.key.size() == key.size() &&
                       std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
                       memo.params == st.models.BinaryParams;
-    if (!kept && !trace) return false;
-    WorkArrays before = st.work;
-    solverdetail::Envelope e;
+    e = solverdetail::Envelope{};
     if (kept) {
         e.closed = memo.closed;
         for (std::size_t k = 0; k + 2 < memo.points.size(); k += 3)
             e.points.push_back({memo.points[k], memo.points[k + 1], memo.points[k + 2] != 0});
-    } else {
-        e = solverdetail::TraceEnvelope(st, Z);
+        return true;
     }
+    if (!trace) return false;
+    WorkArrays before = st.work;
+    e = solverdetail::TraceEnvelope(st, Z);
+    st.work = std::move(before);
+    EnvelopeMemo& m = st.work.Envelope;
+    m.key = std::move(key);
+    m.params = st.models.BinaryParams;
+    m.closed = e.closed;
+    m.points.clear();
+    for (const solverdetail::EnvelopePoint& q : e.points)
+        m.points.insert(m.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
+    return true;
+}
+
+}  // namespace
+
+bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                       const std::vector<double>& Z, bool trace) {
+    if (!(fixed > 0)) return false;
+    solverdetail::Envelope e;
+    if (!FeedEnvelope(st, Z, trace, e)) return false;
+    WorkArrays before = st.work;
     const bool none = NoneByEnvelope(st, e, what, fixed, EtaV, Z);
     st.work = std::move(before);
-    if (!kept) {
-        EnvelopeMemo& m = st.work.Envelope;
-        m.key = std::move(key);
-        m.params = st.models.BinaryParams;
-        m.closed = e.closed;
-        m.points.clear();
-        for (const solverdetail::EnvelopePoint& q : e.points)
-            m.points.insert(m.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
-    }
     return none;
+}
+
+std::vector<std::pair<double, double>> EnvelopeRanges(ThermoState& st, SplitSought what,
+                                                      double fixed, const std::vector<double>& Z) {
+    std::vector<std::pair<double, double>> r;
+    solverdetail::Envelope e;
+    if (!(fixed > 0) || !FeedEnvelope(st, Z, true, e) || !e.closed) return r;
+    std::vector<double> bubble, all;
+    solverdetail::EnvelopeCrossings(e, what == SplitSought::T, fixed, bubble, all);
+    all.insert(all.end(), bubble.begin(), bubble.end());
+    std::sort(all.begin(), all.end());
+    for (std::size_t k = 0; k + 1 < all.size(); k += 2) r.emplace_back(all[k], all[k + 1]);
+    return r;
 }
 
 }  // namespace flashdetail

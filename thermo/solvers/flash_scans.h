@@ -74,11 +74,18 @@ float EdgeBisection(G& g, double in, double gin, std::vector<double> Kin, double
 // the scan go on to lower pressures. Beside a mixture critical point
 // eta(V) need not move monotonically towards the edge of the two-phase
 // range, so every edge is approached. 0 where nothing is accepted.
+// The grid runs from highP down to lowP in steps (0: four a decade from
+// 1e5 down to 1e-3 kPa).
 template <class Accept>
-float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
-               Accept accept) {
+float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, Accept accept,
+               double highP = 0, double lowP = 0, int steps = 0) {
     constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
     constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60, kExtremeSteps = 16;
+    if (!(highP > 0)) {
+        highP = kHighP;
+        lowP = kLowP;
+        steps = static_cast<int>(std::lround(std::log10(kHighP / kLowP) * kPerDecade));
+    }
     constexpr double kHit = 1e-7;
     if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(T > 0)) return 0;
     const int n = st.mix.NumComponents;
@@ -135,13 +142,12 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
         CloseBalanceKeepingTraces(st, Z, EtaV);
         return static_cast<float>(std::exp(best));
     };
-    const int steps = static_cast<int>(std::lround(std::log10(kHighP / kLowP) * kPerDecade));
-    const double h = std::log(kHighP / kLowP) / steps;
+    const double h = std::log(highP / lowP) / steps;
     double prevLnp = 0, prevG = NAN, nearLnp = 0, nearG = NAN;
     std::vector<double> prevK, nearK;
     bool havePrev = false;
     for (int k = 0; k <= steps; ++k) {
-        const double lnp = std::log(kHighP) - k * h;
+        const double lnp = std::log(highP) - k * h;
         const double gk = g(lnp, K);
         // Two phases of nearly pure components (eta(V) the feed's fraction
         // at every pressure) meet EtaV within the flash's 32-bit eta(V).

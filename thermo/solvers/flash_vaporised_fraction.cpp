@@ -588,11 +588,20 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     // are no answers refused: at most the scan's failure counts.
     const auto refusedBefore = st.work.SplitsRefused;
     float c = 0;
-    const float s = ScannedP(st, T, EtaV, Z, [&](float candidate) {
+    auto accept = [&](float candidate) {
         c = Checked(st, candidate, 0, SplitSought::P, T, candidate, EtaV, Feed);
         c = LighterNamedVapour(st, c, T, c, EtaV);
         return c;
-    });
+    };
+    float s = ScannedP(st, T, EtaV, Z, accept);
+    // A two-phase range narrower than the scan's grid (beside the mixture
+    // critical point): the range the envelope gives, scanned finely.
+    constexpr int kRangeSteps = 16;
+    if (!(s > 0 && c > 0))
+        for (const auto& [lo, hi] : EnvelopeRanges(st, SplitSought::P, T, Z)) {
+            s = ScannedP(st, T, EtaV, Z, accept, hi, lo, kRangeSteps);
+            if (s > 0 && c > 0) break;
+        }
     const bool found = s > 0 && c > 0;
     if (st.work.SplitsRefused > refusedBefore)
         st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
@@ -685,11 +694,18 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     // (A candidate the check turns away, such as the edge of a gap where
     // eta(V) jumps past EtaV, leaves the scan going on to the next.)
     float c = 0;
-    ScannedT(st, P, EtaV, Z, lo, hi, [&](float t) {
+    const std::function<float(float)> accept = [&](float t) {
         c = Checked(st, t, 0, SplitSought::T, t, P, EtaV, Feed);
         c = LighterNamedVapour(st, c, c, P, EtaV);
         return c;
-    });
+    };
+    ScannedT(st, P, EtaV, Z, lo, hi, accept);
+    // (As for the pressure: a two-phase range narrower than the grid.)
+    if (!(c > 0))
+        for (const auto& [a, b] : EnvelopeRanges(st, SplitSought::T, P, Z)) {
+            ScannedT(st, P, EtaV, Z, a, b, accept);
+            if (c > 0) break;
+        }
     if (c > 0) {
         w.SplitsRefused = refused;  // (candidates turned away on the way are no answers refused)
         TStart = c;
