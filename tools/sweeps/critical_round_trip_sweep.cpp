@@ -192,8 +192,33 @@ void BubbleRoundTrip(const System& sys, Counts& c) {
                     std::string(sys.name) +
                     Fmt(" x1 %.4f T %.6f p %.6f: BubblePointT %.6f", x[1], T, p, Tb) +
                     Fmt(" T(p, eta 0) %.6f", Te, 0, 0, 0);
+                // At the top of the bubble pressure pb(T) is flat: two
+                // temperatures whose bubble pressures are p to 1e-8 are one
+                // state.
+                auto pbAt = [&](double Tq) {
+                    ThermoState sq = State(sys);
+                    std::vector<double> gq, vq, Kq;
+                    double vl = 0, vv = 0;
+                    return thermo::BubblePointP(sq, Tq, x, p, none, gq, vq, Kq, vl, vv);
+                };
                 if (Tb > 0 && Te > 0 && std::fabs(Tb - Te) > 1e-4) {
-                    c.Add("fault: two answers", what);
+                    if (std::fabs(pbAt(Tb) / p - 1) < 1e-8 && std::fabs(pbAt(Te) / p - 1) < 1e-8)
+                        c.Add(
+                            "bubble: one state at the top of pb(T) (answers apart by its flatness)",
+                            what);
+                    else
+                        c.Add("fault: two answers", what);
+                    continue;
+                }
+                // A liquid inside a gap of two liquids: T(p, eta 0) says so,
+                // BubblePointT keeps the metastable point; the reference
+                // sees the liquid unstable at T.
+                if (Tb > 0 && Te == thermo::kFeedInMiscibilityGap) {
+                    const bool split =
+                        n != 2 || scanref::Unstable(scanref::FeedTpd(ref, T, p, x[2]), x[2]);
+                    c.Add(split ? "bubble: liquid in a gap of two liquids (T(p, eta 0) -2)"
+                                : "fault: gap not confirmed",
+                          what);
                     continue;
                 }
                 if (Tb > 0 && Te > 0 && std::fabs(Tb - T) <= 1e-4) {
