@@ -466,10 +466,12 @@ double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std
 double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p,
                          std::vector<double>& K, double& VL, double& VV) {
     constexpr int kMaxSteps = 80;
-    constexpr double kMinStep = 1e-5;     // in ln p or ln T
-    constexpr double kOffLine = 0.2;      // largest distance from the line, relative to the step
-    constexpr double kTail = 0.05;        // in ln p
-    constexpr double kMaxEndStep = 1e-3;  // in ln T: a step past the largest pressure that ends
+    constexpr double kMinStep = 1e-5;       // in ln p or ln T
+    constexpr double kOffLine = 0.2;        // largest distance from the line, relative to the step
+    constexpr double kTail = 0.05;          // in ln p
+    constexpr double kClearlyBelow = 0.01;  // in ln p: a top of pb(T) below p
+    constexpr double kNearCritical = 0.02;  // ln K spread
+    constexpr double kMaxEndStep = 1e-3;    // in ln T: a step past the largest pressure that ends
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
     const std::vector<double> vapourBefore = vc;
@@ -481,7 +483,7 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
     double vl = 0, vv = 0;
     Point cur;
     bool started = false;
-    for (const double f : {0.25, 0.125}) {
+    for (const double f : {0.5, 0.25}) {
         const double T = BubbleRetry(st, x, true, 0, f * p, k, vl, vv);
         if (T > 0 && LnKSpread(x, k, n) > 0.1) {
             cur.lnT = std::log(T);
@@ -571,20 +573,23 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
             }
             if (inT && next.lnp < cur.lnp) {
                 // Past the largest bubble pressure: it may lie above p
-                // between the two points. Once they are close, the point
-                // at the top of the parabola through them and the one
-                // before tells: below p the liquid does not boil on
-                // heating; above it the point at p lies between cur and
-                // the top.
-                if (h >= kMaxEndStep) {
-                    h *= 0.5;
-                    continue;
-                }
+                // between the two points. The top of the parabola through
+                // them and the one before tells: well below p the liquid
+                // does not boil on heating; once the points are close, the
+                // point at that top settles it (above p the point at p lies
+                // between cur and the top).
                 const double s01 = (cur.lnp - prev.lnp) / (cur.lnT - prev.lnT),
                              s12 = (next.lnp - cur.lnp) / (next.lnT - cur.lnT);
                 const double c2 = (s12 - s01) / (next.lnT - prev.lnT);
                 if (!(c2 < 0)) break;
                 const double lnTop = 0.5 * (prev.lnT + cur.lnT) - s01 / (2 * c2);
+                const double lnpTop =
+                    cur.lnp + s01 * (lnTop - cur.lnT) + c2 * (lnTop - prev.lnT) * (lnTop - cur.lnT);
+                if (lnpTop < target - kClearlyBelow) break;
+                if (h >= kMaxEndStep) {
+                    h *= 0.5;
+                    continue;
+                }
                 Point top, at;
                 if (!settle(cur, next, (lnTop - cur.lnT) / (next.lnT - cur.lnT), false, top) ||
                     top.lnp < target ||
@@ -598,6 +603,9 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
             }
             prev = cur;
             cur = next;
+            // The phases of the line close in on the liquid's critical
+            // point below p: no bubble point on heating.
+            if (LnKSpread(x, k, n) < kNearCritical) break;
             const double dT = std::fabs(cur.lnT - prev.lnT), dp = std::fabs(cur.lnp - prev.lnp);
             if (!inT && (dT > 0.5 * dp || cur.lnp >= tail)) {
                 inT = true;
