@@ -196,6 +196,9 @@ struct EnvelopeMemo {
     BinaryParamTable params;
     bool closed = false;
     std::vector<double> points;
+    // The isobars (1) and isotherms (0) beyond whose envelope crossings the
+    // feed was found one phase: kind, T or p, per entry.
+    std::vector<double> onePhase;
 };
 
 // Per-temperature working arrays: results of the last call, inputs of the next.

@@ -470,7 +470,6 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
     constexpr double kOffLine = 0.2;        // largest distance from the line, relative to the step
     constexpr double kTail = 0.05;          // in ln p
     constexpr double kClearlyBelow = 0.01;  // in ln p: a top of pb(T) below p
-    constexpr double kNearCritical = 0.02;  // ln K spread
     constexpr double kMaxEndStep = 1e-3;    // in ln T: a step past the largest pressure that ends
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
@@ -483,7 +482,7 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
     double vl = 0, vv = 0;
     Point cur;
     bool started = false;
-    for (const double f : {0.5, 0.25}) {
+    for (const double f : {0.25, 0.125}) {
         const double T = BubbleRetry(st, x, true, 0, f * p, k, vl, vv);
         if (T > 0 && LnKSpread(x, k, n) > 0.1) {
             cur.lnT = std::log(T);
@@ -603,9 +602,6 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
             }
             prev = cur;
             cur = next;
-            // The phases of the line close in on the liquid's critical
-            // point below p: no bubble point on heating.
-            if (LnKSpread(x, k, n) < kNearCritical) break;
             const double dT = std::fabs(cur.lnT - prev.lnT), dp = std::fabs(cur.lnp - prev.lnp);
             if (!inT && (dT > 0.5 * dp || cur.lnp >= tail)) {
                 inT = true;

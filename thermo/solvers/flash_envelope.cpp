@@ -58,7 +58,7 @@ bool ExtremeClear(ThermoState& st, bool isobar, double fixed, double a, double b
 }
 
 bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSought what,
-                    double fixed, double EtaV, const std::vector<double>& Z) {
+                    double fixed, double EtaV, const std::vector<double>& Z, bool& onePhase) {
     const bool isobar = what == SplitSought::T;
     if (!e.closed) return false;
     // Between two points of the line its extremes may reach past the
@@ -104,6 +104,10 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
             if (!ExtremeClear(st, isobar, fixed, c[k], c[k + 1], !bubble.empty(), EtaV, Z))
                 return false;
     }
+    // (Found before for this isobar or isotherm of the feed.)
+    const std::vector<double>& seen = st.work.Envelope.onePhase;
+    for (std::size_t k = 0; k + 1 < seen.size(); k += 2)
+        if (seen[k] == (isobar ? 1.0 : 0.0) && seen[k + 1] == fixed) return true;
     // Beyond the envelope the feed is one phase: a split of two liquids (a
     // gap the envelope does not show) would make it unstable there. A liquid
     // that splits so lies below every critical temperature: there on a grid
@@ -137,6 +141,7 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
         const double T = isobar ? u : fixed, p = isobar ? fixed : u;
         if (PhaseUnstable(st, T, p, Z, false) && PhaseUnstable(st, T, p, Z, true)) return false;
     }
+    onePhase = true;
     return true;
 }
 
@@ -171,6 +176,7 @@ bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
     m.key = std::move(key);
     m.params = st.models.BinaryParams;
     m.closed = e.closed;
+    m.onePhase.clear();
     m.points.clear();
     for (const solverdetail::EnvelopePoint& q : e.points)
         m.points.insert(m.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
@@ -185,8 +191,16 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
     solverdetail::Envelope e;
     if (!FeedEnvelope(st, Z, trace, e)) return false;
     WorkArrays before = st.work;
-    const bool none = NoneByEnvelope(st, e, what, fixed, EtaV, Z);
+    bool onePhase = false;
+    const bool none = NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase);
     st.work = std::move(before);
+    if (onePhase) {
+        // Kept for the next call on the same line (a few of them).
+        constexpr std::size_t kKeptLines = 8;
+        std::vector<double>& seen = st.work.Envelope.onePhase;
+        if (seen.size() >= 2 * kKeptLines) seen.erase(seen.begin(), seen.begin() + 2);
+        seen.insert(seen.end(), {what == SplitSought::T ? 1.0 : 0.0, fixed});
+    }
     return none;
 }
 
