@@ -188,9 +188,9 @@ struct BubbleTMemo {
     std::vector<double> key;      // the key of the call under way
 };
 
-// phi-phi: the phase envelope of the last feed traced (T, p and 1 for a
-// bubble point, 0 for a dew point, per point), with the key of the feed and
-// the model it belongs to.
+// phi-phi: the phase envelope of the last feed traced (T, p, 1 for a
+// bubble point or 0 for a dew point, and its unknowns ln K_1..n, ln T, ln p,
+// per point), with the key of the feed and the model it belongs to.
 struct EnvelopeMemo {
     std::vector<double> key;
     BinaryParamTable params;

@@ -137,7 +137,8 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
     if (!tr.Solve(u, n + 1)) return e;
     std::vector<std::vector<double>> us;  // the unknowns of each point
     auto record = [&](const double* v) {
-        e.points.push_back({std::exp(v[n]), std::exp(v[n + 1]), v[tr.light - 1] > 0});
+        e.points.push_back({std::exp(v[n]), std::exp(v[n + 1]), v[tr.light - 1] > 0,
+                            std::vector<double>(v, v + m)});
         us.emplace_back(v, v + m);
     };
     record(u);
@@ -222,7 +223,8 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
                 }
                 if (!tr.Solve(mid, sp)) continue;
                 e.points.insert(e.points.begin() + static_cast<std::ptrdiff_t>(j) + 1,
-                                {std::exp(mid[n]), std::exp(mid[n + 1]), mid[tr.light - 1] > 0});
+                                {std::exp(mid[n]), std::exp(mid[n + 1]), mid[tr.light - 1] > 0,
+                                 std::vector<double>(mid, mid + m)});
                 us.insert(us.begin() + static_cast<std::ptrdiff_t>(j) + 1,
                           std::vector<double>(mid, mid + m));
             }
@@ -235,20 +237,34 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
     return e;
 }
 
-void EnvelopeCrossings(const Envelope& e, bool isobar, double fixed, std::vector<double>& bubble,
+bool EnvelopeCrossings(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
+                       bool isobar, double fixed, std::vector<double>& bubble,
                        std::vector<double>& dew) {
     bubble.clear();
     dew.clear();
+    const int n = st.mix.NumComponents;
+    const int m = n + 2, spec = isobar ? n + 1 : n;
+    if (n < 2 || n > kMaxN) return false;
+    Tracer tr(st, Z);
     const double f = std::log(fixed);
     for (std::size_t k = 1; k < e.points.size(); ++k) {
         const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
-        const double va = std::log(isobar ? a.p : a.T) - f, vb = std::log(isobar ? b.p : b.T) - f;
+        if (static_cast<int>(a.u.size()) != m || static_cast<int>(b.u.size()) != m) return false;
+        const double va = a.u[spec] - f, vb = b.u[spec] - f;
         if ((va > 0) == (vb > 0)) continue;
         const double t = va / (va - vb);
-        const double wa = std::log(isobar ? a.T : a.p), wb = std::log(isobar ? b.T : b.p);
-        const double w = std::exp(wa + t * (wb - wa));
-        (t < 0.5 ? a.bubble : b.bubble) ? bubble.push_back(w) : dew.push_back(w);
+        double u[kMaxN + 2];
+        for (int j = 0; j < m; ++j) u[j] = a.u[j] + t * (b.u[j] - a.u[j]);
+        u[spec] = f;
+        // The point must lie between its neighbours on the line.
+        if (!tr.Solve(u, spec)) return false;
+        const int other = isobar ? n : n + 1;
+        if (!(u[other] >= std::min(a.u[other], b.u[other]) - 1e-3 &&
+              u[other] <= std::max(a.u[other], b.u[other]) + 1e-3))
+            return false;
+        (u[tr.light - 1] > 0 ? bubble : dew).push_back(std::exp(u[other]));
     }
+    return true;
 }
 
 }  // namespace thermo::solverdetail

@@ -9,7 +9,8 @@ namespace thermo::solverdetail {
 
 struct EnvelopePoint {
     double T = 0, p = 0;
-    bool bubble = true;  // the feed the denser phase (its bubble point)
+    bool bubble = true;     // the feed the denser phase (its bubble point)
+    std::vector<double> u;  // ln K_1..n, ln T, ln p (0-based)
 };
 
 struct Envelope {
@@ -23,8 +24,11 @@ struct Envelope {
 Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z);
 
 // The crossings of the envelope with the isobar p (or the isotherm T):
-// the temperatures (pressures) of its bubble and of its dew points there.
-void EnvelopeCrossings(const Envelope& e, bool isobar, double fixed, std::vector<double>& bubble,
+// the temperatures (pressures) of its bubble and of its dew points there,
+// each settled by Newton at p (T) from the line between the points beside
+// it and told by its own K-values. False where one does not settle.
+bool EnvelopeCrossings(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
+                       bool isobar, double fixed, std::vector<double>& bubble,
                        std::vector<double>& dew);
 
 }  // namespace thermo::solverdetail

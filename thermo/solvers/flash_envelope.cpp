@@ -90,7 +90,7 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
             return false;
     }
     std::vector<double> bubble, dew;
-    solverdetail::EnvelopeCrossings(e, isobar, fixed, bubble, dew);
+    if (!solverdetail::EnvelopeCrossings(st, Z, e, isobar, fixed, bubble, dew)) return false;
     std::sort(bubble.begin(), bubble.end());
     std::sort(dew.begin(), dew.end());
     if (EtaV <= 0 && !bubble.empty()) return false;
@@ -162,10 +162,13 @@ bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
                       std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
                       memo.params == st.models.BinaryParams;
     e = solverdetail::Envelope{};
+    const std::size_t stride = static_cast<std::size_t>(st.mix.NumComponents) + 5;
     if (kept) {
         e.closed = memo.closed;
-        for (std::size_t k = 0; k + 2 < memo.points.size(); k += 3)
-            e.points.push_back({memo.points[k], memo.points[k + 1], memo.points[k + 2] != 0});
+        for (std::size_t k = 0; k + stride <= memo.points.size(); k += stride)
+            e.points.push_back({memo.points[k], memo.points[k + 1], memo.points[k + 2] != 0,
+                                std::vector<double>(memo.points.begin() + k + 3,
+                                                    memo.points.begin() + k + stride)});
         return true;
     }
     if (!trace) return false;
@@ -178,8 +181,11 @@ bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
     m.closed = e.closed;
     m.onePhase.clear();
     m.points.clear();
-    for (const solverdetail::EnvelopePoint& q : e.points)
+    for (const solverdetail::EnvelopePoint& q : e.points) {
+        if (q.u.size() + 3 != stride) continue;
         m.points.insert(m.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
+        m.points.insert(m.points.end(), q.u.begin(), q.u.end());
+    }
     return true;
 }
 
@@ -210,7 +216,13 @@ std::vector<std::pair<double, double>> EnvelopeRanges(ThermoState& st, SplitSoug
     solverdetail::Envelope e;
     if (!(fixed > 0) || !FeedEnvelope(st, Z, true, e) || !e.closed) return r;
     std::vector<double> bubble, all;
-    solverdetail::EnvelopeCrossings(e, what == SplitSought::T, fixed, bubble, all);
+    {
+        WorkArrays before = st.work;
+        const bool ok =
+            solverdetail::EnvelopeCrossings(st, Z, e, what == SplitSought::T, fixed, bubble, all);
+        st.work = std::move(before);
+        if (!ok) return r;
+    }
     all.insert(all.end(), bubble.begin(), bubble.end());
     std::sort(all.begin(), all.end());
     for (std::size_t k = 0; k + 1 < all.size(); k += 2) r.emplace_back(all[k], all[k + 1]);
