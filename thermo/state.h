@@ -189,6 +189,19 @@ struct BubbleTMemo {
     std::vector<double> key;      // the key of the call under way
 };
 
+// phi-phi: the phase envelope of the last feed traced (T, p, 1 for a
+// bubble point or 0 for a dew point, and its unknowns ln K_1..n, ln T, ln p,
+// per point), with the key of the feed and the model it belongs to.
+struct EnvelopeMemo {
+    std::vector<double> key;
+    BinaryParamTable params;
+    bool closed = false;
+    std::vector<double> points;
+    // The isobars (1) and isotherms (0) beyond whose envelope crossings the
+    // feed was found one phase: kind, T or p, per entry.
+    std::vector<double> onePhase;
+};
+
 // Per-temperature working arrays: results of the last call, inputs of the next.
 struct WorkArrays {
     std::vector<float> P0, VLiq;
@@ -208,6 +221,7 @@ struct WorkArrays {
     NrtlParamCache Nrtl;
     LiquidGapCache LiquidGap;
     BubbleTMemo BubbleT;
+    EnvelopeMemo Envelope;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
     long SplitsRefused = 0;            // splits of a feed the final check turned away
 };

@@ -171,14 +171,22 @@ void CriticalLine(const ThermoState& st, int i, float& B, float& C) {
     C = std::log(pc) - B / tc;
 }
 
+double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
+                         const std::vector<double>& y, short& Warning, std::vector<double>& K,
+                         double& VL, double& VV);
+
+}  // namespace
+
+namespace bubbledetail {
+
 // Key of a phi-phi bubble temperature under the classical mixing rule:
 // the call's inputs and every model quantity the calculation reads, bit
 // for bit (with the sizes of the vectors); the binary table is compared
 // whole beside it. Empty where none is kept (the
 // GE rules read the activity model too; a pure liquid leaves only some of
 // its K-values).
-bool BubbleTKey(const ThermoState& st, double p, const std::vector<double>& x, double T,
-                const std::vector<double>& y, short warning, std::vector<double>& k) {
+bool PhiPhiKey(const ThermoState& st, double p, const std::vector<double>& x, double T,
+               const std::vector<double>& y, short warning, std::vector<double>& k) {
     const int n = st.mix.NumComponents;
     const ModelState& m = st.models;
     const WorkArrays& w = st.work;
@@ -218,11 +226,7 @@ bool BubbleTKey(const ThermoState& st, double p, const std::vector<double>& x, d
     return true;
 }
 
-double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
-                         const std::vector<double>& y, short& Warning, std::vector<double>& K,
-                         double& VL, double& VV);
-
-}  // namespace
+}  // namespace bubbledetail
 
 // A bubble temperature asked again with the same inputs and model (a table
 // of eta(V) of one feed starts each row from the feed's bubble point) is
@@ -239,7 +243,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
     WorkArrays& w = st.work;
     BubbleTMemo& memo = w.BubbleT;
     std::vector<double>& key = memo.key;
-    if (!BubbleTKey(st, p, xGiven, T, y, Warning, key))
+    if (!PhiPhiKey(st, p, xGiven, T, y, Warning, key))
         return FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
     // The key of a failure: the point's key and the K-values that came in.
     // (Only where the search cannot resize the activity arrays it passes
@@ -442,6 +446,185 @@ double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std
     return result;
 }
 
+// phi-phi last try where the searches found none: the liquid's bubble
+// points followed up from a lower pressure where they settle without
+// trouble (a quarter, else an eighth of p, from Wilson's K-values), by
+// Newton steps on the whole equilibrium at each point, T, ln p and ln K
+// carried on along the line through the last two points. The steps go in
+// ln p while T moves less than p, then in ln T (towards the largest bubble
+// pressure T moves ever faster); a step whose point lies far from the line
+// (past that largest pressure Newton finds where the liquid boils on
+// cooling), or does not settle, or whose phases fall onto one, is halved.
+// Once a step in T passes p, the point at p between its ends. Beside the
+// mixture critical point the liquid boils in a window of a few kelvin
+// below its dew point at p, which the probes step over and where the
+// substitutions fall onto the trivial solution; the line of its bubble
+// points leads there. It ends, without a point, where the bubble points end
+// below p (the liquid's critical point, or the largest bubble pressure):
+// the liquid does not boil on heating. The point must be a liquid stable
+// at p.
+double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p,
+                         std::vector<double>& K, double& VL, double& VV) {
+    constexpr int kMaxSteps = 80;
+    constexpr double kMinStep = 1e-5;       // in ln p or ln T
+    constexpr double kOffLine = 0.2;        // largest distance from the line, relative to the step
+    constexpr double kTail = 0.05;          // in ln p
+    constexpr double kClearlyBelow = 0.01;  // in ln p: a top of pb(T) below p
+    constexpr double kMaxEndStep = 1e-3;    // in ln T: a step past the largest pressure that ends
+    const int n = st.mix.NumComponents;
+    std::vector<double>& vc = st.work.VapourComposition;
+    const std::vector<double> vapourBefore = vc;
+    struct Point {
+        double lnT = 0, lnp = 0;
+        std::vector<double> lnK;
+    };
+    std::vector<double> k(static_cast<std::size_t>(n) + 1, 1.0);
+    double vl = 0, vv = 0;
+    Point cur;
+    bool started = false;
+    for (const double f : {0.25, 0.125}) {
+        const double T = BubbleRetry(st, x, true, 0, f * p, k, vl, vv);
+        if (T > 0 && LnKSpread(x, k, n) > 0.1) {
+            cur.lnT = std::log(T);
+            cur.lnp = std::log(f * p);
+            started = true;
+            break;
+        }
+    }
+    auto lnKOf = [&](const std::vector<double>& kk) {
+        std::vector<double> l(kk.size(), 0.0);
+        for (int i = 1; i <= n; ++i) l[i] = std::log(kk[i]);
+        return l;
+    };
+    // Newton at the point on the line through a and b at t (the fraction of
+    // the way from a to b; beyond b for t > 1): T sought at its p where
+    // isobar, else p at its T. The point in out.
+    auto settle = [&](const Point& a, const Point& b, double t, bool isobar, Point& out) {
+        out.lnT = a.lnT + t * (b.lnT - a.lnT);
+        out.lnp = a.lnp + t * (b.lnp - a.lnp);
+        double T = std::exp(out.lnT), q = std::exp(out.lnp);
+        for (int i = 1; i <= n; ++i) k[i] = std::exp(a.lnK[i] + t * (b.lnK[i] - a.lnK[i]));
+        if (!solverdetail::CriticalNewton(st, x, isobar, T, q, k, vl, vv) ||
+            LnKSpread(x, k, n) < kResolvedLnK)
+            return false;
+        const double dT = std::log(T) - out.lnT, dp = std::log(q) - out.lnp;
+        const double wayT = std::fabs(out.lnT - b.lnT), wayP = std::fabs(out.lnp - b.lnp);
+        // (p at T: beside the largest bubble pressure p hardly moves with
+        // T, so the distance in p is measured against the whole step.)
+        if (isobar ? std::fabs(dT) > kOffLine * wayT + 1e-9
+                   : std::fabs(dp) > kOffLine * std::hypot(wayT, wayP) + 1e-9)
+            return false;
+        out.lnT = std::log(T);
+        out.lnp = std::log(q);
+        out.lnK = lnKOf(k);
+        return true;
+    };
+    const double target = std::log(p);
+    bool reached = false;
+    double T = 0;
+    if (started) {
+        cur.lnK = lnKOf(k);
+        Point prev, next;
+        bool first = true, inT = false;
+        double h = 0.25 * (target - cur.lnp);
+        // The last way to p in steps of T: at p beside the largest bubble
+        // pressure the liquid also boils on cooling, a root Newton in T
+        // may reach from a step in p; at a given T the bubble pressure is
+        // one.
+        const double tail = target - kTail;
+        for (int step = 0; step < kMaxSteps && !reached && h >= kMinStep; ++step) {
+            if (first) {
+                // From the start point alone: T and ln K as they are.
+                next = cur;
+                next.lnp = std::min(tail, cur.lnp + h);
+                double Tn = std::exp(cur.lnT), q = std::exp(next.lnp);
+                for (int i = 1; i <= n; ++i) k[i] = std::exp(cur.lnK[i]);
+                if (!solverdetail::CriticalNewton(st, x, true, Tn, q, k, vl, vv) ||
+                    LnKSpread(x, k, n) < kResolvedLnK ||
+                    !(std::fabs(std::log(Tn) - cur.lnT) < 0.1)) {
+                    h *= 0.5;
+                    continue;
+                }
+                next.lnT = std::log(Tn);
+                next.lnK = lnKOf(k);
+                first = false;
+            } else {
+                const double t =
+                    inT ? h / (cur.lnT - prev.lnT)
+                        : (std::min(tail, cur.lnp + h) - cur.lnp) / (cur.lnp - prev.lnp);
+                if (!settle(prev, cur, 1 + t, !inT, next)) {
+                    h *= 0.5;
+                    continue;
+                }
+            }
+            if (inT && next.lnp >= target) {
+                // Passed p: the point at p between cur and next.
+                Point at;
+                if (!settle(cur, next, (target - cur.lnp) / (next.lnp - cur.lnp), true, at) ||
+                    !(at.lnT >= std::min(cur.lnT, next.lnT) - 1e-9 &&
+                      at.lnT <= std::max(cur.lnT, next.lnT) + 1e-9)) {
+                    h *= 0.5;
+                    continue;
+                }
+                cur = at;
+                reached = true;
+                break;
+            }
+            if (inT && next.lnp < cur.lnp) {
+                // Past the largest bubble pressure: it may lie above p
+                // between the two points. The top of the parabola through
+                // them and the one before tells: well below p the liquid
+                // does not boil on heating; once the points are close, the
+                // point at that top settles it (above p the point at p lies
+                // between cur and the top).
+                const double s01 = (cur.lnp - prev.lnp) / (cur.lnT - prev.lnT),
+                             s12 = (next.lnp - cur.lnp) / (next.lnT - cur.lnT);
+                const double c2 = (s12 - s01) / (next.lnT - prev.lnT);
+                if (!(c2 < 0)) break;
+                const double lnTop = 0.5 * (prev.lnT + cur.lnT) - s01 / (2 * c2);
+                const double lnpTop =
+                    cur.lnp + s01 * (lnTop - cur.lnT) + c2 * (lnTop - prev.lnT) * (lnTop - cur.lnT);
+                if (lnpTop < target - kClearlyBelow) break;
+                if (h >= kMaxEndStep) {
+                    h *= 0.5;
+                    continue;
+                }
+                Point top, at;
+                if (!settle(cur, next, (lnTop - cur.lnT) / (next.lnT - cur.lnT), false, top) ||
+                    top.lnp < target ||
+                    !settle(cur, top, (target - cur.lnp) / (top.lnp - cur.lnp), true, at) ||
+                    !(at.lnT >= std::min(cur.lnT, top.lnT) - 1e-9 &&
+                      at.lnT <= std::max(cur.lnT, top.lnT) + 1e-9))
+                    break;
+                cur = at;
+                reached = true;
+                break;
+            }
+            prev = cur;
+            cur = next;
+            const double dT = std::fabs(cur.lnT - prev.lnT), dp = std::fabs(cur.lnp - prev.lnp);
+            if (!inT && (dT > 0.5 * dp || cur.lnp >= tail)) {
+                inT = true;
+                h = dT;
+            } else {
+                h *= 1.5;
+            }
+        }
+        T = std::exp(cur.lnT);
+        for (int i = 1; i <= n; ++i) k[i] = std::exp(cur.lnK[i]);
+    }
+    const std::vector<double> vapour = vc;
+    if (!reached || PhaseUnstable(st, T, p, x, false)) {
+        vc = vapourBefore;
+        return 0;
+    }
+    vc = vapour;
+    for (int i = 1; i <= n; ++i) K[i] = k[i];
+    VL = vl;
+    VV = vv;
+    return T;
+}
+
 // phi-phi check of a first try's result: where pb(T) falls through p the
 // liquid is two-phase just below (water / CCl4, SRK, 95 % water, 10 MPa:
 // 548.59 K, where the liquid boils only at 568.55 K): the point where it
@@ -491,10 +674,12 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     if (phiPhi) {
         bool dense = false, boiled = false;
         result = PhiPhiFirstTries(st, p, x, y, Tw, K, VL, VV, dense, boiled);
-        if (!(result > 0))
+        if (!(result > 0)) {
             result = PhiPhiSearch(st, p, x, K, VL, VV, boiled);
-        else
+            if (!(result > 0)) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
+        } else {
             RisingSideOfTheFall(st, p, x, result, K, VL, VV);
+        }
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }

@@ -31,6 +31,14 @@ enum class Boils { No, Near, At };
 // point to that resolution.
 constexpr double kResolvedLnK = 5e-4;
 
+// Key of a phi-phi calculation under the classical mixing rule: the
+// call's inputs and every model quantity the calculation reads, bit for bit
+// (with the sizes of the vectors); the binary table is compared whole
+// beside it. False where none is kept (the GE rules read the activity
+// model too; a pure liquid leaves only some of its K-values).
+bool PhiPhiKey(const ThermoState& st, double p, const std::vector<double>& x, double T,
+               const std::vector<double>& y, short warning, std::vector<double>& k);
+
 // Checks of a point found.
 bool InvertedTrivial(const ThermoState& st, const std::vector<double>& x,
                      const std::vector<double>& K, double VL, double VV, int n, double T);

@@ -359,10 +359,10 @@ private:
             if (end && std::isfinite(fLo + c.f + d.f) && c.T > lo && d.T > c.T && hi > d.T &&
                 std::max({fLo, c.f, d.f}) < 0) {
                 const double sLc = (c.f - fLo) / (c.T - lo), sCd = (d.f - c.f) / (d.T - c.T);
-                const double left = c.f + 2 * std::max(-sCd, 0.0) * (c.T - lo);
-                const double mid = c.f + 2 * std::max(sLc, 0.0) * (d.T - c.T);
-                const double right = d.f + 2 * std::max(sCd, 0.0) * (hi - d.T);
-                if (std::max({left, mid, right}) < 0) break;
+                const double onLeft = c.f + 2 * std::max(-sCd, 0.0) * (c.T - lo);
+                const double onMid = c.f + 2 * std::max(sLc, 0.0) * (d.T - c.T);
+                const double onRight = d.f + 2 * std::max(sCd, 0.0) * (hi - d.T);
+                if (std::max({onLeft, onMid, onRight}) < 0) break;
             }
         }
         if (std::max(c.f, d.f) > 0) {

@@ -220,8 +220,8 @@ Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, dou
         }
     };
     double lowest = 0;  // the lowest probe tried
-    for (int k = 1; !at && p < pcMean && k <= 30; ++k) {
-        const double T = (1 - 0.005 * k) * tcMean;
+    for (int step = 1; !at && p < pcMean && step <= 30; ++step) {
+        const double T = (1 - 0.005 * step) * tcMean;
         if (!(WilsonBubbleP(st, x, T, n) >= 0.5 * p)) {
             if (lowest > 0) {
                 if (r == Boils::No) fall(T, lowest);

@@ -367,6 +367,21 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z);
 void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, double eta);
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
                double hi, const std::function<float(float)>& accept);
+// flash_envelope.cpp
+// phi-phi: whether the feed's phase envelope shows that no split of EtaV
+// lies on the isobar fixed (what T) or the isotherm fixed (what P): it
+// misses the kind of crossing EtaV 0 or 1 needs, or eta(V) on the range
+// between two crossings of one kind stays clear of EtaV; and the feed is
+// one phase beyond the envelope (no gap of two liquids). The envelope of
+// the last feed is kept; trace: trace it where it is not. The work arrays
+// are left as they were (but for that).
+bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                       const std::vector<double>& Z, bool trace);
+// The two-phase ranges of T on the isobar fixed (what T), of p on the
+// isotherm (what P), between the crossings of the feed's envelope; none
+// where it is not closed.
+std::vector<std::pair<double, double>> EnvelopeRanges(ThermoState& st, SplitSought what,
+                                                      double fixed, const std::vector<double>& Z);
 // flash_check.cpp
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,
                             double EtaV, const std::vector<double>& Z, double& u);

@@ -74,11 +74,18 @@ float EdgeBisection(G& g, double in, double gin, std::vector<double> Kin, double
 // the scan go on to lower pressures. Beside a mixture critical point
 // eta(V) need not move monotonically towards the edge of the two-phase
 // range, so every edge is approached. 0 where nothing is accepted.
+// The grid runs from highP down to lowP in steps (0: four a decade from
+// 1e5 down to 1e-3 kPa).
 template <class Accept>
-float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
-               Accept accept) {
+float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, Accept accept,
+               double highP = 0, double lowP = 0, int steps = 0) {
     constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
-    constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60;
+    constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60, kExtremeSteps = 16;
+    if (!(highP > 0)) {
+        highP = kHighP;
+        lowP = kLowP;
+        steps = static_cast<int>(std::lround(std::log10(kHighP / kLowP) * kPerDecade));
+    }
     constexpr double kHit = 1e-7;
     if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(T > 0)) return 0;
     const int n = st.mix.NumComponents;
@@ -135,13 +142,12 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
         CloseBalanceKeepingTraces(st, Z, EtaV);
         return static_cast<float>(std::exp(best));
     };
-    const int steps = static_cast<int>(std::lround(std::log10(kHighP / kLowP) * kPerDecade));
-    const double h = std::log(kHighP / kLowP) / steps;
-    double prevLnp = 0, prevG = NAN;
-    std::vector<double> prevK;
+    const double h = std::log(highP / lowP) / steps;
+    double prevLnp = 0, prevG = NAN, nearLnp = 0, nearG = NAN;
+    std::vector<double> prevK, nearK;
     bool havePrev = false;
     for (int k = 0; k <= steps; ++k) {
-        const double lnp = std::log(kHighP) - k * h;
+        const double lnp = std::log(highP) - k * h;
         const double gk = g(lnp, K);
         // Two phases of nearly pure components (eta(V) the feed's fraction
         // at every pressure) meet EtaV within the flash's 32-bit eta(V).
@@ -168,10 +174,49 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
                 if (p > 0 && accept(p) > 0) return p;
             }
         }
+        if (std::isfinite(gk) && !(std::fabs(gk) >= std::fabs(nearG))) {
+            nearLnp = lnp;
+            nearG = gk;
+            nearK = K;
+        }
         prevLnp = lnp;
         prevG = gk;
         prevK = K;
         havePrev = true;
+    }
+    // Every split of the grid on one side of EtaV: between grid points
+    // eta(V) may turn back (beside the mixture critical point it falls from
+    // 1 at the dew pressures to a least value between them). Its extreme
+    // beside the grid split nearest EtaV, by golden section in ln p (a
+    // pressure without a split counts as farthest from EtaV); the first
+    // split on the far side closes the bracket with that grid split.
+    if (!std::isfinite(nearG)) return 0;
+    const double side = nearG > 0 ? 1.0 : -1.0;
+    auto far = [&](double lnp, std::vector<double>& Kout) {
+        const double gv = g(lnp, Kout);
+        return std::isfinite(gv) ? side * gv : HUGE_VAL;
+    };
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double a = nearLnp - h, b = nearLnp + h;
+    double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    std::vector<double> Kc, Kd;
+    double fc = far(c, Kc), fd = far(d, Kd);
+    for (int it = 0; it < kExtremeSteps; ++it) {
+        if (fc < 0 || fd < 0) {
+            const bool atC = fc < 0;
+            const float p =
+                close(nearLnp, nearG, nearK, atC ? c : d, side * (atC ? fc : fd), atC ? Kc : Kd);
+            return p > 0 && accept(p) > 0 ? p : 0;
+        }
+        if (fc < fd) {
+            b = d, d = c, fd = fc, Kd = Kc;
+            c = b - ratio * (b - a);
+            fc = far(c, Kc);
+        } else {
+            a = c, c = d, fc = fd, Kc = Kd;
+            d = a + ratio * (b - a);
+            fd = far(d, Kd);
+        }
     }
     return 0;
 }

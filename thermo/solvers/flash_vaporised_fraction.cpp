@@ -452,7 +452,8 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
 }
 
 float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
-                double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+                double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase,
+                bool* envelopeNone) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -463,6 +464,10 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!(T > 0) && st.models.PhiPhiConcept != 0)
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
+        if (EnvelopeShowsNone(st, SplitSought::T, P, 1.0, Z, true)) {
+            if (envelopeNone) *envelopeNone = true;
+            return 0;
+        }
         T = DewByStability(st, P, Z);
         if (T == kFeedInMiscibilityGap) return T;
     }
@@ -550,15 +555,30 @@ float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, dou
     return r;
 }
 
+// phi-phi: a call the envelope kept from an earlier one (the same feed and
+// model) shows to have no answer, told before any search.
+bool NoneByKeptEnvelope(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                        const std::vector<double>& Feed) {
+    return st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) && fixed > 0 &&
+           EnvelopeShowsNone(st, what, fixed, EtaV,
+                             solverdetail::Normalised(Feed, st.mix.NumComponents), false);
+}
+
 }  // namespace
 
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
+    if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+    if (NoneByKeptEnvelope(st, SplitSought::P, T, EtaV, Feed)) return 0;
     const long refused = st.work.SplitsRefused;
     const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
     r = LighterNamedVapour(st, r, T, r, EtaV);
+    if (r == 0 && EtaV > 0 && st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) &&
+        EnvelopeShowsNone(st, SplitSought::P, T, EtaV,
+                          solverdetail::Normalised(Feed, st.mix.NumComponents), true))
+        return 0;
     if (EtaV >= 1) return DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
     if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
     // phi-phi without an answer, or with a liquid that splits: the pressure
@@ -568,11 +588,20 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     // are no answers refused: at most the scan's failure counts.
     const auto refusedBefore = st.work.SplitsRefused;
     float c = 0;
-    const float s = ScannedP(st, T, EtaV, Z, [&](float p) {
-        c = Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed);
+    auto accept = [&](float candidate) {
+        c = Checked(st, candidate, 0, SplitSought::P, T, candidate, EtaV, Feed);
         c = LighterNamedVapour(st, c, T, c, EtaV);
         return c;
-    });
+    };
+    float s = ScannedP(st, T, EtaV, Z, accept);
+    // A two-phase range narrower than the scan's grid (beside the mixture
+    // critical point): the range the envelope gives, scanned finely.
+    constexpr int kRangeSteps = 16;
+    if (!(s > 0 && c > 0))
+        for (const auto& [lo, hi] : EnvelopeRanges(st, SplitSought::P, T, Z)) {
+            s = ScannedP(st, T, EtaV, Z, accept, hi, lo, kRangeSteps);
+            if (s > 0 && c > 0) break;
+        }
     const bool found = s > 0 && c > 0;
     if (st.work.SplitsRefused > refusedBefore)
         st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
@@ -608,8 +637,12 @@ float GammaPhiFeedEnd(ThermoState& st, double P, double EtaV, const std::vector<
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+    if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+    if (NoneByKeptEnvelope(st, SplitSought::T, P, EtaV, Feed)) return 0;
     const long refusedAtStart = st.work.SplitsRefused;
-    const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
+    bool envelopeNone = false;
+    const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase, &envelopeNone);
+    if (envelopeNone) return 0;
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
     r = LighterNamedVapour(st, r, r, P, EtaV);
@@ -622,6 +655,9 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         return r;
     }
     if (r != 0 || !(EtaV > 0 && EtaV < 1) || !FeedOk(st, Feed)) return r;
+    if (EnvelopeShowsNone(st, SplitSought::T, P, EtaV,
+                          solverdetail::Normalised(Feed, st.mix.NumComponents), true))
+        return r;
     // Without an answer: the temperature along the flash, between
     // the feed's bubble and dew temperatures where they answer (eta(V) may
     // reach EtaV at more than one temperature; any of them answers). Where
@@ -658,11 +694,18 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     // (A candidate the check turns away, such as the edge of a gap where
     // eta(V) jumps past EtaV, leaves the scan going on to the next.)
     float c = 0;
-    ScannedT(st, P, EtaV, Z, lo, hi, [&](float t) {
+    const std::function<float(float)> accept = [&](float t) {
         c = Checked(st, t, 0, SplitSought::T, t, P, EtaV, Feed);
         c = LighterNamedVapour(st, c, c, P, EtaV);
         return c;
-    });
+    };
+    ScannedT(st, P, EtaV, Z, lo, hi, accept);
+    // (As for the pressure: a two-phase range narrower than the grid.)
+    if (!(c > 0))
+        for (const auto& [a, b] : EnvelopeRanges(st, SplitSought::T, P, Z)) {
+            ScannedT(st, P, EtaV, Z, a, b, accept);
+            if (c > 0) break;
+        }
     if (c > 0) {
         w.SplitsRefused = refused;  // (candidates turned away on the way are no answers refused)
         TStart = c;

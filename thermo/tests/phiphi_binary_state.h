@@ -3,6 +3,7 @@
 // classical mixing rule, kij 0) from the critical data of the independent
 // cubic's components, as the phi-phi solver tests set it up.
 #include <algorithm>
+#include <vector>
 
 #include "cubic_reference.h"
 #include "thermo/eos/eos.h"
@@ -31,6 +32,14 @@ inline thermo::ThermoState BinaryState(bool pr, const cubicref::Comp& a, const c
     thermo::SetPureEosConstants(st, st.models.EosCode, err);
     st.work.BinaryX.assign(3, 0.0);
     return st;
+}
+
+// A binary feed (1-based) exact and as the windows keep it: each fraction
+// a 32-bit amount, normalised.
+inline std::vector<std::vector<double>> ExactAndSingle(double z1) {
+    const float a = static_cast<float>(z1), b = static_cast<float>(1 - z1);
+    const double s = static_cast<double>(a) + static_cast<double>(b);
+    return {{0.0, z1, 1 - z1}, {0.0, a / s, b / s}};
 }
 
 }  // namespace phiphitest

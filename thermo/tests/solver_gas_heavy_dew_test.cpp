@@ -55,11 +55,7 @@ cubicref::Mixture Reference(const Binary& b) {
     return m;
 }
 
-std::vector<std::vector<double>> ExactAndSingle(double z1) {
-    const float a = static_cast<float>(z1), b = static_cast<float>(1 - z1);
-    const double s = static_cast<double>(a) + static_cast<double>(b);
-    return {{0.0, z1, 1 - z1}, {0.0, a / s, b / s}};
-}
+using phiphitest::ExactAndSingle;
 
 enum class Kind { Dew, Gap, None };
 

@@ -1,0 +1,234 @@
+// phi-phi: a T or p of a vaporised fraction that the feed's phase envelope
+// shows to have no answer, told before the searches that would look for
+// one along the whole range of T or p.
+#include <cstring>
+
+#include "bubble_common.h"
+#include "envelope.h"
+#include "flash_common.h"
+
+namespace thermo {
+
+using solverdetail::SplitSought;
+
+namespace flashdetail {
+
+namespace {
+
+// eta(V) of the flash at u (T on the isobar, else p), the phases named by
+// their density as the scans name them; NAN without a split.
+double FlashEta(ThermoState& st, bool isobar, double fixed, double u,
+                const std::vector<double>& Z) {
+    const double T = isobar ? u : fixed, p = isobar ? fixed : u;
+    float e = EtaFromTP(st, T, p, Z);
+    if (!(e > 0 && e < 1)) return NAN;
+    if (NamedAgainstDensity(st, T, p)) e = 1 - e;
+    return e;
+}
+
+// Whether eta(V) on the two-phase range (a, b) between two crossings of
+// one kind stays clear of EtaV: below it between two bubble points (it
+// rises from 0 and falls back), above it between two dew points. Golden
+// section for its extreme; an answer within kMargin of EtaV, or a point
+// without a split, leaves it open.
+bool ExtremeClear(ThermoState& st, bool isobar, double fixed, double a, double b, bool bubbles,
+                  double EtaV, const std::vector<double>& Z) {
+    constexpr int kSteps = 10;
+    constexpr double kMargin = 0.05;
+    const double s = bubbles ? 1.0 : -1.0;  // s eta rises to its extreme
+    auto f = [&](double u) { return s * FlashEta(st, isobar, fixed, std::exp(u), Z); };
+    const double r = (std::sqrt(5.0) - 1) / 2;
+    double lo = std::log(a), hi = std::log(b);
+    double c = hi - r * (hi - lo), d = lo + r * (hi - lo);
+    double fc = f(c), fd = f(d);
+    for (int it = 0; it < kSteps; ++it) {
+        if (!std::isfinite(fc) || !std::isfinite(fd)) return false;
+        if (std::max(fc, fd) > s * EtaV - kMargin) return false;
+        if (fc > fd) {
+            hi = d, d = c, fd = fc;
+            c = hi - r * (hi - lo);
+            fc = f(c);
+        } else {
+            lo = c, c = d, fc = fd;
+            d = lo + r * (hi - lo);
+            fd = f(d);
+        }
+    }
+    return std::isfinite(fc) && std::isfinite(fd) && std::max(fc, fd) <= s * EtaV - kMargin;
+}
+
+bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSought what,
+                    double fixed, double EtaV, const std::vector<double>& Z, bool& onePhase) {
+    const bool isobar = what == SplitSought::T;
+    if (!e.closed) return false;
+    // Between two points of the line its extremes may reach past the
+    // points' own: a value up to the top of the parabola through a sampled
+    // extreme and its neighbours (in ln T, ln p), and a little beyond, is
+    // left open.
+    constexpr double kBeyondExtreme = 0.005;
+    const auto& q = e.points;
+    for (std::size_t k = 1; k + 1 < q.size(); ++k) {
+        auto v = [&](std::size_t j) { return std::log(isobar ? q[j].p : q[j].T); };
+        auto w = [&](std::size_t j) { return std::log(isobar ? q[j].T : q[j].p); };
+        const bool top = v(k) >= v(k - 1) && v(k) >= v(k + 1);
+        const bool bottom = v(k) <= v(k - 1) && v(k) <= v(k + 1);
+        if (!top && !bottom) continue;
+        double reach = v(k);
+        const double w0 = w(k - 1), w1 = w(k), w2 = w(k + 1);
+        if (w0 != w1 && w1 != w2 && w0 != w2) {
+            const double s01 = (v(k) - v(k - 1)) / (w1 - w0), s12 = (v(k + 1) - v(k)) / (w2 - w1);
+            const double c = (s12 - s01) / (w2 - w0);
+            if (c != 0) {
+                const double b = s01 - c * (w0 + w1);  // v = a + b w + c w^2
+                const double wv = -b / (2 * c);
+                reach = v(k) + b * (wv - w1) + c * (wv * wv - w1 * w1);
+            }
+        }
+        const double f = std::log(fixed);
+        if ((top && f >= v(k) && f <= std::max(reach, v(k)) + kBeyondExtreme) ||
+            (bottom && f <= v(k) && f >= std::min(reach, v(k)) - kBeyondExtreme))
+            return false;
+    }
+    std::vector<double> bubble, dew;
+    if (!solverdetail::EnvelopeCrossings(st, Z, e, isobar, fixed, bubble, dew)) return false;
+    std::sort(bubble.begin(), bubble.end());
+    std::sort(dew.begin(), dew.end());
+    if (EtaV <= 0 && !bubble.empty()) return false;
+    if (EtaV >= 1 && !dew.empty()) return false;
+    if (EtaV > 0 && EtaV < 1) {
+        // Between a bubble and a dew point eta(V) takes every value.
+        if (!bubble.empty() && !dew.empty()) return false;
+        const std::vector<double>& c = bubble.empty() ? dew : bubble;
+        if (c.size() % 2 != 0) return false;
+        for (std::size_t k = 0; k < c.size(); k += 2)
+            if (!ExtremeClear(st, isobar, fixed, c[k], c[k + 1], !bubble.empty(), EtaV, Z))
+                return false;
+    }
+    // (Found before for this isobar or isotherm of the feed.)
+    const std::vector<double>& seen = st.work.Envelope.onePhase;
+    for (std::size_t k = 0; k + 1 < seen.size(); k += 2)
+        if (seen[k] == (isobar ? 1.0 : 0.0) && seen[k + 1] == fixed) return true;
+    // Beyond the envelope the feed is one phase: a split of two liquids (a
+    // gap the envelope does not show) would make it unstable there. A liquid
+    // that splits so lies below every critical temperature: there on a grid
+    // as fine as the searches' (10 % in T from their 20 K, 50 % in p), above
+    // on a coarse one; away from the crossings.
+    const int n = st.mix.NumComponents;
+    double tcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i) tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+    std::vector<double> grid;
+    auto span = [&grid](double lo, double hi, double ratio) {
+        const int k = std::max(1, static_cast<int>(std::ceil(std::log(hi / lo) / std::log(ratio))));
+        for (int j = 0; j <= k; ++j)
+            grid.push_back(lo * std::pow(hi / lo, static_cast<double>(j) / k));
+    };
+    if (isobar) {
+        span(20, tcMin, 1.1);
+        span(tcMin, 1.5 * st.mix.TcMax, 1.25);
+    } else {
+        span(1e-3, 1e5, fixed < tcMin ? 1.5 : 3.2);
+    }
+    std::vector<double> all = bubble;
+    all.insert(all.end(), dew.begin(), dew.end());
+    for (const double u : grid) {
+        bool inside = false;
+        for (std::size_t j = 0; j < all.size() && !inside; ++j)
+            inside = std::fabs(std::log(u / all[j])) < 0.05;
+        // (Inside a two-phase range of the envelope the feed splits anyway.)
+        std::size_t below = 0;
+        for (double c : all) below += c < u ? 1 : 0;
+        if (inside || below % 2 != 0) continue;
+        const double T = isobar ? u : fixed, p = isobar ? fixed : u;
+        if (PhaseUnstable(st, T, p, Z, false) && PhaseUnstable(st, T, p, Z, true)) return false;
+    }
+    onePhase = true;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The envelope of the feed: the one kept where it is the feed's under the
+// same model, else (trace) traced and kept; false where there is none to
+// have. The work arrays are left as they were (but for the one kept).
+bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
+                  solverdetail::Envelope& e) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2) return false;
+    std::vector<double> key;
+    if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
+    EnvelopeMemo& memo = st.work.Envelope;
+    const bool kept = memo.key.size() == key.size() &&
+                      std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
+                      memo.params == st.models.BinaryParams;
+    e = solverdetail::Envelope{};
+    const std::size_t stride = static_cast<std::size_t>(st.mix.NumComponents) + 5;
+    if (kept) {
+        e.closed = memo.closed;
+        for (std::size_t k = 0; k + stride <= memo.points.size(); k += stride)
+            e.points.push_back({memo.points[k], memo.points[k + 1], memo.points[k + 2] != 0,
+                                std::vector<double>(memo.points.begin() + k + 3,
+                                                    memo.points.begin() + k + stride)});
+        return true;
+    }
+    if (!trace) return false;
+    WorkArrays before = st.work;
+    e = solverdetail::TraceEnvelope(st, Z);
+    st.work = std::move(before);
+    EnvelopeMemo& m = st.work.Envelope;
+    m.key = std::move(key);
+    m.params = st.models.BinaryParams;
+    m.closed = e.closed;
+    m.onePhase.clear();
+    m.points.clear();
+    for (const solverdetail::EnvelopePoint& q : e.points) {
+        if (q.u.size() + 3 != stride) continue;
+        m.points.insert(m.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
+        m.points.insert(m.points.end(), q.u.begin(), q.u.end());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                       const std::vector<double>& Z, bool trace) {
+    if (!(fixed > 0)) return false;
+    solverdetail::Envelope e;
+    if (!FeedEnvelope(st, Z, trace, e)) return false;
+    WorkArrays before = st.work;
+    bool onePhase = false;
+    const bool none = NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase);
+    st.work = std::move(before);
+    if (onePhase) {
+        // Kept for the next call on the same line (a few of them).
+        constexpr std::size_t kKeptLines = 8;
+        std::vector<double>& seen = st.work.Envelope.onePhase;
+        if (seen.size() >= 2 * kKeptLines) seen.erase(seen.begin(), seen.begin() + 2);
+        seen.insert(seen.end(), {what == SplitSought::T ? 1.0 : 0.0, fixed});
+    }
+    return none;
+}
+
+std::vector<std::pair<double, double>> EnvelopeRanges(ThermoState& st, SplitSought what,
+                                                      double fixed, const std::vector<double>& Z) {
+    std::vector<std::pair<double, double>> r;
+    solverdetail::Envelope e;
+    if (!(fixed > 0) || !FeedEnvelope(st, Z, true, e) || !e.closed) return r;
+    std::vector<double> bubble, all;
+    {
+        WorkArrays before = st.work;
+        const bool ok =
+            solverdetail::EnvelopeCrossings(st, Z, e, what == SplitSought::T, fixed, bubble, all);
+        st.work = std::move(before);
+        if (!ok) return r;
+    }
+    all.insert(all.end(), bubble.begin(), bubble.end());
+    std::sort(all.begin(), all.end());
+    for (std::size_t k = 0; k + 1 < all.size(); k += 2) r.emplace_back(all[k], all[k + 1]);
+    return r;
+}
+
+}  // namespace flashdetail
+
+}  // namespace thermo

@@ -1,0 +1,300 @@
+// phi-phi answers beside the mixture critical point against the textbook
+// cubic of cubic_reference.h (the engine's 32-bit critical data; nothing of
+// the engine): bubble temperatures in the window of a few kelvin between
+// where the liquid boils on heating and where, past the largest bubble
+// pressure, it boils on cooling (Newton on equal fugacities, the liquid
+// stable just below and unstable just above); the isothermal flash of
+// ethane / n-decane; p(T, eta) where eta(V) dips between the grid
+// pressures of the scan; and calls without an answer beyond the feed's
+// envelope. Each feed exact and as the windows keep it (32-bit).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "phiphi_binary_state.h"
+#include "stability_scan_reference.h"
+#include "thermo/eos/eos.h"
+#include "thermo/solvers/solvers.h"
+
+namespace criticalwindow {
+
+using namespace thermo;
+
+struct Binary {
+    bool pr;
+    cubicref::Comp a, b;
+    double kij, ma, mb;
+};
+
+const Binary kPropaneOctaneSrk{false, {369.83, 4248, 0.152}, {568.7, 2490, 0.399}, 0, 44.097,
+                               114.23};
+const Binary kNitrogenMethane{true,  {126.2, 3398, 0.037}, {190.56, 4599, 0.011}, 0.0311, 28.013,
+                              16.043};
+const Binary kEthaneHeptane{true, {305.32, 4872, 0.099}, {540.2, 2740, 0.35}, 0.01, 30.07, 100.2};
+const Binary kCO2Cyclohexane{true, {304.12, 7374, 0.225}, {553.5, 4073, 0.211}, 0.105, 44.01,
+                             84.16};
+const Binary kEthaneDecane{true, {305.32, 4872, 0.099}, {617.7, 2110, 0.49}, 0, 30.07, 142.285};
+const Binary kMethaneButaneSrk{false, {190.56, 4599, 0.011}, {425.12, 3796, 0.2}, 0, 16.043, 58.12};
+
+ThermoState State(const Binary& b) {
+    ThermoState st = phiphitest::BinaryState(b.pr, b.a, b.b);
+    st.models.BinaryParams(1, 1, 2) = b.kij;
+    st.mix.MolarMass[1] = static_cast<float>(b.ma);
+    st.mix.MolarMass[2] = static_cast<float>(b.mb);
+    return st;
+}
+
+cubicref::Comp Single(const cubicref::Comp& c) {
+    return {static_cast<float>(c.Tc), static_cast<float>(c.pc), static_cast<float>(c.omega)};
+}
+
+cubicref::Mixture Reference(const Binary& b) {
+    cubicref::Mixture m;
+    m.pr = b.pr;
+    m.comps = {Single(b.a), Single(b.b)};
+    m.kij = {{0, b.kij}, {b.kij, 0}};
+    return m;
+}
+
+using phiphitest::ExactAndSingle;
+
+// The reference's bubble temperature of the liquid x2 at p from the start
+// (T0, y20), and whether the liquid boils there on heating: stable 0.02 K
+// below, unstable 0.25 K above (closer to the point the dip below the plane
+// is too shallow for the scan's trial phases).
+struct RefBubble {
+    bool ok = false, onHeating = false;
+    double T = 0, y2 = 0;
+};
+RefBubble ReferenceBubbleT(const cubicref::Mixture& m, double p, double x2, double T0, double y20) {
+    RefBubble r;
+    binref::State s{T0, p, x2, y20};
+    if (!binref::Split(scanref::LnK(m), true, x2, 0.0, s) || !scanref::Distinct(s.y2, x2)) return r;
+    r.ok = true;
+    r.T = s.T;
+    r.y2 = s.y2;
+    r.onHeating = !scanref::Unstable(scanref::FeedTpd(m, s.T - 0.02, p, x2), x2) &&
+                  scanref::Unstable(scanref::FeedTpd(m, s.T + 0.25, p, x2), x2);
+    return r;
+}
+
+// Liquids whose bubble temperature lies beside the mixture critical point
+// (the pressures are the engine's bubble pressures at the temperatures
+// named): BubblePointT and T(p, eta 0) give the temperature where the
+// liquid first boils on heating. Ethane / n-heptane x1 0.15 and CO2 /
+// cyclohexane x1 0.1 also boil on cooling some kelvin higher (528.906 K,
+// 543.742 K), past their largest bubble pressure.
+TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
+    struct Case {
+        const Binary* b;
+        const char* name;
+        double x1, p, T0, y10;
+    };
+    const Case cases[] = {
+        {&kPropaneOctaneSrk, "propane/n-octane", 0.34, 4095.746998024, 530, 0.45},
+        {&kPropaneOctaneSrk, "propane/n-octane", 0.66, 5758.845063143, 480.7, 0.73},
+        {&kNitrogenMethane, "N2/methane", 0.35, 5097.872535725, 170, 0.3825},
+        {&kEthaneHeptane, "ethane/n-heptane", 0.80, 8766.856958427, 400, 0.8363},
+        {&kEthaneHeptane, "ethane/n-heptane", 0.15, 3648.134534579, 520, 0.3},
+        {&kCO2Cyclohexane, "CO2/cyclohexane", 0.082, 5000, 544.2, 0.117},
+        {&kCO2Cyclohexane, "CO2/cyclohexane", 0.0825, 5000, 543.4, 0.117},
+        {&kCO2Cyclohexane, "CO2/cyclohexane", 0.10, 5233.245987408, 540, 0.161},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " x1 " + std::to_string(c.x1));
+        const cubicref::Mixture m = Reference(*c.b);
+        const RefBubble ref = ReferenceBubbleT(m, c.p, 1 - c.x1, c.T0, 1 - c.y10);
+        ASSERT_TRUE(ref.ok);
+        ASSERT_TRUE(ref.onHeating);
+        for (const std::vector<double>& x : ExactAndSingle(c.x1)) {
+            ThermoState st = State(*c.b);
+            double T = 0, VL = 0, VV = 0;
+            short warn = 0;
+            std::vector<double> K(3, 0.0);
+            const double Tb =
+                BubblePointT(st, c.p, x, T, std::vector<double>(3, 0.0), warn, K, VL, VV);
+            EXPECT_NEAR(Tb, ref.T, 2e-5);
+            EXPECT_NEAR(K[2] * x[2] / (K[1] * x[1] + K[2] * x[2]), ref.y2, 1e-6);
+            ThermoState s2 = State(*c.b);
+            double t0 = 0;
+            const float Te = CalcTFromPEta(s2, c.p, 0, x, t0, std::vector<double>(3, 0.0));
+            EXPECT_NEAR(Te, ref.T, 1e-4);
+        }
+    }
+}
+
+// A liquid just leaner in CO2 has no bubble point at 5000 kPa: its bubble
+// pressure peaks below it (x1 0.0818: 4999.1 kPa near 545 K).
+TEST(CriticalWindow, NoBubbleTemperatureAboveTheLargestBubblePressure) {
+    const cubicref::Mixture m = Reference(kCO2Cyclohexane);
+    const std::vector<double> x{0.0818, 1 - 0.0818};
+    double pMax = 0;
+    std::vector<double> y{0.117, 0.883};
+    for (double T = 543; T <= 547; T += 0.25) pMax = std::max(pMax, m.BubbleP(T, x, 4990, y));
+    ASSERT_LT(pMax, 5000);
+    ASSERT_GT(pMax, 4995);
+    for (const std::vector<double>& xs : ExactAndSingle(0.0818)) {
+        ThermoState st = State(kCO2Cyclohexane);
+        double T = 0, VL = 0, VV = 0;
+        short warn = 0;
+        std::vector<double> K(3, 0.0);
+        EXPECT_EQ(BubblePointT(st, 5000, xs, T, std::vector<double>(3, 0.0), warn, K, VL, VV), 0);
+    }
+}
+
+// Propane / n-pentane / n-octane 0.3 / 0.3 / 0.4, PR: at 4,315.741 kPa the
+// liquid boils on heating at 506.885 K; its bubble pressure peaks at
+// 4,319.4 kPa near 508.5 K and is 4,315.741 kPa again at 510 K, where the
+// liquid boils on cooling. The reference: bubble pressures by substitution,
+// the temperature bisected on the rising side.
+TEST(CriticalWindow, TernaryBubbleTemperatureBesideItsCriticalPoint) {
+    const cubicref::Comp c[3] = {Single({369.83, 4248, 0.152}), Single({469.7, 3370, 0.252}),
+                                 Single({568.7, 2490, 0.399})};
+    cubicref::Mixture m;
+    m.comps = {c[0], c[1], c[2]};
+    m.kij.assign(3, std::vector<double>(3, 0.0));
+    const std::vector<double> x{0.3, 0.3, 0.4};
+    auto pb = [&](double T) {
+        std::vector<double> y{0.45, 0.3, 0.25};
+        return m.BubbleP(T, x, 4200, y);
+    };
+    for (double p : {4239.457698205, 4302.835009, 4315.741211}) {
+        SCOPED_TRACE(p);
+        double lo = 490, hi = 508;
+        ASSERT_LT(pb(lo), p);
+        ASSERT_GT(pb(hi), p);
+        while (hi - lo > 1e-8) ((pb(0.5 * (lo + hi)) < p) ? lo : hi) = 0.5 * (lo + hi);
+        ThermoState st;
+        ReDimComponentArrays(st, 3);
+        st.mix.NumComponents = 3;
+        AllocPureEosArrays(st);
+        AllocBinaryEosArrays(st);
+        for (int i = 1; i <= 3; ++i) {
+            st.mix.CriticalTemperature[i] = static_cast<float>(c[i - 1].Tc);
+            st.mix.CriticalPressure[i] = static_cast<float>(c[i - 1].pc);
+            st.mix.AcentricFactor[i] = static_cast<float>(c[i - 1].omega);
+            st.mix.TcMax = std::max<double>(st.mix.TcMax, st.mix.CriticalTemperature[i]);
+        }
+        st.models.PhiPhiConcept = kTrue;
+        st.models.EosCode = kEosPR;
+        st.models.MixingRuleCode = kMixVdW;
+        short err = 0;
+        SetPureEosConstants(st, kEosPR, err);
+        st.work.BinaryX.assign(4, 0.0);
+        const float a = 0.3f, b = 0.3f, d = 0.4f;
+        const double s = static_cast<double>(a) + b + d;
+        for (const std::vector<double>& xs :
+             {std::vector<double>{0, 0.3, 0.3, 0.4}, std::vector<double>{0, a / s, b / s, d / s}}) {
+            ThermoState s1 = st;
+            double T = 0, VL = 0, VV = 0;
+            short warn = 0;
+            std::vector<double> K(4, 0.0);
+            EXPECT_NEAR(BubblePointT(s1, p, xs, T, std::vector<double>(4, 0.0), warn, K, VL, VV),
+                        0.5 * (lo + hi), 2e-5);
+            ThermoState s2 = st;
+            double t0 = 0;
+            EXPECT_NEAR(CalcTFromPEta(s2, p, 0, xs, t0, std::vector<double>(4, 0.0)),
+                        0.5 * (lo + hi), 1e-4);
+        }
+    }
+}
+
+// Ethane / n-decane, PR: the flash reaches the equilibrium of the textbook
+// cubic (Omega_a, Omega_b from the critical conditions; the rounded 0.45724
+// and 0.07780 move eta(V) of these feeds by up to 5e-4).
+TEST(CriticalWindow, EthaneDecaneFlashAtEquilibrium) {
+    const cubicref::Mixture m = Reference(kEthaneDecane);
+    const double cases[3][3] = {
+        {0.0778061224, 597.47, 2000}, {0.445045045, 517.68, 1000}, {0.283997253, 564.65, 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        double etaRef = 0;
+        std::vector<double> xr, yr;
+        ASSERT_TRUE(cubicref::Flash(m, c[1], c[2], {c[0], 1 - c[0]}, etaRef, xr, yr));
+        for (const std::vector<double>& z : ExactAndSingle(c[0])) {
+            ThermoState st = State(kEthaneDecane);
+            const float eta = CalcEtaFromTP(st, c[1], c[2], z);
+            EXPECT_NEAR(eta, etaRef, 1e-7);
+            const std::vector<double> x{st.work.LiquidComposition[1], st.work.LiquidComposition[2]},
+                y{st.work.VapourComposition[1], st.work.VapourComposition[2]};
+            const std::vector<double> l = m.LnPhi(c[1], c[2], x, false),
+                                      v = m.LnPhi(c[1], c[2], y, true);
+            for (int i = 0; i < 2; ++i)
+                EXPECT_LT(std::fabs(std::log(x[i]) + l[i] - std::log(y[i]) - v[i]), 1e-9);
+        }
+    }
+}
+
+// Ethane / n-heptane, z1 0.7, 453.158 K (above the feed's critical
+// temperature): eta(V) falls from 1 at the lower dew pressure to 0.829 near
+// 7 MPa and rises again; eta(V) 0.849113405 at 6,000 kPa lies between the
+// scan's grid pressures 5,623 and 10,000 kPa.
+TEST(CriticalWindow, PressureOfAVaporisedFractionWhereEtaDips) {
+    const cubicref::Mixture m = Reference(kEthaneHeptane);
+    const double T = 453.15835924501647;
+    for (double eta : {0.849113405, 0.85, 0.9}) {
+        SCOPED_TRACE(eta);
+        double e0 = 0;
+        std::vector<double> x0, y0;
+        ASSERT_TRUE(cubicref::Flash(m, T, eta < 0.88 ? 6000 : 4800, {0.7, 0.3}, e0, x0, y0));
+        binref::State s{T, eta < 0.88 ? 6000.0 : 4800.0, x0[1], y0[1]};
+        ASSERT_TRUE(binref::Split(scanref::LnK(m), false, 0.3, eta, s));
+        for (const std::vector<double>& z : ExactAndSingle(0.7)) {
+            ThermoState st = State(kEthaneHeptane);
+            EXPECT_NEAR(CalcPFromTEta(st, T, eta, z), s.p, 2e-6 * s.p);
+        }
+    }
+}
+
+// Methane / n-butane, SRK, z1 0.5: at 14 MPa (above the cricondenbar, 10.87
+// MPa) the feed is one phase at every temperature; at 10 MPa the isobar
+// meets only bubble points (303.09 K on heating, 374 K on cooling) with
+// eta(V) at most about 0.26 between them; at 400 K (above the cricondentherm,
+// 385.8 K) it is one phase at every pressure. None has a T or p of eta(V)
+// 0.5 or 1; the same state then answers where there is an answer as a
+// fresh one does.
+TEST(CriticalWindow, NoneBeyondTheEnvelope) {
+    const cubicref::Mixture m = Reference(kMethaneButaneSrk);
+    for (double T = 150; T <= 600; T += 15)
+        ASSERT_FALSE(scanref::Unstable(scanref::FeedTpd(m, T, 14000, 0.5), 0.5)) << T;
+    for (double lnp = std::log(10.0); lnp <= std::log(50000.0); lnp += 0.25)
+        ASSERT_FALSE(scanref::Unstable(scanref::FeedTpd(m, 400, std::exp(lnp), 0.5), 0.5));
+    double etaMax = 0;
+    for (double T = 304; T <= 373; T += 3) {
+        double e = 0;
+        std::vector<double> x, y;
+        if (cubicref::Flash(m, T, 10000, {0.5, 0.5}, e, x, y)) etaMax = std::max(etaMax, e);
+    }
+    ASSERT_GT(etaMax, 0.05);
+    ASSERT_LT(etaMax, 0.3);
+    // Cooled from 450 K at 10 MPa the feed first splits at 374 K into a
+    // lighter phase: a bubble point, no dew point.
+    const scanref::Change ch = scanref::FirstChange(m, 10000, 0.5, 450, 300, 1.005);
+    ASSERT_TRUE(ch.found);
+    const double M[2] = {16.043, 58.12};
+    ASSERT_LT(scanref::MassDensity(m, M, ch.T, 10000, ch.x2),
+              scanref::MassDensity(m, M, ch.T, 10000, 0.5));
+    for (const std::vector<double>& z : ExactAndSingle(0.5)) {
+        ThermoState st = State(kMethaneButaneSrk);
+        const std::vector<double> y0(3, 0.0);
+        for (double p : {14000.0, 10000.0})
+            for (double eta : {0.5, 1.0}) {
+                double t0 = 0;
+                EXPECT_EQ(CalcTFromPEta(st, p, eta, z, t0, y0), 0.0f) << p << " " << eta;
+            }
+        for (double eta : {0.5, 1.0}) EXPECT_EQ(CalcPFromTEta(st, 400, eta, z), 0.0f) << eta;
+        for (double eta : {0.0, 0.5, 1.0}) {
+            ThermoState fresh = State(kMethaneButaneSrk);
+            double t0 = 0, t1 = 0;
+            EXPECT_EQ(CalcTFromPEta(st, 5000, eta, z, t0, y0),
+                      CalcTFromPEta(fresh, 5000, eta, z, t1, y0));
+            EXPECT_EQ(CalcPFromTEta(st, 300, eta, z), CalcPFromTEta(fresh, 300, eta, z));
+        }
+        double t0 = 0;
+        EXPECT_NEAR(CalcTFromPEta(st, 10000, 0, z, t0, y0), 303.09, 0.01);
+    }
+}
+
+}  // namespace criticalwindow
