@@ -76,10 +76,9 @@ namespace {
 
 // Whether GM'' is negative at one of a few liquids (logarithmic towards
 // both pure components, every 0.05 between): a concave stretch that the
-// Newton search for a zero of GM'' from x2 0.999 can miss (water / propane,
-// UNIFAC, 149 K: its steps leave the range). Near an upper critical
-// solution point the stretch is narrower than the grid (ethanol / n-pentane,
-// modified UNIFAC, 254.8 K: 0.624 ... 0.638): GM'' is then minimised by
+// Newton search for a zero of GM'' from x2 0.999 can miss (where its steps
+// leave the range). Near an upper critical solution point the stretch is
+// narrower than the grid (about 0.01 wide): GM'' is then minimised by
 // golden sections about the grid's lowest liquid, down to a stretch of
 // 1e-4 (the depth of a gap goes with the fourth power of its width: that
 // one lies some 1e-17 RT below its tangent).
@@ -244,8 +243,8 @@ struct Mu {
 };
 
 // How far ln(x_i gamma_i) of a liquid given by x2 may be off by the rounding
-// of 1 - x2 alone: eps / x1 next to x2 = 1 (the water in liquid ethane at
-// 127 K, x1 2e-9, has 1e-7).
+// of 1 - x2 alone: eps / x1 next to x2 = 1 (a trace x1 of 2e-9 has some
+// 1e-7).
 double MuResolution(double x2) {
     return 4 * std::numeric_limits<double>::epsilon() / std::min(x2, 1.0 - x2);
 }

@@ -18,8 +18,8 @@ constexpr double kMaxExponent = 700.0;  // exp() of more would overflow a double
 constexpr int kE = kUnifacMaxEntries + 1;
 constexpr int kC = kMaxComponents + 1;
 
-// Main-group pairs whose published parameter may be exactly 0: water / diol
-// (7, 31) and CCl2 / CCl3 (22, 23).
+// Main-group pairs whose published parameter may be exactly 0: 7 / 31
+// (H2O / DOH) and 22 / 23 (CCl2 / CCl3).
 bool ZeroAllowed(int n, int m) {
     if (n > m) std::swap(n, m);
     return (n == 7 && m == 31) || (n == 22 && m == 23);

@@ -24,9 +24,9 @@ using namespace bubbledetail;
 namespace {
 
 // First component whose mole fraction is exactly 1 while every other is 0,
-// or 0. (Beside 1, a fraction below 1e-16 still counts: a liquid of water
-// with n-heptane at 1e-16 boils at 1 kPa at 263 K where water alone needs
-// 0.22 kPa.)
+// or 0. (Beside 1, a fraction below 1e-16 still counts: a trace of a
+// component the liquid hardly dissolves may raise its bubble pressure
+// several times above the pure component's vapour pressure.)
 int PureComponent(const std::vector<double>& x, int n) {
     for (int i = 1; i <= n; ++i) {
         if (At(x, i) != 1.0) continue;
@@ -68,11 +68,12 @@ bool AboveEveryTc(const ThermoState& st, double T) {
 // liquids x(t) = pure + t (x - pure), t from 1e-6 of the way to 1, by
 // Newton steps on the whole equilibrium (CriticalNewton) at each; a step
 // that does not converge is shortened. Just below the component's critical
-// pressure the bubble point's phases differ little (methane in propane at
-// 4250 kPa, x1 = 0.001: V_V/V_L = 1.12, y1 - x1 = 1e-4), the substitutions
+// pressure the bubble point's phases differ little (at 1e-3 of the other
+// component: molar volumes 12 % apart, y - x of 1e-4), the substitutions
 // of the other tries fall onto the trivial solution, and the bubble
-// temperature falls steeply with x (by 0.17 K up to x1 = 0.001), so that
-// the saturation point itself is no start. 0 when there is none.
+// temperature falls steeply with x (by tenths of a kelvin within 1e-3 of
+// the pure component), so that the saturation point itself is no start. 0
+// when there is none.
 // With from > 0 the way starts at that component whatever its fraction: the
 // last tries, from the component of the highest and of the lowest critical
 // temperature, for a liquid beside the critical point whose substitutions
@@ -626,9 +627,9 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
 }
 
 // phi-phi check of a first try's result: where pb(T) falls through p the
-// liquid is two-phase just below (water / CCl4, SRK, 95 % water, 10 MPa:
-// 548.59 K, where the liquid boils only at 568.55 K): the point where it
-// rises, if there is one; else the result stays with its phases.
+// liquid is two-phase just below (it splits on cooling, and boils on
+// heating only some kelvin higher up): the point where pb(T) rises through
+// p, if there is one; else the result stays with its phases.
 void RisingSideOfTheFall(ThermoState& st, double p, const std::vector<double>& x, double& result,
                          std::vector<double>& K, double& VL, double& VV) {
     if (!BoilsJustBelow(st, x, p, result, K)) return;
@@ -636,9 +637,9 @@ void RisingSideOfTheFall(ThermoState& st, double p, const std::vector<double>& x
     const std::vector<double> Kf = K, vf = vc;
     const double VLf = VL, VVf = VV;
     double rise = BubbleTFromIsotherms(st, x, p, K, VL, VV);
-    // The isotherms from far below may end where the liquid splits
-    // (water / 1-butanol, SRK, 95 % water: no bubble point of the liquid
-    // from 330 to 430 K): once more from the point found.
+    // The isotherms from far below may end where the liquid splits (it may
+    // have no bubble point over a hundred kelvin below the point found):
+    // once more from the point found.
     if (!(rise > 0)) rise = BubbleTFromIsotherms(st, x, p, K, VL, VV, 1.06 * 1.06 * result);
     if (rise > 0) {
         result = rise;
@@ -803,9 +804,7 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     if (!(result > 0)) result = BubbleRetry(st, x, false, T, 0, K, VL, VV, nullptr, &gasBelow);
     // The way along the bubble points from a pure component. Beside the
     // critical region the way from one end may meet a critical point or a
-    // gap of two liquids before x (water / p-xylene, PR, 577.6 K, x1 0.81:
-    // 10412.8 kPa from p-xylene, where the way from water ends at x1
-    // 0.988): the way from the other end too.
+    // gap of two liquids before x: the way from the other end too.
     const int high = HighestIndex(st.mix.CriticalTemperature, n);
     const int low = LowestIndex(st.mix.CriticalTemperature, n);
     if (!(result > 0) && (dense || gasBelow))

@@ -154,7 +154,7 @@ namespace {
 // Whether the liquid x may have a bubble point at which it is already
 // unstable: beside its critical point (ln K spread below 0.2) or above the
 // critical pressure of one of its components (a gas dissolved in a heavy
-// liquid: CO2 / n-decane at 310.9 K, N2 / n-hexane).
+// liquid).
 bool MayBoilUnstable(const ThermoState& st, const std::vector<double>& x,
                      const std::vector<double>& K, double p) {
     const int n = st.mix.NumComponents;
@@ -169,10 +169,11 @@ bool MayBoilUnstable(const ThermoState& st, const std::vector<double>& x,
 namespace bubbledetail {
 
 // A bubble point (T at the fixed p, or p at the fixed T) at which the liquid
-// is already unstable is a root beyond where it boils (CO2 / n-decane, PR,
-// kij 0.114, x1 0.85 at 310.9 K: 7,727 kPa, where a vapour of x1 0.949
-// lies below its tangent plane; decompressed, it first boils at 8,281
-// kPa). The point is moved to where the liquid's stability changes: in p
+// is already unstable is a root beyond where it boils (a gas dissolved in
+// a heavy liquid above the gas's critical pressure: at the lower root of
+// sum x K = 1 a phase richer in the gas lies below the liquid's tangent
+// plane; decompressed from above, the liquid first boils some 7 % higher
+// up). The point is moved to where the liquid's stability changes: in p
 // the nearest above (decompressed it boils there); in T the nearest below
 // (it boils on heating), else above (stable only above, it boils on
 // cooling). Where there is none (a liquid inside a gap of two liquids) the
@@ -182,8 +183,8 @@ void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar
     if (!MayBoilUnstable(st, x, K, isobar ? fixed : v)) return;
     const double T = isobar ? v : fixed, p = isobar ? fixed : v;
     // A phase of lower Gibbs energy lies between the liquid and its vapour
-    // (CO2 / n-decane: x1 0.949 between 0.85 and 0.996); looked for on that
-    // line first, the full test only where one is seen.
+    // on the line that joins them; looked for there first, the full test
+    // only where one is seen.
     const int n = st.mix.NumComponents;
     double sk = 0;
     for (int i = 1; i <= n; ++i) sk += x[i] * K[i];
@@ -195,10 +196,9 @@ void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar
         between.push_back(w);
     }
     // Past the incipient phase too, towards the component it is richest in:
-    // where that phase is the second root of the bubble equation (CO2 /
-    // n-decane, x1 0.82 at 310 K: 7,421 kPa with x1 0.949 in the
-    // "vapour"), the phase below the plane is the vapour beyond it (x1
-    // 0.997).
+    // where that phase is the second root of the bubble equation (a dense
+    // "vapour" between the liquid and the true vapour), the phase below the
+    // plane is the vapour beyond it, nearly the pure component.
     int richest = 1;
     for (int i = 2; i <= n; ++i)
         if (K[i] > K[richest]) richest = i;

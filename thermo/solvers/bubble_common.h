@@ -25,10 +25,9 @@ enum class Boils { No, Near, At };
 // the equilibrium equations only at third order in ln K. Pairs closer than
 // this satisfy them to the resolution of the 64-bit fugacity coefficients
 // (about 1e-14) also beyond the critical composition, where there is no
-// bubble point (methane / propane at 9000 kPa: x1 = 0.841 with a spread of
-// 2.5e-4, past 0.84077); the real ones there lie within 4e-5 in x of the
-// critical point. Such a pair is one phase: the curve ends at the critical
-// point to that resolution.
+// bubble point (a spread of 2.5e-4 at 2e-4 in x past it); the real ones
+// lie within about 4e-5 in x of the critical point. Such a pair is one
+// phase: the curve ends at the critical point to that resolution.
 constexpr double kResolvedLnK = 5e-4;
 
 // Key of a phi-phi calculation under the classical mixing rule: the

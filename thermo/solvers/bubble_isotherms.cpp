@@ -15,17 +15,16 @@ namespace {
 
 // Last try of a phi-phi bubble temperature: the bubble pressure of the
 // liquid as a function of T crosses p there. Near a mixture's critical line
-// the bubble pressure hardly changes with T (methane / n-decane, x1 = 0.8,
-// PR kij 0.05: 34.9 MPa at 250 K, 37.0 MPa at 311 and 344 K), so that sum
-// x K of one vapour barely moves along the isobar and its secant runs off
-// the root. In phases: the grid from a low temperature up in steps of 6 %
-// to the first rise of pb(T) through p between two isotherms with a bubble
-// point (with the end of the isotherms' bubble points searched where they
-// stop); beside a maximum of pb(T) just below p, the maximum refined; then
-// regula falsi in T and a Newton finish on the whole equilibrium at p. Each
-// isotherm by Newton steps from the last one's point; BubblePointP, which
-// settles an isotherm from several starts, only where that fails on the
-// grid.
+// the bubble pressure hardly changes with T (by a few per cent over a
+// hundred kelvin), so that sum x K of one vapour barely moves along the
+// isobar and its secant runs off the root. In phases: the grid from a low
+// temperature up in steps of 6 % to the first rise of pb(T) through p
+// between two isotherms with a bubble point (with the end of the isotherms'
+// bubble points searched where they stop); beside a maximum of pb(T) just
+// below p, the maximum refined; then regula falsi in T and a Newton finish
+// on the whole equilibrium at p. Each isotherm by Newton steps from the last
+// one's point; BubblePointP, which settles an isotherm from several starts,
+// only where that fails on the grid.
 class IsothermSearch {
 public:
     IsothermSearch(ThermoState& st, const std::vector<double>& x, double p, std::vector<double>& K)
@@ -97,10 +96,10 @@ private:
     }
 
     // Heated at p, the liquid boils where pb(T) rises through p; where it
-    // falls through p the liquid is two-phase below that temperature
-    // (methane / n-decane, x1 = 0.8, 34.9 MPa: pb(T) falls through p at
-    // 206.06 K, rises through it at 250 K). A fall is the answer only where
-    // pb(T) never rises through p.
+    // falls through p the liquid is two-phase below that temperature (a gas
+    // dissolved in a heavy liquid above the gas's critical pressure: pb(T)
+    // may fall through p tens of kelvin below where it rises through it). A
+    // fall is the answer only where pb(T) never rises through p.
     static bool Crosses(const Point& u, const Point& v) {
         return u.p > 0 && v.p > 0 && u.f < 0 && !(v.f < 0);
     }
@@ -168,9 +167,8 @@ private:
         Point in = prev_;
         double out = T;
         Point before = grid_.size() >= 2 ? grid_[grid_.size() - 2] : Point{};
-        // Newton's steps from the last point may fail short of the end
-        // (water / p-xylene, PR, x1 0.52 at 6,911 kPa: from 574 K at
-        // 582.4 K, where the bubble points go on to 588.4 K): before the
+        // Newton's steps from the last point may fail several kelvin short
+        // of the end (beside the liquid's critical point): before the
         // search stops below the first isotherm without one, its end is
         // settled from the isotherm's own starts (up to 12 times, each
         // success moving the search on: beside the liquid's critical point
@@ -203,17 +201,15 @@ private:
                     walked = true;
                     // The grid isotherm had only Newton's steps from the
                     // last grid point: a walk to it from here in quarters
-                    // (water / p-xylene, SRK, x1 0.86 at 12,100 kPa: the
-                    // bubble points go on from 587.1 K past the grid's
-                    // 588.2 K to 590.2 K).
+                    // (the bubble points may go on past it by a few kelvin).
                     m = Walk(in, T);
                     if (!(m.T > in.T)) m = Point{T, 0, {}, NAN};
                 } else {
                     m = Isotherm(out, in, true);
                 }
-                // (A bubble pressure far from the last one belongs to
-                // another branch: water / p-xylene, SRK, x1 0.33 at 637 K, a
-                // water-rich "vapour" at 3e7 kPa.)
+                // (A bubble pressure more than a factor e from the last
+                // one belongs to another branch: a dense "vapour" of the
+                // other component at a pressure far above the line.)
                 if (m.p > 0 && !(std::fabs(m.f - in.f) < 1)) m.p = 0;
                 if (m.p > 0 && m.T == T) {
                     q = m;
@@ -251,8 +247,7 @@ private:
             // (Where the search did not move on, in is the grid's last
             // point a second time: that pair has the golden section look
             // between the point before and it for a maximum of pb(T) above
-            // p just short of the end: CO2 / n-decane, SRK, kij 0.114, x1
-            // 0.83 at 19,686 kPa, 441.94 K.)
+            // p just short of the end.)
             grid_.push_back(in);
             last_ = in;
             // The end: pb(T) may have its maximum between the last two
@@ -273,9 +268,8 @@ private:
             // (At the end of the bubble points, the liquid's critical
             // point, the end search has already followed a rising pb(T) up
             // to it; a maximum between its last two points, pb(T) falling to
-            // the end, is searched up to the end, within 0.2 % of p: water /
-            // p-xylene, SRK, x1 0.79 at 10,375.7 kPa, 583.5 K between 583.0
-            // and 584.1 K.)
+            // the end, is searched up to the end, within 0.2 % of p: such a
+            // maximum may lie within a kelvin of the end.)
             const Point& top = grid_[i];
             const bool end = grid_[i + 1].end;
             if (!(top.p > 0 && grid_[i - 1].p > 0 && (end || grid_[i + 1].p > 0) && top.f < 0 &&
@@ -297,10 +291,8 @@ private:
         // Between two isotherms with a bubble point a failure of Newton's
         // steps is no end (past the last point before the end of the bubble
         // points the end search has settled them): within 1 % of p a walk
-        // to it in quarters from the nearest point (water / p-xylene, SRK,
-        // x1 0.78 at 10,188.48 kPa: 578.8 K from 575.8 K), within 0.1 % the
-        // isotherm settled from its own starts (PR, x1 0.46 at 6,466.82 kPa:
-        // 586.5 K from 589.5 K).
+        // to it in quarters from the nearest point (a few kelvin away), within
+        // 0.1 % the isotherm settled from its own starts.
         const bool between = !end || T < top.T;
         if (!(r.p > 0) && between && top.f > -1e-2 && from->p > 0) {
             const Point at = Walk(*from, T);
@@ -344,9 +336,9 @@ private:
                 const double curv = (s12 - s01) / (t2 - t0);  // half the second derivative
                 if (curv < 0) {
                     // The slope at t0: taken at t1 (the parabola's own top)
-                    // the estimate falls below p beside the sharp maximum of
-                    // pb(T) near the end of the bubble points (water /
-                    // p-xylene at 578-600 K) and the search stops short.
+                    // the estimate falls below p beside a sharp maximum of
+                    // pb(T) near the end of the bubble points, and the
+                    // search stops short.
                     const double slope = s01 - curv * (t1 - t0);
                     const double peak = f1 - slope * slope / (4 * curv);
                     if (peak < 0.5 * best) break;
@@ -384,7 +376,7 @@ private:
             m = Isotherm(T, T - a.T < b.T - T ? a : b, true);
             // (Between two bubble points the secant of BubblePointP may run
             // off from the neighbour's pressure where it converges from its
-            // own start: SRK, x1 0.51 at 574.1 K from 590.7 K.)
+            // own start.)
             if (!(m.p > 0)) m = Isotherm(T, Point{}, true);
             if (!(m.p > 0)) return 0;
             if (std::fabs(m.f) < 1e-13) break;
@@ -406,9 +398,8 @@ private:
             LnKSpread(x_, k, n_) < kResolvedLnK || !(std::fabs(t - m.T) < 1e-3 * m.T))
             return 0;
         // Far below the start the scan also meets the bubble points of
-        // liquids that form two liquids there (1-butanol / methane, 50 %, 10
-        // kPa: 80 K); the isobar's own iterations never gave those, nor does
-        // this try.
+        // liquids that form two liquids there; the isobar's own iterations
+        // never gave those, nor does this try.
         WorkArrays& w = st_.work;
         const std::vector<double> vapour = w.VapourComposition;
         if (PhaseUnstable(st_, t, p_, x_, false)) return 0;

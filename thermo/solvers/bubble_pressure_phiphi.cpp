@@ -112,15 +112,15 @@ namespace bubbledetail {
 // An isotherm may give a liquid two or three pressures of sum x K = 1; its
 // bubble pressure is the one it is stable just above (decompressed, it
 // boils there). Beside the liquid's critical point the bubble points of
-// its composition turn back in T (water / p-xylene, SRK, x1 0.86 at
-// 590.05 K: 12,054.2 kPa with y1 0.86047, stable below, and 12,103.6 kPa
-// with y1 0.86885); in a gas-gas gap the liquid splits again when
-// compressed (PR, x1 0.97 at 594.25 K: stable from 19.3 to 27.3 MPa). A
-// point where the liquid boils just above is moved: up to where it stops
-// boiling, else down to where it starts, each bracketed by the settled
-// incipient vapour, bisected in ln p and finished by Newton. On success p,
-// K, VL, VV and VapourComposition are the new point's; otherwise they are
-// left as they are.
+// its composition turn back in T: at the lower root, its vapour close to
+// the liquid, the liquid is stable below and boils just above, and the
+// bubble pressure is the root a little higher up; in a gas-gas gap the
+// liquid is stable over a range of pressures and splits again when
+// compressed beyond it. A point where the liquid boils just above is moved:
+// up to where it stops boiling, else down to where it starts, each
+// bracketed by the settled incipient vapour, bisected in ln p and finished
+// by Newton. On success p, K, VL, VV and VapourComposition are the new
+// point's; otherwise they are left as they are.
 void StableAboveBubbleP(ThermoState& st, const std::vector<double>& x, double T, double& p,
                         std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;

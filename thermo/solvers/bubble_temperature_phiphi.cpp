@@ -72,11 +72,10 @@ double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, do
 
 // A liquid of a gas above its critical pressure in a heavy component may
 // dissolve more of the gas the hotter it is: stable at p only above some
-// temperature, it boils on cooling there (N2 / n-hexane, PR, kij 0.15, x1
-// 0.1 at 7,571 kPa: 310.9 K). Where the liquid is unstable at the lightest
-// component's critical temperature, the first temperature above where it
-// is stable, in steps of 5 % up to the largest critical temperature,
-// bracketing the change. 0 when there is none.
+// temperature, it boils on cooling there. Where the liquid is unstable at
+// the lightest component's critical temperature, the first temperature above
+// where it is stable, in steps of 5 % up to the largest critical
+// temperature, bracketing the change. 0 when there is none.
 double BoilsOnCooling(ThermoState& st, const std::vector<double>& x, double p,
                       std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
@@ -160,9 +159,9 @@ double FallFromStability(ThermoState& st, const std::vector<double>& x, double p
 // incipient vapour from Wilson's K-values with sum x K above 1.
 // Tried at 0.98 p, so that a liquid whose pb(T) rises above p only between
 // two probes (p within a few per cent below its largest bubble pressure,
-// beside its own critical point: CO2 / n-decane, SRK, kij 0.114, x1 0.82 at
-// 19.57 MPa, 444.3 to 445.6 K) is seen too. Boiling at p itself needs
-// boiling at 0.98 p: each probe that boils there is tried at p.
+// beside its own critical point, over a kelvin or two) is seen too.
+// Boiling at p itself needs boiling at 0.98 p: each probe that boils there
+// is tried at p.
 // fallBelow, fallAbove (0: none): two neighbouring probes between which
 // the liquid turns unstable at p on cooling.
 // VapourComposition is left as it was.
@@ -199,18 +198,17 @@ Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, dou
     for (double f : {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.75})
         if ((at = probe(f * tcMean))) break;
     // Below its pseudo-critical pressure (sum x pc) a liquid may boil at p
-    // only in a few kelvin below the mean, where its bubble points end
-    // (water / p-xylene, PR, x1 0.6 at 7,691 kPa: 580 to 583.4 K, the mean
-    // 634.6 K): probes 0.5 % apart down to 0.85 times it, each only where
-    // Wilson's bubble pressure reaches half of p.
+    // only in a few kelvin well below the mean, where its bubble points end:
+    // probes 0.5 % apart down to 0.85 times it, each only where Wilson's
+    // bubble pressure reaches half of p.
     double pcMean = 0;
     for (int i = 1; i <= n; ++i) pcMean += x[i] * st.mix.CriticalPressure[i];
     // A liquid stable at p may also split off a lighter phase on cooling,
     // its bubble pressure falling steeply with T from where its bubble
-    // points begin (water / p-xylene, PR, x1 0.98 at 20,340 kPa: two-phase
-    // below 588.0 K; x1 0.97 at 20,411 kPa below 594.0 K): looked for
-    // between the lowest probe and the next one down, or where the
-    // tangent-plane test first sees the liquid unstable.
+    // points begin (a liquid nearly of one component at a pressure close to
+    // that component's critical pressure): looked for between the lowest
+    // probe and the next one down, or where the tangent-plane test first
+    // sees the liquid unstable.
     fallBelow = fallAbove = 0;
     auto fall = [&](double below, double above) {
         if (fallBelow > 0 || !(above > 0)) return;
@@ -231,9 +229,8 @@ Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, dou
         }
         at = probe(T);
         // Beside the liquid's critical point the incipient vapour from
-        // Wilson's K-values falls onto the liquid where it boils (water /
-        // p-xylene, SRK, x1 0.87 at 12,294 kPa: 591.7 K); the tangent-plane
-        // test sees it.
+        // Wilson's K-values falls onto the liquid where it boils; the
+        // tangent-plane test sees it.
         if (!at && r == Boils::No && PhaseUnstable(st, T, 0.98 * p, x, false)) {
             r = Boils::Near;
             tNear = T;

@@ -12,7 +12,8 @@ namespace {
 
 // The ends of the scan: no fluid mixture of the databank condenses below
 // 20 K or above 3,000 K; the pressure from 1e-4 kPa up to where the cubic
-// still has values (a vapour of 0.2 % water in methane condenses at 2 GPa).
+// still has values (a gas with a trace of a component it hardly dissolves
+// may condense only at a few GPa).
 constexpr double kTLow = 20, kTHigh = 3000, kPLow = 1e-4, kPHigh = 1e7;
 
 // Wilson's dew point of Z (sum z_i / K_i = 1): T by bisection of ln T on
@@ -51,10 +52,8 @@ double DewBySearch(ThermoState& st, SplitSought what, double T, double P,
     const bool byT = what == SplitSought::T;
     // u is the sought quantity; the stable side of the vapour lies above the
     // dew temperature and below the dew pressure. The steps are fine: beside
-    // a critical point the feed may be unstable over a few kelvin only
-    // (CO2 / benzene, z1 0.3, 10 MPa: 500 to 506.6 K), below the
-    // cricondentherm over a few per cent of p only (z1 0.8, 443.04 K:
-    // 9,923 to 10,000 kPa).
+    // a critical point the feed may be unstable over a few kelvin only,
+    // below the cricondentherm over less than one per cent of p.
     const double uMin = byT ? kTLow : kPLow, uMax = byT ? kTHigh : kPHigh;
     const double toUnstable = byT ? 1 / 1.005 : 1.01;
     std::vector<double> trial, w;

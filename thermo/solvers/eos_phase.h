@@ -11,18 +11,17 @@
 
 namespace thermo::solverdetail {
 
-// Whether a vapour y with the smaller molar volume than its liquid x at T
-// is a phase of its own: beside the critical point a dense vapour of the
-// smaller molecules (CO2 over n-decane at 344 K and 13.8 MPa: Z 0.423
-// against the liquid's 0.432) is, and so is supercritical methane over
-// n-decane (250 K, 14.4 MPa: V 0.092 against the liquid's 0.115 m3/kmol,
-// but 3.4 co-volumes against 1.2); the vapour of a liquid on the gas root
-// (the phases swapped), one that has run onto the liquid (y = x), or a
-// second liquid is not. The compositions apart by more than 1e-4, the
-// vapour's co-volume sum y b the smaller, its volume per co-volume the
-// larger (the less packed phase), and T above the critical temperature of
-// a component (below every one there is no vapour-liquid critical point,
-// only the split of two liquids).
+// Whether a vapour y with the smaller molar volume than its liquid x at T is
+// a phase of its own: beside the critical point a dense vapour of the
+// smaller molecules (Z a few per cent below the liquid's) is, and so is a
+// supercritical gas over a heavy liquid (a molar volume 20 % below the
+// liquid's, but three times its volume per co-volume); the vapour of a
+// liquid on the gas root (the phases swapped), one that has run onto the
+// liquid (y = x), or a second liquid is not. The compositions apart by more
+// than 1e-4, the vapour's co-volume sum y b the smaller, its volume per
+// co-volume the larger (the less packed phase), and T above the critical
+// temperature of a component (below every one there is no vapour-liquid
+// critical point, only the split of two liquids).
 inline bool DenseVapourOfItsOwn(const ThermoState& st, const double* x, const double* y, int n,
                                 double VL, double VV, double T) {
     if (!(VV > 0)) return false;

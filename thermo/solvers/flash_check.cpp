@@ -239,11 +239,10 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
 // A split found is returned only where it passes SettledVerdict. Where its
 // liquid splits, the split of the same sought quantity from the liquids the
 // stability test gives (phi-phi: the trial below the plane; gamma-phi: the
-// edges of the gap): the flash of ethanol / n-pentane (SRK) at 10 kPa and
-// 261.35 K converges from some starts to an ethanol-rich liquid that
-// splits, eta(V) 0.39, beside the stable split of eta(V) 0.017. "In the
-// gap" only where none of them has a stable liquid; what else fails is
-// none.
+// edges of the gap): beside a gap of two liquids the flash may converge
+// from some starts to a split whose liquid is itself unstable, far from the
+// stable split. "In the gap" only where none of them has a stable liquid;
+// what else fails is none.
 float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
               double EtaV, const std::vector<double>& Feed) {
     const int n = st.mix.NumComponents;

@@ -175,7 +175,8 @@ namespace flashdetail {
 // incipient liquid at the unstable end settle the dew point inside the
 // bracket. The searches above start from the feed's bubble point or from
 // Wilson's K-values alone and miss a dew point with no bubble point below
-// it (water under nitrogen) or one whose liquid Wilson does not know.
+// it (a gas over a liquid that hardly dissolves it) or one whose liquid
+// Wilson does not know.
 // 0 where there is none; kFeedInMiscibilityGap where the feed is a liquid
 // whose second liquid no step settles.
 float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
@@ -283,10 +284,8 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
         if (!(T > 0)) continue;
         // The feed is unstable at lo: the dew point lies above it. It may
         // lie above hi too: where the incipient liquid lies little below the
-        // plane the test's trials converge slowly and miss it, up to a few
-        // kelvin below the dew point (water / n-hexane at 10 MPa: 574.5
-        // against 577.36 K; n-decane / nitrogen at 10 MPa: 593.7 against
-        // 602.5 K).
+        // plane the test's trials converge slowly and miss it, up to several
+        // kelvin below the dew point.
         if (T > lo - 0.5 && T > best) {
             best = T;
             bestK = Ks;

@@ -185,8 +185,8 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
     const SplitPoint start = s;
     if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return static_cast<float>(s.eta);
     // phi-phi: Wilson's K-values know nothing of the mixture; a component
-    // dilute in a liquid it does not mix with (water in a hydrocarbon) has
-    // a K-value far above Wilson's. The feed's own liquid and vapour roots
+    // dilute in a liquid it does not mix with has a K-value far above
+    // Wilson's. The feed's own liquid and vapour roots
     // give that start.
     if (st.models.PhiPhiConcept != 0) {
         // Near the critical point the substitution contracts too slowly to

@@ -92,8 +92,7 @@ bool VapourSplitsAwayFromLiquid(ThermoState& st, double T, double P) {
     std::vector<double> fz, fw, t(static_cast<std::size_t>(n) + 1, 0.0);
     if (!lnF(z, fz)) return false;
     // Far above the rounding of g, below the dip of a feed a few mK inside
-    // the two-phase range beside the critical point (CO2 / n-decane, z1 0.7,
-    // 14 MPa: 6e-10 at 530.2100 K, where it first splits at 530.2164 K).
+    // the two-phase range beside the critical point (6e-10 at 6 mK inside).
     constexpr double kBelow = 1e-10;
     for (double s : {0.003, 0.01, 0.02, 0.04}) {
         bool inside = true;
@@ -126,8 +125,8 @@ float DewWithLighterVapour(ThermoState& st, float r, double T, double P, double 
 
 // phi-phi: whether the split in the work arrays has its vapour the denser
 // phase by mass while each phase has one root (two fluids beside a critical
-// point: nearly pure liquid water at 528 K and 10 MPa, on the only root of
-// its composition, taken as the "vapour" of a fluid rich in n-octane).
+// point: a nearly pure, dense liquid on the only root of its composition,
+// taken as the "vapour" of a lighter fluid rich in the other component).
 // Their names change no fugacity: the split is the same equilibrium with
 // the lighter fluid the vapour and 1 - eta(V).
 bool NamedAgainstDensity(ThermoState& st, double T, double P) {

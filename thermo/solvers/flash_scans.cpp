@@ -17,8 +17,8 @@ namespace flashdetail {
 
 // The material balance of the phases in the work arrays closed at eta, each
 // component in the phase that holds most of it: a trace in the other phase
-// (water at 1e-16 in a vapour of methane over its liquid) keeps its value,
-// where taking a whole phase from the balance would round it away.
+// (a component at 1e-16 in a phase that hardly dissolves it) keeps its
+// value, where taking a whole phase from the balance would round it away.
 void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, double eta) {
     std::vector<double>& x = st.work.LiquidComposition;
     std::vector<double>& y = st.work.VapourComposition;

@@ -92,10 +92,10 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
     WorkArrays& w = st.work;
     // eta(V) - EtaV at ln p; NAN without a split. K gets the flash's K-values.
     // Beside a critical point the flash may call either of two fluids the
-    // vapour, and which one changes with p (water with 5 % n-octane at
-    // 572 K: the lighter, alkane-rich fluid is its "liquid" above about
-    // 15 MPa and its vapour at 10 MPa, where the water-rich liquid has three
-    // roots and is in equilibrium on its smallest). Of two fluids of one
+    // vapour, and which one changes with p (the lighter fluid is its
+    // "liquid" where each fluid has one root, and its vapour at a lower p,
+    // where the denser one has three roots and is in equilibrium on its
+    // smallest). Of two fluids of one
     // root each the lighter by mass is taken as the vapour, as the flash
     // gives it (NamedAgainstDensity): eta(V) is the fraction of one phase
     // all along, and a phase of three roots keeps the root of its

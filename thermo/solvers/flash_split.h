@@ -29,9 +29,9 @@ struct SplitPoint {
 bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, SplitPoint& s);
 
 // 1 + eta (K - 1), at eta 1 K itself: a K-value below the rounding of 1
-// (a dew liquid of almost pure water under nitrogen, where the temperature
-// search brackets ln K_water down to -90) gives z_i / K_i, not a division
-// by zero.
+// (an almost pure dew liquid under a gas, where the temperature search
+// brackets ln K of the condensing component down to -90) gives z_i / K_i,
+// not a division by zero.
 inline double RRDenominator(double eta, double K) { return eta == 1 ? K : 1 + eta * (K - 1); }
 
 // Root eta of sum z_i (K_i - 1) / (1 + eta (K_i - 1)) = 0 between its

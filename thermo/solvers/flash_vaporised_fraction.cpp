@@ -324,9 +324,8 @@ float Settled(ThermoState& st, SplitSought what, double T, double P, double EtaV
 // or p at T, from the liquids beside the unstable liquid of the split found
 // at T and P (GapStartLiquids) and their K-values there, by Newton steps
 // on the whole equilibrium. The answer may lie far from that split (the
-// water-rich liquid of n-hexane / water boils 9 K above the hexane-rich
-// one); that it is an equilibrium with a stable liquid is checked. 0 when
-// there is none.
+// two liquids of a gap may boil several kelvin apart); that it is an
+// equilibrium with a stable liquid is checked. 0 when there is none.
 float StableSplit(ThermoState& st, SplitSought what, double T, double P, double EtaV,
                   const std::vector<double>& Z) {
     const int n = st.mix.NumComponents;
@@ -473,8 +472,8 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     }
     // A liquid feed at its "dew point" is at the edge of a gap of two
     // liquids, unless the feed as a vapour condenses first, on cooling from
-    // above, at a higher temperature (nitrogen with ethane at 1 MPa: 195 K,
-    // where the iterations found the feed a liquid at 84 K).
+    // above, at a higher temperature (the iterations may have found the
+    // feed a liquid far below its dew point).
     if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
         const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
         const float Td = DewByStability(st, P, Z);
@@ -494,8 +493,9 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     }
 
     // At eta 0 the split is the feed's bubble point (as for the pressure):
-    // beside the critical point (a CO2-rich liquid at 10 MPa) the
-    // iterations above may miss the temperature the bubble point found.
+    // beside the critical point (a liquid rich in a component near its
+    // critical temperature) the iterations above may miss the temperature
+    // the bubble point found.
     if (EtaV == 0 && TBubble > 0 && st.models.PhiPhiConcept != 0 &&
         !(T > 0 && std::fabs(T / TBubble - 1) < 1e-6))
         T = BubbleSplitT(st, P, Z, TBubble);

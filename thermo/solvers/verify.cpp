@@ -81,7 +81,8 @@ struct Trial {
 // liquids (phi-phi) also a liquid of each component nearly pure (0.999) on
 // the liquid root: where the component does not mix with the rest, only
 // such a liquid lies below the plane, and the lower root of a trial rich
-// in it is the vapour (water beside n-decane at 10 kPa).
+// in it is the vapour (at a pressure below the component's vapour
+// pressure).
 std::vector<Trial> Trials(const ThermoState& st, double T, double P, const std::vector<double>& x,
                           bool liquids) {
     const int n = st.mix.NumComponents;
