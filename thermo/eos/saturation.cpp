@@ -1,4 +1,12 @@
 // Pure saturation pressure and temperature by Maxwell's equal-area rule.
+// p at T: the secant on the equal-area residual from the start (else from
+// the line through the critical point), where the cubic has three roots;
+// where it has one, the step goes down (liquid-like root) or up
+// (vapour-like), shrinking at each change, inside the bracket of the
+// pressures seen; at most 300 steps. T at p: the same in T above 2 % of pc
+// (steps of at most 1 % of T); below it a march down from Tc, reversing
+// with a tenth of the step at every change of sign of the residual. 0
+// above the critical point or where neither settles.
 #include <cmath>
 
 #include "eos.h"

@@ -1,3 +1,12 @@
+// Liquid-liquid equilibrium of a binary from its Gibbs energy of mixing GM.
+// The spinodal: Newton on GM'' from x2 0.999, a scan of the sign of GM''
+// from both ends (reversing with a tenth of the step); a Gibbs energy with
+// no concave stretch (on a grid, refined by golden section) has no gap.
+// The common tangent by substitution from the spinodal, then Newton on
+// equal ln(x_i gamma_i) and a check that no liquid of a fine grid lies below
+// the tangent. Where the substitution fails or its pair is no stable gap:
+// the pair from the lower convex hull of GM on the grid, checked alike;
+// else no gap, with the message of the first failure.
 #include "thermo/properties/lle.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// Vapour pressures of the pure components by their equation codes, and the
+// saturation temperature at p: explicit where the form allows, else Newton
+// (Wagner from the line through the normal boiling point and the critical
+// point, else 0.8 Tc; Frost-Kalkwarf from its first two terms); 100 steps
+// without convergence, or a temperature outside the equation's range, is a
+// failure with its deviation.
 #include "vapourpressure.h"
 
 #include <cmath>

@@ -1,4 +1,15 @@
 // Binary azeotrope search and three-phase temperature of components 1 and 2.
+// Azeotrope: L = ln(K1/K2) of the bubble point (T or p after the diagram
+// mode) scanned from x2 0.001 in steps of 0.01; at a change of sign the scan
+// turns back with a tenth of the step, down to 1e-6. A scan point without a
+// bubble point ends the search with a message; a scan that leaves (0, 1)
+// finds none, one not closed in within 200 steps fails (Status -1). The
+// kind from the bubble pressure 0.02 beside it.
+// Three-phase temperature: the interval scanned in eighths for a gap of two
+// liquids, then the secant on ln sum K x of the gap's liquid at P, from its
+// bubble temperature (steps of at most 5 K); the answer holds only where
+// both liquids of the gap boil at P (else message E3; E4 where the gap is
+// lost on the way).
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,14 @@
 // Bubble-point temperature and pressure in both model concepts.
+// gamma-phi: p by substitution of p = sum p0 x gamma / Phi, T by the secant
+// of bubble_gamma_phi.cpp. phi-phi, each try only where those before found
+// no point: the secant on ln sum x K; the way along the liquids from the
+// major component; the retry from Wilson's K-values; the ways from the
+// components of the highest (and, for p, lowest) Tc where a dense vapour
+// was seen; for T then the searches where the liquid's stability changes
+// and the bubble points followed up from a lower p (a point of the first
+// tries where pb(T) falls through p goes to where it rises). A point is
+// then moved to where the liquid is stable; a vapour that is the liquid
+// itself is none.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,14 @@
 // Checks of a bubble point found: the trivial solution y = x in its
 // forms, a pair of phases resolved by the numbers, the liquid stable at
 // the point.
+// CheckPoint: phases on one root, or a spread of ln K below kResolvedLnK,
+// are one phase (no point); close phases or a vapour not yet settled are
+// finished by Newton (CriticalNewton), and are none where it fails.
+// MoveToStableSide: a liquid that may boil where it is already unstable
+// (beside its critical point, or above a component's critical pressure) is
+// tested on the line to its vapour first, then by the full tangent-plane
+// test; an unstable one is moved to where its stability changes (in p
+// above; in T below, else above); where there is none the point stays.
 #include <algorithm>
 #include <cmath>
 

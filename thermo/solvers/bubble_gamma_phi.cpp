@@ -1,4 +1,9 @@
-// gamma-phi bubble temperature.
+// gamma-phi bubble temperature: the secant on 1 - sum p0 x gamma / (p Phi)
+// in T, its slope from a probe 0.5 K away (the activity coefficients moved
+// with the probe only below 0.08 K); a step beyond the range of a
+// vapour-pressure equation is halved back towards the last T inside it.
+// A point where T moves by less than 2e-4 K within 20 passes and the
+// residual there is below 1e-4; else 0.
 #include <algorithm>
 #include <cmath>
 

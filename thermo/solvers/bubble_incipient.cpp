@@ -1,5 +1,14 @@
 // The incipient vapour of a liquid by successive substitution, and the
 // retry of a bubble point from Wilson's starts.
+// IncipientVapour: y = x K(x, y) substituted, every fifth pass extrapolated
+// along the dominant eigenvalue of the steps (at most 10 % in K); it ends
+// Converged, Trivial (the vapour fell onto the liquid), Unsettled (500
+// passes) or Failed. BubbleRetry: from Wilson's bubble point, the secant on
+// ln sum x K in ln p (1/T), kept inside the bracket of the points seen; a
+// collapse onto the liquid bounds the bracket on the side its root (liquid-
+// or gas-like) tells. None where the bracket closes without a root, or (p
+// sought) where the liquid is a gas below the first collapse; a point found
+// passes CheckPoint.
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,10 @@
-// phi-phi bubble temperature from the bubble pressures of isotherms.
+// phi-phi bubble temperature from the bubble pressures of isotherms: T
+// where pb(T) rises through p (heated at p, the liquid boils there), for
+// the liquids whose isobar the secants cannot follow. The grid, the end of
+// the bubble points, the maxima refined and the finish are the phases of
+// IsothermSearch below; each isotherm by Newton steps from its neighbour,
+// walked in quarters where those fail, from its own starts last. The point
+// must be a liquid stable at p; else 0.
 #include <algorithm>
 #include <cmath>
 #include <utility>

@@ -1,4 +1,11 @@
 // phi-phi bubble pressure, and the stable side of one found.
+// BubblePPhiPhi: the secant on ln sum x K in p, the vapour substituted at
+// each p (at most 300 passes); a vapour denser than the liquid that is the
+// liquid itself ends it with 0, a converged point passes CheckPoint.
+// StableAboveBubbleP: where the liquid boils just above the point found (a
+// lower root of sum x K = 1), the point moves up to where it stops boiling,
+// else down to where it starts, bisected in ln p and finished by Newton;
+// where that fails the point stays.
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,13 @@
-// Bubble points where the liquid's stability changes (phi-phi).
+// Bubble points where the liquid's stability changes (phi-phi): where the
+// root of sum x K = 1 lies on the unstable side, or the secants miss a point
+// beside the liquid's critical point. StableBeside steps from a point
+// (0.1 %, doubling) to where the tangent-plane test finds the liquid stable;
+// BubbleAtStabilityChange bisects the change in ln T or ln p to 1e-7 and
+// settles the point by Newton (CriticalNewton) from the trial phase below
+// the plane. The point counts only on the stable side, within 5 % of the
+// bracket's stable end, with a vapour as its incipient phase (above twice
+// its co-volume, or a dense vapour of its own) and the liquid stable there;
+// else 0.
 #include "bubble_search.h"
 
 #include <algorithm>

@@ -1,5 +1,10 @@
 // Starts of the bubble-point searches: Wilson's K-values and the ideal
-// solution's bubble temperature.
+// solution's bubble temperature. Wilson's bubble temperature by Newton in
+// 1/T from 1/T = 0 (the sum is convex and falling: no overshoot), 0 where
+// even an infinite T does not boil; the ideal solution's bubble (dew)
+// temperature by steps of 5 % from the lowest saturation temperature and
+// bisection, inside the range where every vapour-pressure equation has a
+// value.
 #include <algorithm>
 #include <cmath>
 

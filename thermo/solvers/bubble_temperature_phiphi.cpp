@@ -1,5 +1,13 @@
 // phi-phi bubble temperature: the secant on the isobar, and the probes
 // and falls along T where the liquid's stability changes.
+// BubbleTPhiPhi: the secant on ln sum x K in T, the vapour substituted at
+// each T (at most 400 passes); phases on one root end it with 0, a
+// converged point passes CheckPoint. Where the first tries find none:
+// BoilsAtProbes tells at a few temperatures whether the liquid boils at p
+// or just below it, and between which two it turns unstable on cooling;
+// FallFromStability settles such a fall; BoilsOnCooling finds where a
+// liquid rich in a gas above the gas's critical pressure turns stable on
+// heating (it boils on cooling there).
 #include <algorithm>
 #include <cmath>
 

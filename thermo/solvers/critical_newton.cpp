@@ -1,3 +1,11 @@
+// Newton iteration of a phi-phi bubble point on ln K_i and ln p (isobar: T)
+// with exact derivatives (dual numbers through the volume roots, which are
+// polished to the last digit): beside the mixture critical point, where
+// successive substitution stalls, and as the finish of every search that
+// brackets a bubble point. Steps at most 0.5 in ln K and 2 % in T (0.1 in
+// ln p), halved rather than go more than halfway towards the trivial
+// solution. It fails, with no rescue of its own, where the vapour falls
+// onto the liquid or the equations do not hold to 1e-9 in 40 steps.
 #include "critical_newton.h"
 
 #include <algorithm>

@@ -1,5 +1,17 @@
 // Dew points of the gamma-phi concept and the liquid in equilibrium with a
 // binary vapour by repeated bubble points.
+// DewPointP at T: the secant on sum y/K - 1 in p with the liquid
+// substituted at each p, from the ideal dew pressure. Where it fails, or its
+// liquid splits, by a model that can split: from the liquids beside the gap
+// and those rich in each component, that iteration and, where it finds no
+// stable liquid, Newton steps on the whole equilibrium; the lowest pressure
+// with a stable liquid. DewPointT at p: the same in T from the mean
+// saturation temperature (the ideal dew temperature where that has no
+// vapour pressures); where it fails: from the gap's liquids, else Newton
+// steps from where it went, else from the liquids rich in each component
+// (the highest stable dew point); none at or above the largest Tc.
+// DewLiquidComposition: x2 of K2(x) x2 = y2 by a substitution step and
+// secant steps, each K2 from a bubble point.
 #include <algorithm>
 #include <cmath>
 

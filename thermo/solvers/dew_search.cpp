@@ -1,4 +1,10 @@
-// phi-phi dew point of a vapour by the scan of its stability.
+// phi-phi dew point of a vapour by the scan of its stability: from
+// Wilson's dew point (else the mean critical data) moved to the stable side,
+// steps of 0.5 % in T (1 % in p) to the first unstable point, bisection to
+// 1e-4 in ln T (ln p), then Newton steps on the whole equilibrium from the
+// trial phase below the plane, started at the unstable end, else at the
+// stable end. The point must lie in the bracket (or up to 10 % in T, a
+// factor 1.5 in p, beyond its stable end) and pass VerifySplit; else 0.
 #include "dew_search.h"
 
 #include <cmath>

@@ -7,7 +7,11 @@
 // specified is the one that moved most on the last step, so the line
 // passes the cricondenbar (T specified), the mixture critical point (a ln K)
 // and the cricondentherm (p) alike. Past the critical point the incipient
-// phase is the denser one: the feed at its dew point.
+// phase is the denser one: the feed at its dew point. The start is the
+// bubble point at a tenth of the lowest critical pressure (Wilson's retry);
+// a step that does not settle, or lands far from the line, is halved; the
+// line ends back at low pressure (closed), below 20 K, above 1e5 kPa or on
+// a step below 1e-4.
 #include "envelope.h"
 
 #include <algorithm>

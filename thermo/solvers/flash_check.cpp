@@ -2,6 +2,11 @@
 // settled to the precision of their numbers, equal fugacities, both phases
 // stable; where the liquid splits, the split sought again from the liquids
 // of the stability test.
+// In order: gamma-phi polishes the split by substitution; VerifySplit
+// judges it; one that fails on its fugacities or its vapour's stability is
+// settled once by Newton steps and judged again. Where its liquid splits,
+// the same quantity from the liquids the stability test gives; "in the
+// gap" only where none of them has a stable liquid, any other failure none.
 #include "flash_common.h"
 
 namespace thermo {

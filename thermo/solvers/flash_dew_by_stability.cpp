@@ -2,6 +2,13 @@
 // temperature at which the feed as a vapour is unstable, the incipient
 // liquid followed beside the mixture's critical point, and whether the
 // feed is itself a liquid.
+// DewByStability: from Wilson's dew point, steps of 10 % to the highest
+// unstable T (down to 20 K), bisection to 0.05 K, then Newton steps (else
+// substitution) from the trial below the plane and from its reflection
+// through the feed, at the unstable end and 3 and 10 K above it. Where none
+// settles: the incipient liquid followed up in steps of 1 K
+// (DewByIncipientLiquid); else a liquid feed is in the gap of two liquids,
+// any other none.
 #include "flash_common.h"
 
 namespace thermo {

@@ -1,6 +1,7 @@
 // phi-phi: a T or p of a vaporised fraction that the feed's phase envelope
 // shows to have no answer, told before the searches that would look for
-// one along the whole range of T or p.
+// one along the whole range of T or p. Where the envelope is not traced, or
+// leaves the answer open, the searches run as before.
 #include <cstring>
 
 #include "bubble_common.h"

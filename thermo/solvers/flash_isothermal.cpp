@@ -1,6 +1,15 @@
 // eta(V) of a feed at T and p: the secant iteration on the Rachford-Rice
 // split function, its second tries from the bubble or dew point, and the
 // split with a stable liquid beside a binary's liquid gap.
+// In order: the secant with the phases substituted at each step (gamma-phi
+// none above the feed's bubble pressure), closed by substitution
+// (SolveSplit) or, gamma-phi, by Newton steps; where it ends nowhere,
+// RetryEta (gamma-phi from the nearer of the bubble and dew points or from
+// the liquid that forms first, phi-phi from Wilson's K-values and the
+// feed's own two roots). A liquid in a gap: a binary's split with a stable
+// liquid through the feed, else "in the gap" where two liquids and no
+// vapour stand there; -1 for one phase. The split passes Checked; of two
+// fluids of one root each the lighter is named the vapour.
 #include "flash_common.h"
 
 #include "common/vapourmodels.h"

@@ -1,5 +1,8 @@
 // phi-phi: which fluid of a split is the vapour, by density and by the
-// stability of the vapour beside its dew point.
+// stability of the vapour beside its dew point. A dew point whose vapour is
+// the denser phase by mass, or splits away from its liquid, is none (the
+// feed boils there); of two fluids of one root each the lighter by mass is
+// named the vapour (the same equilibrium at 1 - eta(V)).
 #include "flash_common.h"
 
 namespace thermo {

@@ -1,6 +1,9 @@
 // T of a vaporised fraction along the isothermal flash where the searches
 // from the feed's bubble point find none (the scan of p is a template in
-// flash_scans.h).
+// flash_scans.h): eta(V) on a grid of T, each change of side closed by
+// regula falsi, an edge of the two-phase range approached by bisection,
+// the result settled by Newton steps and handed to the caller's check; the
+// scan goes on past a result the check turns away.
 #include "flash_scans.h"
 
 #include "flash_common.h"

@@ -1,5 +1,9 @@
 // T-p-eta(V): Newton steps on the whole equilibrium (every K-value and the
-// split function at once) from the state an iteration left.
+// split function at once) from the state an iteration left. Steps at most
+// 0.5 in ln K and 5 K in T, at most 30 of them; K-values within 1e-5 of 1
+// are the feed twice (no split). SettleEta tries once more from the eta of
+// the start K-values, where the first step from a far eta carried ln K
+// across the trivial solution.
 #include <algorithm>
 #include <cmath>
 

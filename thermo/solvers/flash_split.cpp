@@ -1,6 +1,9 @@
 // Second try of the T-p-eta(V) calculations: successive substitution of the
 // K-values with a bracketed Newton solve of the Rachford-Rice equation in
-// the sought quantity (eta, p or 1/T) at each pass.
+// the sought quantity (eta, p or 1/T) at each pass, every fifth pass
+// extrapolated along the dominant eigenvalue. It fails where the passes do
+// not settle in 400, on K-values within 1e-5 of 1 (the trivial solution)
+// and on an eta outside (0, 1).
 #include "flash_split.h"
 
 #include <algorithm>

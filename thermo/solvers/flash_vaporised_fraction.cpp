@@ -1,7 +1,10 @@
-// T or p of a vaporised fraction eta(V) of a feed: the secant iterations
-// from the feed's bubble point, their second tries, the phi-phi
-// continuation along eta(V), the settling of the phases, the split with a
-// stable liquid and the verdict on a liquid gap.
+// T or p of a vaporised fraction eta(V) of a feed, each try only where
+// those before found none: the secant iterations from the feed's bubble
+// point, their second tries (Wilson's K-values, gamma-phi the bubble or dew
+// point), the phi-phi continuation along eta(V) from the bubble point, the
+// settling of the phases, the split with a stable liquid and the verdict
+// on a liquid gap; phi-phi at eta 1 the dew point by the scan of the
+// vapour's stability, elsewhere the scan of T or p along the flash.
 #include "dew_search.h"
 #include "flash_common.h"
 #include "flash_scans.h"

@@ -1,5 +1,10 @@
 // Stability of a liquid against a second liquid, and the three-phase state of
 // a binary, for the T-p-eta(V) calculations of a feed.
+// A binary: the gap from CalcBinaryLLE (kept for the 32-bit T) and the
+// liquid inside it; a larger mixture: Michelsen's substitution from liquids
+// rich in each component, only where some binary pair splits. The
+// three-phase state at T: the gap's liquid at its bubble pressure; at p:
+// FindThreePhaseT within 20 K above the given T.
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -2,7 +2,10 @@
 // that differ, equal fugacities (K x = y), the material balance, and both
 // phases stable by the tangent-plane test (Michelsen's successive
 // substitution from trial phases rich in each component, vapour- and
-// liquid-like).
+// liquid-like). A trial counts below the plane only beyond the noise of the
+// split's own fugacities; one that settles on the phase or its partner
+// proves nothing. phi-phi: below every component's critical temperature a
+// "vapour" as dense as a liquid makes the split one of two liquids.
 #include <algorithm>
 #include <cmath>
 
