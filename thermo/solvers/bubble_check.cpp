@@ -177,13 +177,13 @@ bool MayBoilUnstable(const ThermoState& st, const std::vector<double>& x,
 namespace bubbledetail {
 
 // A bubble point (T at the fixed p, or p at the fixed T) at which the liquid
-// is already unstable is a root beyond where it boils (a gas dissolved in
-// a heavy liquid above the gas's critical pressure: at the lower root of
+// is already unstable is a root beyond where it boils (a gas dissolved in a
+// heavy liquid above the gas's critical pressure: at the lower root of
 // sum x K = 1 a phase richer in the gas lies below the liquid's tangent
-// plane; decompressed from above, the liquid first boils some 7 % higher
-// up). The point is moved to where the liquid's stability changes: in p
-// the nearest above (decompressed it boils there); in T the nearest below
-// (it boils on heating), else above (stable only above, it boils on
+// plane; decompressed from above, the liquid first boils several per cent
+// higher up). The point is moved to where the liquid's stability changes:
+// in p the nearest above (decompressed it boils there); in T the nearest
+// below (it boils on heating), else above (stable only above, it boils on
 // cooling). Where there is none (a liquid inside a gap of two liquids) the
 // point is left as it is.
 void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
