@@ -26,5 +26,15 @@ inline constexpr CriticalData kMethane{190.56, 4599, 0.011};
 inline constexpr CriticalData kEthane{305.32, 4872, 0.099};
 inline constexpr CriticalData kNitrogen{126.2, 3398, 0.037};
 inline constexpr CriticalData kOxygen{154.58, 5043, 0.022};
+inline constexpr CriticalData kCarbonDioxide{304.12, 7374, 0.225};
+inline constexpr CriticalData kPropane{369.83, 4248, 0.152};
+inline constexpr CriticalData kButane{425.12, 3796, 0.2};
+inline constexpr CriticalData kIsobutane{407.85, 3640, 0.186};
+inline constexpr CriticalData kHexane{507.6, 3025, 0.3};
+inline constexpr CriticalData kOctane{568.7, 2490, 0.399};
+inline constexpr CriticalData kCyclohexane{553.5, 4073, 0.211};
+inline constexpr CriticalData kTetrachloromethane{556.35, 4560, 0.193};
+inline constexpr CriticalData kPropanol{536.78, 5175, 0.629};
+inline constexpr CriticalData kDiethylEther{466.7, 3640, 0.281};
 
 }  // namespace testsupport

@@ -125,10 +125,7 @@ inline std::vector<Case> Cases() {
         // Frost-Kalkwarf with its implicit term and Antoine, UNIQUAC in K.
         ThermoState st = MakeGammaPhi({kEthanol, kWater}, 9);
         st.models.UniquacUnit = 3;
-        st.mix.ComponentInfo[1].UniquacR = 2.1055f;
-        st.mix.ComponentInfo[1].UniquacQ = 1.972f;
-        st.mix.ComponentInfo[2].UniquacR = 0.92f;
-        st.mix.ComponentInfo[2].UniquacQ = 1.4f;
+        solvertest::SetUniquacRQ(st, {solvertest::kEthanolRQ, solvertest::kWaterRQ});
         FrostKalkwarfRec& f = st.mix.FrostKalkwarfCoeffs[1];
         const AntoineRec& a = st.mix.AntoineLowCoeffs[1];
         f.A = a.A - 0.007f, f.B = -a.B, f.C = a.C, f.E = 10.0f;

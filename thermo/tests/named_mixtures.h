@@ -2,11 +2,10 @@
 // Binaries of the solver tests and the consistency sweep (tools/phasesweep):
 // substances of the sample data table data/substances.tsv with their Wagner
 // vapour pressures and a liquid model (the shipped UNIFAC files, or given
-// pair parameters), and methane / propane with a cubic equation of state.
-// With them the independent reference (binary_reference.h) gets its
-// K-values: gamma-phi from the model's activity coefficients and the
-// Wagner equation in double precision with an ideal gas, phi-phi from the
-// textbook cubic of cubic_reference.h.
+// pair parameters). With them the independent reference (reference_eos.h)
+// gets its K-values: gamma-phi from the model's activity coefficients and
+// the Wagner equation in double precision with an ideal gas, phi-phi from
+// the textbook cubic.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -15,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "binary_reference.h"
-#include "cubic_reference.h"
 #include "folder_reader.h"
+#include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/state.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 namespace namedmix {
 
@@ -126,33 +125,6 @@ inline bool HexaneEthanolUniquac(thermo::ThermoState& st) {
     return true;
 }
 
-// Methane (1) / propane (2) with the critical data of the reference
-// equations of state (Setzmann, Wagner 1991; Lemmon, McLinden, Wagner
-// 2009), cubic eosCode (4 SRK, 5 PR), classical rule with kij.
-inline thermo::ThermoState MethanePropane(int eosCode, double kij) {
-    thermo::ThermoState st;
-    thermo::ReDimComponentArrays(st, 2);
-    st.mix.NumComponents = 2;
-    thermo::AllocPureEosArrays(st);
-    thermo::AllocBinaryEosArrays(st);
-    const float Tc[3] = {0, 190.564f, 369.89f}, pc[3] = {0, 4599.2f, 4251.2f},
-                om[3] = {0, 0.01142f, 0.1521f};
-    for (int i = 1; i <= 2; ++i) {
-        st.mix.CriticalTemperature[i] = Tc[i];
-        st.mix.CriticalPressure[i] = pc[i];
-        st.mix.AcentricFactor[i] = om[i];
-        st.mix.TcMax = std::max<double>(st.mix.TcMax, Tc[i]);
-    }
-    st.models.BinaryParams(1, 1, 2) = kij;
-    st.models.PhiPhiConcept = thermo::kTrue;
-    st.models.EosCode = eosCode;
-    st.models.MixingRuleCode = thermo::kMixVdW;
-    short err = 0;
-    thermo::SetPureEosConstants(st, eosCode, err);
-    st.work.BinaryX.assign(3, 0.0);
-    return st;
-}
-
 // --- The reference's K-values of these binaries ----------------------------------
 
 inline binref::GammaFn ReferenceGamma(thermo::ThermoState& st) {
@@ -177,30 +149,9 @@ inline std::function<double(double, int)> ReferenceP0(const thermo::ThermoState&
     return [w0 = w[0], w1 = w[1]](double T, int i) { return i == 0 ? w0.P(T) : w1.P(T); };
 }
 
-// The independent cubic of a phi-phi binary state (its stored critical data and kij).
-inline cubicref::Mixture ReferenceCubic(const thermo::ThermoState& st) {
-    cubicref::Mixture m;
-    m.pr = st.models.EosCode == thermo::kEosPR;
-    for (int i = 1; i <= 2; ++i)
-        m.comps.push_back(
-            {st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i], st.mix.AcentricFactor[i]});
-    const double k = st.models.BinaryParams(1, 1, 2);
-    m.kij = {{0, k}, {k, 0}};
-    return m;
-}
-
 inline binref::LnKFn ReferenceLnK(thermo::ThermoState& st) {
     if (st.models.PhiPhiConcept != 0) {
-        const cubicref::Mixture m = ReferenceCubic(st);
-        // Component 1 is the lighter (methane): a vapour no richer in it
-        // than its liquid is the two phases swapped.
-        return [m](double T, double p, double x2, double y2, double lnK[2]) {
-            if (!(y2 < x2)) return false;
-            const std::vector<double> K = m.K(T, p, {1 - x2, x2}, {1 - y2, y2});
-            lnK[0] = std::log(K[0]);
-            lnK[1] = std::log(K[1]);
-            return std::isfinite(lnK[0] + lnK[1]);
-        };
+        return cubicref::LnKLiquidVapour(phiphitest::ReferenceOf(st), true);
     }
     const auto p0 = ReferenceP0(st);
     const binref::GammaFn gamma = ReferenceGamma(st);

@@ -1,5 +1,5 @@
 // phi-phi bubble points where the liquid's stability changes, against an
-// independent solve of the textbook cubic (cubic_reference.h): Newton on ln
+// independent solve of the textbook cubic (reference_eos.h): Newton on ln
 // K_i and ln p (or ln T) of the two-phase equations, and the tangent-plane
 // distance of the liquid over a grid of trial phases on both volume roots.
 // - CO2 / n-decane, PR, kij 0.114, at 310.9 K: the bubble equation has a
@@ -18,105 +18,25 @@
 #include <cmath>
 #include <vector>
 
-#include "named_mixtures.h"
 #include "phiphi_binary_state.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 namespace boilingside {
 
 using namespace thermo;
+using phiphitest::kCO2Decane;
+using phiphitest::kN2Hexane;
 
-const cubicref::Comp kCO2{304.12, 7374, 0.225}, kDecane{617.7, 2110, 0.49}, kN2{126.2, 3398, 0.037},
-    kHexane{507.6, 3025, 0.301};
-
-ThermoState State(const cubicref::Comp& a, const cubicref::Comp& b, double kij) {
-    ThermoState st = phiphitest::BinaryState(true, a, b);
-    st.models.BinaryParams(1, 1, 2) = kij;
-    return st;
+std::vector<std::vector<double>> ExactAndRounded(double x1) {
+    return phiphitest::ExactAndRounded(x1, 1 - x1);
 }
 
-// The reference with the critical data as the engine stores them (32-bit):
-// beside the critical point their rounding moves a bubble pressure by 4e-7.
-cubicref::Mixture Reference(const cubicref::Comp& a, const cubicref::Comp& b, double kij) {
-    auto f = [](const cubicref::Comp& c) {
-        return cubicref::Comp{static_cast<float>(c.Tc), static_cast<float>(c.pc),
-                              static_cast<float>(c.omega)};
-    };
-    cubicref::Mixture m;
-    m.pr = true;
-    m.comps = {f(a), f(b)};
-    m.kij = {{0, kij}, {kij, 0}};
-    return m;
-}
-
-std::vector<std::vector<double>> ExactAndSingle(double x1) {
-    const float a = static_cast<float>(x1), b = static_cast<float>(1 - x1);
-    return {{0.0, x1, 1 - x1}, {0.0, a, b}};
-}
-
-// The Newton step d of the three equations residual(u) = 0 at u, whose
-// residuals are r: central-difference Jacobian, Gauss with partial pivoting.
-template <class Residual>
-void NewtonStep3(const Residual& residual, const double u[3], const double r[3], double d[3]) {
-    double J[3][4];
-    for (int j = 0; j < 3; ++j) {
-        double up[3] = {u[0], u[1], u[2]}, dn[3] = {u[0], u[1], u[2]}, rp[3], rd[3];
-        up[j] += 1e-6;
-        dn[j] -= 1e-6;
-        residual(up, rp);
-        residual(dn, rd);
-        for (int i = 0; i < 3; ++i) J[i][j] = (rp[i] - rd[i]) / 2e-6;
-    }
-    for (int i = 0; i < 3; ++i) J[i][3] = -r[i];
-    for (int c = 0; c < 3; ++c) {
-        int piv = c;
-        for (int i = c + 1; i < 3; ++i)
-            if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
-        for (int k = 0; k < 4; ++k) std::swap(J[c][k], J[piv][k]);
-        for (int i = c + 1; i < 3; ++i) {
-            const double f = J[i][c] / J[c][c];
-            for (int k = c; k < 4; ++k) J[i][k] -= f * J[c][k];
-        }
-    }
-    for (int i = 2; i >= 0; --i) {
-        d[i] = J[i][3];
-        for (int k = i + 1; k < 3; ++k) d[i] -= J[i][k] * d[k];
-        d[i] /= J[i][i];
-    }
-}
-
-// The bubble point of the liquid x (0-based) by Newton on r_i = ln K_i +
-// ln phiV_i(y) - ln phiL_i(x), r_3 = sum x K - 1 in (ln K_1, ln K_2, ln v),
-// v the pressure at the fixed T (isobar false) or the temperature at the
-// fixed p, with a central-difference Jacobian. v and lnK are the start on
-// entry. False when it does not settle to 1e-12.
+// The reference's bubble point of the liquid x (0-based) from v and lnK
+// (cubicref::BubbleNewton), false also on the trivial solution.
 bool ReferenceBubble(const cubicref::Mixture& m, const std::vector<double>& x, bool isobar,
                      double fixed, double& v, double lnK[2]) {
-    auto residual = [&](const double u[3], double r[3]) {
-        const double T = isobar ? std::exp(u[2]) : fixed, p = isobar ? fixed : std::exp(u[2]);
-        const double s = x[0] * std::exp(u[0]) + x[1] * std::exp(u[1]);
-        const std::vector<double> y{x[0] * std::exp(u[0]) / s, x[1] * std::exp(u[1]) / s};
-        const std::vector<double> l = m.LnPhi(T, p, x, false), g = m.LnPhi(T, p, y, true);
-        for (int i = 0; i < 2; ++i) r[i] = u[i] + g[i] - l[i];
-        r[2] = s - 1;
-    };
-    double u[3] = {lnK[0], lnK[1], std::log(v)};
-    for (int it = 0; it < 100; ++it) {
-        double r[3];
-        residual(u, r);
-        if (std::fabs(r[0]) + std::fabs(r[1]) + std::fabs(r[2]) < 1e-12) {
-            v = std::exp(u[2]);
-            lnK[0] = u[0];
-            lnK[1] = u[1];
-            return std::fabs(u[0] - u[1]) > 1e-3;
-        }
-        double d[3];
-        NewtonStep3(residual, u, r, d);
-        const double big = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
-        const double f = big > 0.5 ? 0.5 / big : 1.0;  // damped far from the root
-        for (int i = 0; i < 3; ++i) u[i] += f * d[i];
-    }
-    return false;
+    return cubicref::BubbleNewton(m, x, isobar, fixed, v, lnK) && std::fabs(lnK[0] - lnK[1]) > 1e-3;
 }
 
 double MinTpd(const cubicref::Mixture& m, const std::vector<double>& x, double T, double p) {
@@ -128,8 +48,8 @@ double MinTpd(const cubicref::Mixture& m, const std::vector<double>& x, double T
 // decompressed, first boils; the lower root of the bubble equation, where
 // the liquid is already unstable, is none of them.
 TEST(BoilingSide, CarbonDioxideDecaneFirstBoilsOnDecompression) {
-    ThermoState st = State(kCO2, kDecane, 0.114);
-    const cubicref::Mixture m = Reference(kCO2, kDecane, 0.114);
+    ThermoState st = phiphitest::State(kCO2Decane);
+    const cubicref::Mixture m = phiphitest::Reference(kCO2Decane);
     struct Case {
         double x1, pStart, y1Start, pUnstable, pPublished;
     };
@@ -150,7 +70,7 @@ TEST(BoilingSide, CarbonDioxideDecaneFirstBoilsOnDecompression) {
         const double pRounded = std::round(p * 100) / 100;  // as typed: 8,281.47 kPa
         ASSERT_TRUE(ReferenceBubble(m, xr, true, pRounded, Tb, lnKT));
         EXPECT_GT(MinTpd(m, xr, Tb, pRounded), -1e-9);
-        for (const std::vector<double>& x : ExactAndSingle(c.x1)) {
+        for (const std::vector<double>& x : ExactAndRounded(c.x1)) {
             SCOPED_TRACE(testing::Message() << "x1 " << x[1] << ": reference " << p << " kPa, "
                                             << Tb << " K at " << pRounded << " kPa");
             const std::vector<double> none(3, 0.0);
@@ -177,8 +97,8 @@ TEST(BoilingSide, CarbonDioxideDecaneFirstBoilsOnDecompression) {
 // stable just hotter and unstable just colder; at that pressure
 // BubblePointT and T(p, eta 0) find the temperature again.
 TEST(BoilingSide, NitrogenHexaneBoilsOnCooling) {
-    ThermoState st = State(kN2, kHexane, 0.15);
-    const cubicref::Mixture m = Reference(kN2, kHexane, 0.15);
+    ThermoState st = phiphitest::State(kN2Hexane);
+    const cubicref::Mixture m = phiphitest::Reference(kN2Hexane);
     int n = 0;
     for (double x1 : {0.1, 0.2, 0.3, 0.4}) {
         for (double T : {310.9, 344.3, 377.6, 410.9, 444.3}) {
@@ -191,7 +111,7 @@ TEST(BoilingSide, NitrogenHexaneBoilsOnCooling) {
             ASSERT_GT(MinTpd(m, xr, T + 0.5, p), -1e-9);
             ASSERT_LT(MinTpd(m, xr, T - 0.5, p), -1e-7);
             ++n;
-            for (const std::vector<double>& x : ExactAndSingle(x1)) {
+            for (const std::vector<double>& x : ExactAndRounded(x1)) {
                 SCOPED_TRACE(testing::Message()
                              << "x1 " << x[1] << " T " << T << ": reference " << p << " kPa");
                 const std::vector<double> none(3, 0.0);
@@ -231,20 +151,12 @@ bool ReferenceTOfEta(const cubicref::Mixture& m, const std::vector<double>& z, d
         const std::vector<double> l = m.LnPhi(t, p, xx, false), g = m.LnPhi(t, p, yy, true);
         for (int i = 0; i < 2; ++i) r[i] = u[i] + g[i] - l[i];
         r[2] = yy[0] + yy[1] - xx[0] - xx[1];
+        return std::isfinite(r[0] + r[1] + r[2]);
     };
     double u[3] = {std::log(y[0] / x[0]), std::log(y[1] / x[1]), std::log(T)};
-    for (int it = 0; it < 100; ++it) {
-        double r[3];
-        residual(u, r);
-        if (std::fabs(r[0]) + std::fabs(r[1]) + std::fabs(r[2]) < 1e-12) {
-            T = std::exp(u[2]);
-            return true;
-        }
-        double d[3];
-        NewtonStep3(residual, u, r, d);
-        for (int i = 0; i < 3; ++i) u[i] += d[i];
-    }
-    return false;
+    if (!refnum::NewtonCentral3(residual, u, 1e-7, 1e-13, 100)) return false;
+    T = std::exp(u[2]);
+    return true;
 }
 
 // N2 / n-hexane, z1 0.545649 at 14,810.2534 kPa (the bubble pressure of x1
@@ -252,13 +164,13 @@ bool ReferenceTOfEta(const cubicref::Mixture& m, const std::vector<double>& z, d
 // eta(V) jumps at 126 K, where the feed below is two liquids; that edge
 // is no answer and the scan goes on to the split.
 TEST(BoilingSide, NitrogenHexaneHalfVaporisedWithoutBubblePoint) {
-    ThermoState st = State(kN2, kHexane, 0.15);
-    const cubicref::Mixture m = Reference(kN2, kHexane, 0.15);
+    ThermoState st = phiphitest::State(kN2Hexane);
+    const cubicref::Mixture m = phiphitest::Reference(kN2Hexane);
     const double p = 14810.2534, z1 = 0.545649;
     double T = 440;
     ASSERT_TRUE(ReferenceTOfEta(m, {z1, 1 - z1}, p, 0.5, T));
     EXPECT_NEAR(T, 444.3, 2e-3);  // (the isotherm of the published point)
-    for (const std::vector<double>& z : ExactAndSingle(z1)) {
+    for (const std::vector<double>& z : ExactAndRounded(z1)) {
         SCOPED_TRACE(testing::Message() << "z1 " << z[1] << ": reference " << T << " K");
         double tStart = 0;
         const std::vector<double> none(3, 0.0);
@@ -269,9 +181,7 @@ TEST(BoilingSide, NitrogenHexaneHalfVaporisedWithoutBubblePoint) {
 // Smallest tangent-plane distance of the binary vapour y (0-based, on the
 // root of its lower Gibbs energy) at T and p over trial liquids.
 double VapourMinTpd(const cubicref::Mixture& m, const std::vector<double>& y, double T, double p) {
-    const std::vector<double> l = m.LnPhi(T, p, y, false), v = m.LnPhi(T, p, y, true);
-    const std::vector<double>& ly = y[0] * l[0] + y[1] * l[1] < y[0] * v[0] + y[1] * v[1] ? l : v;
-    return cubicref::MinTpdOver(m, y, ly, T, p);
+    return cubicref::MinTpdOver(m, y, scanref::LowerGibbs(m, T, p, y[1]), T, p);
 }
 
 // Methane (1) / propane (2), PR kij 0.014, the vapour y2 0.01 at 197.755081 K
@@ -281,8 +191,8 @@ double VapourMinTpd(const cubicref::Mixture& m, const std::vector<double>& y, do
 // bubble equations of the reference's liquid, y = K x) from the liquid the
 // vapour's plane test finds, and the vapour stable just below.
 TEST(BoilingSide, MethanePropaneDewPressureBesideTheCriticalPoint) {
-    ThermoState st = namedmix::MethanePropane(5, 0.014);
-    const cubicref::Mixture m = namedmix::ReferenceCubic(st);
+    ThermoState st = phiphitest::MethanePropane(kEosPR, 0.014);
+    const cubicref::Mixture m = phiphitest::ReferenceOf(st);
     const double T = 197.755081, y2 = 0.01;
     // Newton on (ln K_1, ln K_2, ln p) with the liquid x = y / K normalised.
     double u[3] = {std::log(0.99 / 0.646), std::log(0.01 / 0.354), std::log(3500.0)};
@@ -293,36 +203,9 @@ TEST(BoilingSide, MethanePropaneDewPressureBesideTheCriticalPoint) {
         const std::vector<double> l = m.LnPhi(T, p, x, false), g = m.LnPhi(T, p, {0.99, y2}, true);
         for (int i = 0; i < 2; ++i) r[i] = v[i] + g[i] - l[i];
         r[2] = x0 + x1 - 1;
+        return std::isfinite(r[0] + r[1] + r[2]);
     };
-    bool settled = false;
-    for (int it = 0; it < 100 && !settled; ++it) {
-        double r[3], J[3][3];
-        residual(u, r);
-        settled = std::fabs(r[0]) + std::fabs(r[1]) + std::fabs(r[2]) < 1e-12;
-        for (int j = 0; j < 3 && !settled; ++j) {
-            double up[3] = {u[0], u[1], u[2]}, dn[3] = {u[0], u[1], u[2]}, rp[3], rd[3];
-            up[j] += 1e-6;
-            dn[j] -= 1e-6;
-            residual(up, rp);
-            residual(dn, rd);
-            for (int i = 0; i < 3; ++i) J[i][j] = (rp[i] - rd[i]) / 2e-6;
-        }
-        if (settled) break;
-        // Cramer's rule on the 3 x 3 system J d = -r.
-        auto det = [](double a[3][3]) {
-            return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-                   a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-                   a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-        };
-        const double D = det(J);
-        for (int j = 0; j < 3; ++j) {
-            double A[3][3];
-            for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < 3; ++k) A[i][k] = k == j ? -r[i] : J[i][k];
-            u[j] += det(A) / D;
-        }
-    }
-    ASSERT_TRUE(settled);
+    ASSERT_TRUE(refnum::NewtonCentral3(residual, u, 1e-7, 1e-13, 100));
     const double p = std::exp(u[2]);
     EXPECT_NEAR(p, 3500, 0.05);
     EXPECT_GT(VapourMinTpd(m, {0.99, y2}, T, p * (1 - 1e-4)), -1e-9);

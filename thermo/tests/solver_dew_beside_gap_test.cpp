@@ -13,6 +13,7 @@
 #include "solver_test_support.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 namespace dewbesidegap {
 
@@ -44,14 +45,7 @@ double MinTpd(ThermoState& st, double T, double p, const std::vector<double>& y)
         }
     }
     double a = std::max(best - 1 / 400.0, 1e-9), b = std::min(best + 1 / 400.0, 1 - 1e-9);
-    const double r = 0.5 * (std::sqrt(5.0) - 1);
-    for (int it = 0; it < 100; ++it) {
-        const double c = b - r * (b - a), d = a + r * (b - a);
-        if (Tpd(st, T, p, y, c) < Tpd(st, T, p, y, d))
-            b = d;
-        else
-            a = c;
-    }
+    refnum::GoldenSection([&](double w2) { return Tpd(st, T, p, y, w2); }, a, b, 0, 100);
     return std::min(low, Tpd(st, T, p, y, 0.5 * (a + b)));
 }
 
@@ -92,9 +86,7 @@ TEST(DewBesideGap, TheFirstLiquidOfEitherSideOfTheGap) {
         ASSERT_GT(Tref, 0) << c.name;
         for (bool single : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (single ? " 32-bit" : " exact"));
-            std::vector<double> z = Vec({c.z1, 1 - c.z1});
-            if (single)
-                for (double& v : z) v = static_cast<float>(v);
+            const std::vector<double> z = solvertest::Feed(c.z1, 1 - c.z1, single);
             ThermoState st = base;
             // 32-bit vapour pressures and T: 1e-4 K.
             EXPECT_NEAR(DewPointT(st, solvertest::kAtm, z, 0), Tref, 1e-4);

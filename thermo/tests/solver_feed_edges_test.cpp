@@ -44,10 +44,7 @@ ThermoState EthanolWater(int geModel) {
             break;
         case 9:  // UNIQUAC in K
             st.models.UniquacUnit = 3;
-            st.mix.ComponentInfo[1].UniquacR = 2.1055f;
-            st.mix.ComponentInfo[1].UniquacQ = 1.972f;
-            st.mix.ComponentInfo[2].UniquacR = 0.92f;
-            st.mix.ComponentInfo[2].UniquacQ = 1.4f;
+            solvertest::SetUniquacRQ(st, {solvertest::kEthanolRQ, solvertest::kWaterRQ});
             gemodel_test::SetPairParameter(st, 1, 1, 2, -50.0, 0.3);
             gemodel_test::SetPairParameter(st, 2, 1, 2, 300.0);
             break;

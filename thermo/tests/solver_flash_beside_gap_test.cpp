@@ -77,9 +77,7 @@ TEST(FlashBesideGap, SplitsTheFirstIterationsMiss) {
         ASSERT_TRUE(namedmix::TableBinary(c.cas1, c.cas2, 21, base)) << c.name;
         for (bool single : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (single ? " 32-bit" : " exact"));
-            std::vector<double> z = Vec({c.z1, 1 - c.z1});
-            if (single)
-                for (double& v : z) v = static_cast<float>(v);
+            const std::vector<double> z = solvertest::Feed(c.z1, 1 - c.z1, single);
             ThermoState ref = base;
             double etaRef = 0, x2 = 0, y2 = 0;
             ASSERT_TRUE(ReferenceFlash(ref, c.T, c.p, z, etaRef, x2, y2));

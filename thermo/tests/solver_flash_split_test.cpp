@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "cubic_reference.h"
 #include "eos_test_support.h"
 #include "gemodel_support.h"
 #include "named_mixtures.h"
@@ -17,6 +16,7 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 #include "unifac_testutil.h"
 
 using namespace thermo;
@@ -42,25 +42,22 @@ ThermoState WilsonEthanolWater() {
     return st;
 }
 
-// Benzene / toluene with the same liquid: a bubble-point curve so flat near
-// x1 = 0.5 that the split grows to eta = 0.08 within 0.1 % of the way to the
-// dew temperature, where the plain substitution contracts slowly.
-ThermoState NrtlBenzeneToluene() {
-    ThermoState st = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 2);
+// NRTL with tau12 = 1.4, tau21 = 1.1, alpha = 0.3 (a strongly non-ideal
+// liquid).
+ThermoState Nrtl(const solvertest::Substance& a, const solvertest::Substance& b) {
+    ThermoState st = solvertest::MakeGammaPhi({a, b}, 2);
     gemodel_test::SetPairParameter(st, 1, 1, 2, 1.4);
     gemodel_test::SetPairParameter(st, 2, 1, 2, 1.1);
     gemodel_test::SetPairParameter(st, 3, 1, 2, 0.3);
     return st;
 }
 
-ThermoState NrtlBenzeneEthanol() {
-    // A strongly non-ideal liquid: tau12 = 1.4, tau21 = 1.1, alpha = 0.3.
-    ThermoState st = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kEthanol}, 2);
-    gemodel_test::SetPairParameter(st, 1, 1, 2, 1.4);
-    gemodel_test::SetPairParameter(st, 2, 1, 2, 1.1);
-    gemodel_test::SetPairParameter(st, 3, 1, 2, 0.3);
-    return st;
-}
+// Benzene / toluene with the same liquid: a bubble-point curve so flat near
+// x1 = 0.5 that the split grows to eta = 0.08 within 0.1 % of the way to the
+// dew temperature, where the plain substitution contracts slowly.
+ThermoState NrtlBenzeneToluene() { return Nrtl(solvertest::kBenzene, solvertest::kToluene); }
+
+ThermoState NrtlBenzeneEthanol() { return Nrtl(solvertest::kBenzene, solvertest::kEthanol); }
 
 // phi-phi mixture of the engine and the same for the reference.
 struct PhiPhiMix {
@@ -148,8 +145,9 @@ void CheckSplit(ThermoState& st, const cubicref::Mixture* ref, double T, double 
 }
 
 struct Family {
+    using Make = std::function<bool(ThermoState&, cubicref::Mixture&)>;
     const char* name;
-    std::function<bool(ThermoState&, cubicref::Mixture&)> make;
+    Make make;
     double p;                   // kPa
     std::vector<double> feeds;  // z1 of binaries
 };
@@ -190,57 +188,42 @@ bool Boundaries(ThermoState& st, const cubicref::Mixture* ref, double p,
     return Td > Tb + 0.2;
 }
 
+// The makers of a family's mixture: a gamma-phi state, a UNIFAC binary of
+// two table substances, a phi-phi mixture with its reference.
+Family::Make GammaPhiFamily(ThermoState (*make)()) {
+    return [make](ThermoState& st, cubicref::Mixture&) {
+        st = make();
+        return true;
+    };
+}
+Family::Make UnifacFamily(const char* cas1, const char* cas2, int geModel) {
+    return [=](ThermoState& st, cubicref::Mixture&) { return MakeUnifac(cas1, cas2, geModel, st); };
+}
+Family::Make PhiPhiFamily(const std::vector<eostest::Comp>& comps, int eos, double kij) {
+    return [=](ThermoState& st, cubicref::Mixture& ref) {
+        PhiPhiMix m = MakePhiPhi(comps, eos, kij);
+        st = std::move(m.st);
+        ref = m.ref;
+        return true;
+    };
+}
+
 const std::vector<Family>& Families() {
     static const std::vector<Family> f = {
-        {"Wilson ethanol/water",
-         [](ThermoState& st, cubicref::Mixture&) {
-             st = WilsonEthanolWater();
-             return true;
-         },
-         kAtm,
-         {0.05, 0.3, 0.6}},
-        {"NRTL benzene/ethanol",
-         [](ThermoState& st, cubicref::Mixture&) {
-             st = NrtlBenzeneEthanol();
-             return true;
-         },
-         kAtm,
-         {0.1, 0.8, 0.95}},
-        {"NRTL benzene/toluene",
-         [](ThermoState& st, cubicref::Mixture&) {
-             st = NrtlBenzeneToluene();
-             return true;
-         },
-         kAtm,
-         {0.2, 0.5, 0.7}},
+        {"Wilson ethanol/water", GammaPhiFamily(WilsonEthanolWater), kAtm, {0.05, 0.3, 0.6}},
+        {"NRTL benzene/ethanol", GammaPhiFamily(NrtlBenzeneEthanol), kAtm, {0.1, 0.8, 0.95}},
+        {"NRTL benzene/toluene", GammaPhiFamily(NrtlBenzeneToluene), kAtm, {0.2, 0.5, 0.7}},
         {"mod. UNIFAC n-hexane/ethanol",
-         [](ThermoState& st, cubicref::Mixture&) {
-             return MakeUnifac("110-54-3", "64-17-5", 20, st);
-         },
+         UnifacFamily("110-54-3", "64-17-5", 20),
          kAtm,
          {0.1, 0.3, 0.5, 0.7, 0.9}},
-        {"UNIFAC n-hexane/ethanol",
-         [](ThermoState& st, cubicref::Mixture&) {
-             return MakeUnifac("110-54-3", "64-17-5", 21, st);
-         },
-         kAtm,
-         {0.1, 0.5, 0.9}},
+        {"UNIFAC n-hexane/ethanol", UnifacFamily("110-54-3", "64-17-5", 21), kAtm, {0.1, 0.5, 0.9}},
         {"Peng-Robinson propane/n-butane",
-         [](ThermoState& st, cubicref::Mixture& ref) {
-             PhiPhiMix m = MakePhiPhi({kPropane, eostest::kButane}, kEosPR, 0.003);
-             st = std::move(m.st);
-             ref = m.ref;
-             return true;
-         },
+         PhiPhiFamily({kPropane, eostest::kButane}, kEosPR, 0.003),
          1000.0,
          {0.2, 0.5, 0.8}},
         {"SRK methane/propane",
-         [](ThermoState& st, cubicref::Mixture& ref) {
-             PhiPhiMix m = MakePhiPhi({kMethane, kPropane}, kEosSRK, 0.014);
-             st = std::move(m.st);
-             ref = m.ref;
-             return true;
-         },
+         PhiPhiFamily({kMethane, kPropane}, kEosSRK, 0.014),
          2000.0,
          {0.3, 0.5}},
     };
@@ -443,10 +426,7 @@ TEST(FlashSplit, TemperatureOfAVaporisedFractionFromBubbleToDewPoint) {
     auto uniquac = [](ThermoState& st) {
         if (!MakeUnifac("67-64-1", "7732-18-5", 9, st)) return false;
         st.models.UniquacUnit = 3;
-        st.mix.ComponentInfo[1].UniquacR = 2.5735f;
-        st.mix.ComponentInfo[1].UniquacQ = 2.336f;
-        st.mix.ComponentInfo[2].UniquacR = 0.92f;
-        st.mix.ComponentInfo[2].UniquacQ = 1.4f;
+        solvertest::SetUniquacRQ(st, {solvertest::kAcetoneRQ, solvertest::kWaterRQ});
         gemodel_test::SetPairParameter(st, 1, 1, 2, 351.6492564674507);
         gemodel_test::SetPairParameter(st, 2, 1, 2, -55.54683144424092);
         return true;

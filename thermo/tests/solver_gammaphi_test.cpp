@@ -144,11 +144,8 @@ TEST(GammaPhiKValues, ConceptAndVapourModelEdges) {
 // vapour fugacity coefficients. Ideal-solution check: for a vapour of two
 // identical components every phi equals the pure-component phi.
 TEST(GammaPhiKValues, CubicVapourIgnoresActivityParameters) {
-    ThermoState st = MakeGammaPhi({kEthanol, kWater}, 2, 5);
-    AllocPureEosArrays(st);
-    AllocBinaryEosArrays(st);
     short err = 0;
-    SetPureEosConstants(st, 5, err);
+    ThermoState st = solvertest::MakeGammaPhiCubicVapour({kEthanol, kWater}, 2, 5, err);
     ASSERT_EQ(err, 0);
     const std::vector<double> y = Vec({0.6, 0.4});
     std::vector<double> phiPlain, phiWithParams;
@@ -413,10 +410,7 @@ ThermoState FlashModelState(FlashModel m) {
             // r, q of Abrams and Prausnitz; du12 = 530.99, du21 = -100.71 cal/mol
             ThermoState st = MakeGammaPhi({kAcetone, kWater}, 9);
             st.models.UniquacUnit = 1;
-            st.mix.ComponentInfo[1].UniquacR = 2.5735f;
-            st.mix.ComponentInfo[1].UniquacQ = 2.336f;
-            st.mix.ComponentInfo[2].UniquacR = 0.92f;
-            st.mix.ComponentInfo[2].UniquacQ = 1.4f;
+            solvertest::SetUniquacRQ(st, {solvertest::kAcetoneRQ, solvertest::kWaterRQ});
             gemodel_test::SetPairParameter(st, 1, 1, 2, 530.99);
             gemodel_test::SetPairParameter(st, 2, 1, 2, -100.71);
             return st;

@@ -18,6 +18,7 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/lle.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 namespace gapclosing {
 
@@ -39,25 +40,15 @@ bool Mu(ThermoState& st, double T, double x2, double mu[2]) {
 // lower convex hull of g = sum x_i mu_i on a grid of 4000 liquids, its ends
 // polished by Newton on mu_i(a) = mu_i(b). False without a gap there.
 bool Binodal(ThermoState& st, double T, double lo, double hi, double& a, double& b) {
-    struct Pt {
-        double x, g;
-    };
-    std::vector<Pt> hull;
+    std::vector<refnum::HullPoint> points;
     constexpr int kGrid = 4000;
     for (int k = 0; k <= kGrid; ++k) {
         const double x = lo + (hi - lo) * k / kGrid;
         double m[2];
         if (!Mu(st, T, x, m)) return false;
-        const Pt q{x, (1 - x) * m[0] + x * m[1]};
-        while (hull.size() >= 2) {
-            const Pt &p = hull[hull.size() - 2], &r = hull.back();
-            if ((r.x - p.x) * (q.g - p.g) - (r.g - p.g) * (q.x - p.x) <= 0)
-                hull.pop_back();
-            else
-                break;
-        }
-        hull.push_back(q);
+        points.push_back({x, (1 - x) * m[0] + x * m[1]});
     }
+    const std::vector<refnum::HullPoint> hull = refnum::LowerHull(points);
     double width = 0;
     for (std::size_t i = 0; i + 1 < hull.size(); ++i)
         if (hull[i + 1].x - hull[i].x > width) {

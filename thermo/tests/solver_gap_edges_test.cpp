@@ -4,10 +4,10 @@
 // heteroazeotrope of n-hexane / ethanol, and methane / propane just below
 // the critical pressure of propane.
 //
-// Reference values: binary_reference.h, Newton's method on the equilibrium
+// Reference values: reference_eos.h, Newton's method on the equilibrium
 // equations with the model's activity coefficients and the Wagner vapour
 // pressures in double precision (ideal gas), or the textbook cubic of
-// cubic_reference.h; of its solutions only those with a stable liquid count
+// reference_eos.h; of its solutions only those with a stable liquid count
 // (tangent-plane distance on a fine grid). Feeds also as the flash window
 // keeps them: amounts and pressure in single precision.
 #include <gtest/gtest.h>
@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "binary_reference.h"
 #include "named_mixtures.h"
+#include "phiphi_binary_state.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 using namespace thermo;
 using solvertest::kAtm;
@@ -29,10 +30,7 @@ namespace {
 // The feed z2 exactly, or as the flash window keeps it: amounts in single
 // precision divided by their single-precision sum.
 std::vector<double> Feed(double z2, bool single) {
-    if (!single) return {0.0, 1 - z2, z2};
-    const float a1 = static_cast<float>(1 - z2), a2 = static_cast<float>(z2);
-    const float s = static_cast<float>(static_cast<double>(a1) + static_cast<double>(a2));
-    return {0.0, static_cast<double>(a1) / s, static_cast<double>(a2) / s};
+    return single ? solvertest::FlashWindowFeed(1 - z2, z2) : std::vector<double>{0.0, 1 - z2, z2};
 }
 
 double Single(double v) { return static_cast<float>(v); }
@@ -173,7 +171,7 @@ TEST(GapEdges, ThreePhaseTemperatureFromBothPaths) {
 // differ by 5e-6, less than the reference's difference quotients resolve;
 // the sweep checks those points by the agreement of the engine's paths.)
 TEST(GapEdges, MethanePropaneJustBelowTheCriticalPressureOfPropane) {
-    ThermoState st = namedmix::MethanePropane(kEosPR, 0.014);
+    ThermoState st = phiphitest::MethanePropane(kEosPR, 0.014);
     const binref::LnKFn lnK = namedmix::ReferenceLnK(st);
     for (double p : {4200.0, 4250.0}) {
         for (double x1 : {5e-4, 1e-3, 2e-3, 3e-3, 5e-3, 1e-2}) {

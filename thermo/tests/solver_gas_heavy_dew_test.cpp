@@ -1,6 +1,6 @@
 // T(p, eta 1) of gases dissolved at high pressure in heavy liquids (PR, the
 // molar masses given as the windows have them) against an independent scan
-// of the feed's stability along T (stability_scan_reference.h: the textbook
+// of the feed's stability along T (scanref of reference_eos.h: the textbook
 // cubic, the tangent-plane distance over trial phases on both roots,
 // bisection, Newton on equal fugacities). Cooled from well above every
 // critical temperature, the feed first splits where
@@ -19,41 +19,18 @@
 #include <vector>
 
 #include "phiphi_binary_state.h"
-#include "stability_scan_reference.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 namespace gasheavydew {
 
 using namespace thermo;
 
-struct Binary {
-    cubicref::Comp gas, heavy;
-    double kij, mGas, mHeavy;
-};
+using phiphitest::Pair;
 
-const Binary kCO2Decane{{304.12, 7374, 0.225}, {617.7, 2110, 0.49}, 0.114, 44.01, 142.285};
-const Binary kN2Hexane{{126.2, 3398, 0.037}, {507.6, 3025, 0.301}, 0.15, 28.013, 86.177};
-const Binary kN2Decane{{126.2, 3398, 0.037}, {617.7, 2110, 0.49}, 0.11, 28.013, 142.285};
-
-ThermoState State(const Binary& b) {
-    ThermoState st = phiphitest::BinaryState(true, b.gas, b.heavy);
-    st.models.BinaryParams(1, 1, 2) = b.kij;
-    st.mix.MolarMass[1] = static_cast<float>(b.mGas);
-    st.mix.MolarMass[2] = static_cast<float>(b.mHeavy);
-    return st;
-}
-
-// The reference with the critical data as the engine stores them (32-bit).
-cubicref::Mixture Reference(const Binary& b) {
-    auto f = [](const cubicref::Comp& c) {
-        return cubicref::Comp{static_cast<float>(c.Tc), static_cast<float>(c.pc),
-                              static_cast<float>(c.omega)};
-    };
-    cubicref::Mixture m;
-    m.comps = {f(b.gas), f(b.heavy)};
-    m.kij = {{0, b.kij}, {b.kij, 0}};
-    return m;
-}
+const Pair kCO2Decane = phiphitest::WithMasses(phiphitest::kCO2Decane, 44.01, 142.285);
+const Pair kN2Hexane = phiphitest::WithMasses(phiphitest::kN2Hexane, 28.013, 86.177);
+const Pair kN2Decane = phiphitest::WithMasses(phiphitest::kN2Decane, 28.013, 142.285);
 
 using phiphitest::ExactAndSingle;
 
@@ -61,7 +38,7 @@ enum class Kind { Dew, Gap, None };
 
 TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
     struct Case {
-        const Binary* b;
+        const Pair* b;
         const char* name;
         double p, z1;
         Kind kind;  // the reference's verdict, checked below
@@ -78,19 +55,19 @@ TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " p " + std::to_string(c.p) + " z1 " +
                      std::to_string(c.z1));
-        const cubicref::Mixture m = Reference(*c.b);
+        const cubicref::Mixture m = phiphitest::Reference(*c.b);
         const double z2 = 1 - c.z1;
         const scanref::Change ch = scanref::FirstChange(m, c.p, z2, 700, scanref::kTFloor, 1.005);
         ASSERT_TRUE(ch.found);
         // The reference's verdict from the phases at the change.
-        const double M[2] = {c.b->mGas, c.b->mHeavy};
-        const bool gap = ch.T < c.b->gas.Tc && scanref::LiquidLike(m, ch.T, c.p, z2) &&
+        const double M[2] = {c.b->ma, c.b->mb};
+        const bool gap = ch.T < c.b->a.Tc && scanref::LiquidLike(m, ch.T, c.p, z2) &&
                          scanref::LiquidLike(m, ch.T, c.p, ch.x2);
         const bool denser = scanref::MassDensity(m, M, ch.T, c.p, ch.x2) >
                             scanref::MassDensity(m, M, ch.T, c.p, z2);
         ASSERT_EQ(c.kind, gap ? Kind::Gap : denser ? Kind::Dew : Kind::None);
         for (const std::vector<double>& z : ExactAndSingle(c.z1)) {
-            ThermoState st = State(*c.b);
+            ThermoState st = phiphitest::State(*c.b);
             double t0 = 0;
             const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, std::vector<double>(3, 0.0));
             switch (c.kind) {
@@ -113,7 +90,7 @@ TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
 // gave before lies inside the two-phase range, the feed below its plane
 // towards the CO2-richer side; above the first change it is stable.
 TEST(GasHeavyDew, CarbonDioxideDecaneRootInsideTheTwoPhaseRange) {
-    const cubicref::Mixture m = Reference(kCO2Decane);
+    const cubicref::Mixture m = phiphitest::Reference(kCO2Decane);
     const double p = 14000, z2 = 0.3;
     const scanref::Change ch = scanref::FirstChange(m, p, z2, 700, scanref::kTFloor, 1.005);
     ASSERT_TRUE(ch.found);

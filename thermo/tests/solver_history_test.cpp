@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "named_mixtures.h"
+#include "phiphi_binary_state.h"
 #include "thermo/solvers/solvers.h"
 
 namespace historyfree {
@@ -132,7 +133,7 @@ TEST(HistoryFree, GammaPhiBesideALiquidGap) {
 
 // Methane (1) / propane (2), Peng-Robinson, kij 0.
 TEST(HistoryFree, PhiPhiMethanePropane) {
-    const ThermoState st = namedmix::MethanePropane(kEosPR, 0);
+    const ThermoState st = phiphitest::MethanePropane(kEosPR, 0);
     CheckHistoryFree(st, {
                              {"flash at 250 K, 3 MPa", Eta(250.0, 3000, 0.4)},
                              {"p(250 K, eta 0.5)", PressureOf(250.0, 0.5, 0.4)},
@@ -176,7 +177,7 @@ TEST(HistoryFree, PhiPhiBubbleTemperatureAfterAModelChange) {
         r.y = s.work.VapourComposition;
         return r;
     };
-    const ThermoState base = namedmix::MethanePropane(kEosPR, 0);
+    const ThermoState base = phiphitest::MethanePropane(kEosPR, 0);
     ThermoState plain = base;
     const Point before = bubble(plain);
     ASSERT_GT(before.T, 0);
@@ -240,7 +241,7 @@ TEST(HistoryFree, PhiPhiBubbleTemperatureWithoutOneAskedAgain) {
         EXPECT_EQ(a.phases, b.phases);
         EXPECT_EQ(a.eos, b.eos);
     };
-    const ThermoState base = namedmix::MethanePropane(kEosPR, 0.014);
+    const ThermoState base = phiphitest::MethanePropane(kEosPR, 0.014);
     for (double x1 : {0.845, 0.2}) {
         SCOPED_TRACE(x1);
         ThermoState st = base;

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "binary_reference.h"
 #include "named_mixtures.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 using namespace thermo;
 using solvertest::Vec;
@@ -29,6 +29,17 @@ double ReferenceBubbleT(ThermoState& st, double p, double x1) {
     s.x2 = 1 - x1;
     s.y2 = 0.02;
     return binref::Split(namedmix::ReferenceLnK(st), true, 1 - x1, 0, s) ? s.T : 0;
+}
+
+// The bubble temperature of the liquid x at p by both paths (BubblePointT
+// and T(p, eta 0)), each from the state base: T to 1e-3 K (32-bit vapour
+// pressures and activity coefficients: 1e-4 K).
+void ExpectBubbleT(const ThermoState& base, double p, const std::vector<double>& x, double T) {
+    ThermoState st = base;
+    EXPECT_NEAR(solvertest::BubbleT(st, p, x), T, 1e-3);
+    ThermoState s2 = base;
+    double ts = 0;
+    EXPECT_NEAR(CalcTFromPEta(s2, p, 0, x, ts, Vec({0, 0})), T, 1e-3);
 }
 
 }  // namespace
@@ -55,15 +66,7 @@ TEST(LightGasBubble, EthaneHeptaneBelowTheWagnerTc) {
         ASSERT_NEAR(Tref, c.T, 2e-5);
         for (bool single : {false, true}) {
             SCOPED_TRACE(single ? "32-bit" : "exact");
-            std::vector<double> x = Vec({c.x1, 1 - c.x1});
-            if (single)
-                for (double& v : x) v = static_cast<float>(v);
-            // 32-bit vapour pressures and activity coefficients: 1e-4 K.
-            ThermoState st = base;
-            EXPECT_NEAR(solvertest::BubbleT(st, c.p, x), Tref, 1e-3);
-            ThermoState s2 = base;
-            double ts = 0;
-            EXPECT_NEAR(CalcTFromPEta(s2, c.p, 0, x, ts, Vec({0, 0})), Tref, 1e-3);
+            ExpectBubbleT(base, c.p, solvertest::Feed(c.x1, 1 - c.x1, single), Tref);
         }
     }
 }
@@ -103,11 +106,7 @@ TEST(LightGasBubble, HeavyComponentAboveItsCriticalPressureBubbleAndDew) {
         };
         double lo = 250, hi = 540;
         for (int k = 0; k < 200; ++k) (raoult(0.5 * (lo + hi)) > 0 ? hi : lo) = 0.5 * (lo + hi);
-        ThermoState s1 = st;
-        EXPECT_NEAR(solvertest::BubbleT(s1, p, Vec({x1, 1 - x1})), lo, 1e-3);
-        ThermoState s2 = st;
-        double ts = 0;
-        EXPECT_NEAR(CalcTFromPEta(s2, p, 0, Vec({x1, 1 - x1}), ts, Vec({0, 0})), lo, 1e-3);
+        ExpectBubbleT(st, p, Vec({x1, 1 - x1}), lo);
         // The vapour of that composition: its dew point, y1 p / p01 + y2 p / p02 = 1.
         auto dew = [&](double T) {
             const double pe = std::pow(
@@ -128,7 +127,7 @@ TEST(LightGasBubble, HeavyComponentAboveItsCriticalPressureBubbleAndDew) {
         ThermoState s3 = st;
         EXPECT_NEAR(DewPointT(s3, p, Vec({x1, 1 - x1}), 0), Td, 1e-3);
         ThermoState s4 = st;
-        ts = 0;
+        double ts = 0;
         EXPECT_NEAR(CalcTFromPEta(s4, p, 1, Vec({x1, 1 - x1}), ts, Vec({0, 0})), Td, 1e-3);
     }
     EXPECT_EQ(dews, 2);  // x1 0.1 and 0.3
@@ -172,14 +171,8 @@ TEST(LightGasBubble, NoGammaPhiBubblePointAtOrAboveTheLargestTc) {
         const double expected = c.belowTc ? lo : 0.0;
         for (bool single : {false, true}) {
             SCOPED_TRACE(single ? "32-bit" : "exact");
-            std::vector<double> x = Vec({c.x1, 1 - c.x1});
-            if (single)
-                for (double& v : x) v = static_cast<float>(v);
-            ThermoState s1 = st;
-            EXPECT_NEAR(solvertest::BubbleT(s1, c.p, x), expected, 1e-3);
-            ThermoState s2 = st;
-            double ts = 0;
-            EXPECT_NEAR(CalcTFromPEta(s2, c.p, 0, x, ts, Vec({0, 0})), expected, 1e-3);
+            const std::vector<double> x = solvertest::Feed(c.x1, 1 - c.x1, single);
+            ExpectBubbleT(st, c.p, x, expected);
             ThermoState s3 = st;
             EXPECT_EQ(solvertest::BubbleP(s3, lo, x) > 0, c.belowTc);
         }

@@ -2,7 +2,7 @@
 // the critical point at 10 MPa (K-values close to 1, the feed of one root)
 // and a light gas above its critical temperature beside a liquid that
 // hardly evaporates (no bubble point, CalcPFromTEta at low pressure).
-// Every answer is checked against the textbook cubic of cubic_reference.h:
+// Every answer is checked against the textbook cubic of reference_eos.h:
 // the lower convex hull of the binary's Gibbs energy on a fine grid of both
 // roots places the two phases, a successive substitution from there
 // settles them; nothing of the engine is used. Each feed exact and as
@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "common/testsupport/substances.h"
-#include "cubic_reference.h"
 #include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 using namespace thermo;
 
@@ -34,26 +34,18 @@ struct Binary {
 const cubicref::Comp kWater{cubicref::Of(testsupport::kWater)},
     kMethanol{cubicref::Of(testsupport::kMethanol)}, kEthane{cubicref::Of(testsupport::kEthane)},
     kToluene{cubicref::Of(testsupport::kToluene)}, kBenzene{cubicref::Of(testsupport::kBenzene)},
-    kCO2{304.12, 7374, 0.225}, kButanone{cubicref::Of(testsupport::kButanone)},
-    kMethane{cubicref::Of(testsupport::kMethane)}, kDecane{cubicref::Of(testsupport::kDecane)},
-    kNitrogen{cubicref::Of(testsupport::kNitrogen)}, kIsobutane{407.85, 3640, 0.186},
-    kOxygen{cubicref::Of(testsupport::kOxygen)},
+    kCO2{cubicref::Of(testsupport::kCarbonDioxide)},
+    kButanone{cubicref::Of(testsupport::kButanone)}, kMethane{cubicref::Of(testsupport::kMethane)},
+    kDecane{cubicref::Of(testsupport::kDecane)}, kNitrogen{cubicref::Of(testsupport::kNitrogen)},
+    kIsobutane{cubicref::Of(testsupport::kIsobutane)}, kOxygen{cubicref::Of(testsupport::kOxygen)},
     kPropanol2{cubicref::Of(testsupport::kIsopropanol)},
     kPXylene{cubicref::Of(testsupport::kPXylene)}, kPentane{cubicref::Of(testsupport::kPentane)},
-    kEther{466.7, 3640, 0.281}, kHeptane{cubicref::Of(testsupport::kHeptane)},
-    kOctane{568.7, 2490, 0.399};
+    kEther{cubicref::Of(testsupport::kDiethylEther)}, kHeptane{cubicref::Of(testsupport::kHeptane)},
+    kOctane{cubicref::Of(testsupport::kOctane)};
 
 ThermoState PhiPhi(const Binary& c) { return phiphitest::BinaryState(c.pr, c.a, c.b); }
 
-cubicref::Mixture Reference(const ThermoState& st, bool pr) {
-    cubicref::Mixture m;
-    m.pr = pr;
-    for (int i = 1; i <= 2; ++i)
-        m.comps.push_back(
-            {st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i], st.mix.AcentricFactor[i]});
-    m.kij = {{0, 0}, {0, 0}};
-    return m;
-}
+using phiphitest::ReferenceOf;
 
 struct RefSplit {
     double eta, x2, y2;
@@ -61,162 +53,86 @@ struct RefSplit {
 };
 
 // Successive substitution of the K-values (start K, the solution's on
-// return) with the Rachford-Rice root by bisection.
+// return; cubicref::Substitute): a split when it settles within 200,000
+// passes with eta inside (0, 1) and phases apart.
 bool Substitution(const cubicref::Mixture& m, double T, double p, double z2, std::vector<double>& K,
                   RefSplit& r) {
-    const std::vector<double> z{1 - z2, z2};
-    for (int it = 0; it < 200000; ++it) {
-        if (!((K[0] - 1) * (K[1] - 1) < 0)) return false;
-        r.eta = cubicref::RachfordRice(z, K);
-        const std::vector<double> x{z[0] / (1 + r.eta * (K[0] - 1)),
-                                    z[1] / (1 + r.eta * (K[1] - 1))},
-            y{K[0] * x[0], K[1] * x[1]};
-        r.x2 = x[1] / (x[0] + x[1]);
-        r.y2 = y[1] / (y[0] + y[1]);
-        r.y1 = y[0] / (y[0] + y[1]);
-        const std::vector<double> k = m.K(T, p, x, y);
-        double change = 0;
-        for (int i = 0; i < 2; ++i) {
-            change = std::max(change, std::fabs(std::log(k[i] / K[i])));
-            K[i] = k[i];
-        }
-        if (change < 1e-13) return r.eta > 0 && r.eta < 1 && std::fabs(r.y2 - r.x2) > 1e-4;
-    }
-    return false;
+    std::vector<double> x, y;
+    bool settled = false;
+    if (!cubicref::Substitute(m, T, p, {1 - z2, z2}, K, r.eta, x, y, 200000, &settled) || !settled)
+        return false;
+    r.x2 = x[1] / (x[0] + x[1]);
+    r.y2 = y[1] / (y[0] + y[1]);
+    r.y1 = y[0] / (y[0] + y[1]);
+    return r.eta > 0 && r.eta < 1 && std::fabs(r.y2 - r.x2) > 1e-4;
+}
+
+// The hull's trial phases: 60 towards each pure component (down to 1e-12)
+// and 3999 between.
+const std::vector<double>& HullGrid() {
+    static const std::vector<double> grid = [] {
+        std::vector<double> w;
+        for (int k = 0; k < 60; ++k) w.push_back(std::pow(10.0, -12 + 10.0 * k / 60));
+        for (int k = 1; k < 4000; ++k) w.push_back(k / 4000.0);
+        for (int k = 59; k >= 0; --k) w.push_back(1 - std::pow(10.0, -12 + 10.0 * k / 60));
+        return w;
+    }();
+    return grid;
 }
 
 // The stable state of the feed z2 at T and p: the segment of the lower
-// convex hull of g(x2) = sum x_i ln(x_i phi_i) (root of lower g) that
-// holds z2, then substitution of the K-values from its ends (the end
-// richer in component 2 the vapour). False where z2 lies on no segment
-// wider than the grid: one phase.
+// convex hull of g(x2) that holds z2 (cubicref::HullSplit), then
+// substitution of the K-values from its ends (the end richer in component 2
+// the vapour). False where z2 lies on no segment wider than the grid: one
+// phase.
 bool RefFlash(const cubicref::Mixture& m, double T, double p, double z2, RefSplit& r,
               std::vector<double>* Kout = nullptr) {
-    struct Pt {
-        double x, g;
-    };
-    std::vector<Pt> pts;
-    auto g = [&](double w) {
-        double best = INFINITY;
-        for (bool v : {false, true}) {
-            const std::vector<double> x{1 - w, w}, l = m.LnPhi(T, p, x, v);
-            best = std::min(best, (1 - w) * (std::log(1 - w) + l[0]) + w * (std::log(w) + l[1]));
-        }
-        return best;
-    };
-    for (int k = 0; k < 60; ++k) pts.push_back({std::pow(10.0, -12 + 10.0 * k / 60), 0});
-    for (int k = 1; k < 4000; ++k) pts.push_back({k / 4000.0, 0});
-    for (int k = 59; k >= 0; --k) pts.push_back({1 - std::pow(10.0, -12 + 10.0 * k / 60), 0});
-    for (Pt& q : pts) q.g = g(q.x);
-    std::vector<Pt> h;
-    for (const Pt& q : pts) {
-        while (h.size() >= 2) {
-            const Pt &a = h[h.size() - 2], &b = h.back();
-            if ((b.x - a.x) * (q.g - a.g) - (b.g - a.g) * (q.x - a.x) <= 0)
-                h.pop_back();
-            else
-                break;
-        }
-        h.push_back(q);
-    }
-    double x2 = -1, y2 = -1;
-    for (std::size_t i = 0; i + 1 < h.size(); ++i)
-        if (h[i].x <= z2 && z2 <= h[i + 1].x && h[i + 1].x - h[i].x > 1e-3) {
-            x2 = h[i].x;
-            y2 = h[i + 1].x;
-        }
-    if (x2 < 0) return false;
+    double x2 = 0, y2 = 0;
+    if (!cubicref::HullSplit(m, T, p, z2, HullGrid(), x2, y2)) return false;
     std::vector<double> K{(1 - y2) / (1 - x2), y2 / x2};
     const bool ok = Substitution(m, T, p, z2, K, r);
     if (Kout) *Kout = K;
     return ok;
 }
 
-// The molar volume of the binary x2 at T and p on the root of its lower
-// Gibbs energy, and its co-volume b. The roots of the cubic in Z by Newton
-// from B (smallest) and from 1 + B (largest).
-double MolarVolume(const cubicref::Mixture& m, double T, double p, double x2, double& bm) {
-    const std::vector<double> x{1 - x2, x2};
-    double am = 0;
-    bm = 0;
-    std::vector<double> a(2), b(2);
-    for (int i = 0; i < 2; ++i) {
-        const cubicref::Comp& c = m.comps[i];
-        const double k = m.pr ? 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega
-                              : 0.48 + 1.574 * c.omega - 0.176 * c.omega * c.omega;
-        const double al = 1 + k * (1 - std::sqrt(T / c.Tc));
-        a[i] = m.Oa() * cubicref::kR * cubicref::kR * c.Tc * c.Tc / c.pc * al * al;
-        b[i] = m.Ob() * cubicref::kR * c.Tc / c.pc;
-        bm += x[i] * b[i];
-    }
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) am += x[i] * x[j] * std::sqrt(a[i] * a[j]);
-    const double A = am * p / (cubicref::kR * T * cubicref::kR * T), B = bm * p / (cubicref::kR * T);
-    const double u = m.D1() + m.D2(), w = m.D1() * m.D2();
-    const double c2 = (u - 1) * B - 1, c1 = A + w * B * B - u * B - u * B * B,
-                 c0 = -(A * B + w * B * B + w * B * B * B);
-    auto root = [&](double z) {
-        for (int it = 0; it < 200; ++it) {
-            const double dz = (((z + c2) * z + c1) * z + c0) / ((3 * z + 2 * c2) * z + c1);
-            z -= dz;
-            if (std::fabs(dz) < 1e-15) break;
-        }
-        return z;
-    };
-    const double zl = root(B * 1.0001), zv = root(1 + B);
-    const std::vector<double> ll = m.LnPhi(T, p, x, false), lv = m.LnPhi(T, p, x, true);
-    const double gl = (1 - x2) * ll[0] + x2 * ll[1], gv = (1 - x2) * lv[0] + x2 * lv[1];
-    return (gl <= gv ? zl : zv) * cubicref::kR * T / p;
-}
-
-// Whether the binary x2 at T and p is dense on the root of its lower Gibbs
-// energy: its molar volume below twice the co-volume b (a fluid at its
-// critical point has about four times it).
-bool Dense(const cubicref::Mixture& m, double T, double p, double x2) {
-    double bm = 0;
-    return MolarVolume(m, T, p, x2, bm) < 2 * bm;
-}
-
-// kg/m3 of the binary x2 at T and p (M1, M2 in kg/kmol) on that root.
+// kg/m3 of the binary x2 at T and p (M1, M2 in kg/kmol) on the root of its
+// lower Gibbs energy.
 double MassDensity(const cubicref::Mixture& m, double T, double p, double x2, double M1,
                    double M2) {
-    double bm = 0;
-    return ((1 - x2) * M1 + x2 * M2) / MolarVolume(m, T, p, x2, bm);
+    const double M[2] = {M1, M2};
+    return scanref::MassDensity(m, M, T, p, x2);
 }
 
 // The hull's verdict on the feed z2: 0 one phase, 1 a split with a phase
-// that is not dense, 2 two dense phases (two liquids).
+// that is not dense, 2 two dense phases (two liquids: molar volumes below
+// twice the co-volume, scanref::LiquidLike).
 int HullVerdict(const cubicref::Mixture& m, double T, double p, double z2) {
-    auto onLiquid = [&](double w) { return Dense(m, T, p, w); };
-    struct Pt {
-        double x, g;
-    };
-    std::vector<Pt> h;
-    for (int k = 1; k < 4000; ++k) {
-        const double w = k / 4000.0;
-        double g = INFINITY;
-        for (bool v : {false, true}) {
-            const std::vector<double> x{1 - w, w}, l = m.LnPhi(T, p, x, v);
-            g = std::min(g, (1 - w) * (std::log(1 - w) + l[0]) + w * (std::log(w) + l[1]));
-        }
-        const Pt q{w, g};
-        while (h.size() >= 2) {
-            const Pt &a = h[h.size() - 2], &b = h.back();
-            if ((b.x - a.x) * (q.g - a.g) - (b.g - a.g) * (q.x - a.x) <= 0)
-                h.pop_back();
-            else
-                break;
-        }
-        h.push_back(q);
-    }
-    for (std::size_t i = 0; i + 1 < h.size(); ++i)
-        if (h[i].x <= z2 && z2 <= h[i + 1].x && h[i + 1].x - h[i].x > 1e-3)
-            return onLiquid(h[i].x) && onLiquid(h[i + 1].x) ? 2 : 1;
-    return 0;
+    double x2 = 0, y2 = 0;
+    if (!cubicref::HullSplit(m, T, p, z2, refnum::LinearGrid(4000), x2, y2)) return 0;
+    return scanref::LiquidLike(m, T, p, x2) && scanref::LiquidLike(m, T, p, y2) ? 2 : 1;
 }
 
 std::vector<std::vector<double>> Feeds(double z1) {
-    return {{0, z1, 1 - z1}, {0, static_cast<float>(z1), static_cast<float>(1 - z1)}};
+    return phiphitest::ExactAndRounded(z1, 1 - z1);
+}
+
+// The pressure between lo and hi where the reference's eta(V) of z2 at T is
+// eta: bisection in ln p, each flash by substitution from the K-values of
+// the split at lo. NaN where eta(V) does not pass eta between them.
+double PressureOfEta(const cubicref::Mixture& m, double T, double z2, double eta, double lo,
+                     double hi) {
+    RefSplit a, b, r;
+    std::vector<double> K;
+    if (!RefFlash(m, T, lo, z2, a, &K) || !RefFlash(m, T, hi, z2, b) ||
+        !((a.eta - eta) * (b.eta - eta) < 0))
+        return NAN;
+    for (int it = 0; it < 45; ++it) {
+        const double mid = std::sqrt(lo * hi);
+        std::vector<double> k = K;
+        if (!Substitution(m, T, mid, z2, k, r)) return NAN;
+        ((r.eta - eta > 0) == (a.eta - eta > 0) ? lo : hi) = mid;
+    }
+    return std::sqrt(lo * hi);
 }
 
 // The isothermal flash where the feed's trial phases lie too close to it
@@ -246,7 +162,7 @@ TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
-        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        const cubicref::Mixture ref = ReferenceOf(st);
         for (const std::vector<double>& z : Feeds(c.z1)) {
             SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
             RefSplit r;
@@ -280,7 +196,7 @@ TEST(PhiPhiFlashBesideCriticalPoint, TheVapourIsTheLighterFluid) {
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
         st.mix.MolarMass = {0.0f, 18.015f, c.Mb};
-        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        const cubicref::Mixture ref = ReferenceOf(st);
         // The reference at T: eta(V) and the phases with the lighter the vapour.
         auto lighterVapour = [&](double T, double z2, RefSplit& r) {
             if (!RefFlash(ref, T, kP, z2, r)) return false;
@@ -345,7 +261,7 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
-        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        const cubicref::Mixture ref = ReferenceOf(st);
         for (const std::vector<double>& z : Feeds(c.z1)) {
             SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
             const double z2 = z[2] / (z[1] + z[2]);
@@ -353,22 +269,8 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
             // bracket, the substitution started from the split at its end.
             std::vector<double> roots;
             for (auto [lo, hi] : c.brackets) {
-                RefSplit r;
-                std::vector<double> K;
-                ASSERT_TRUE(RefFlash(ref, c.T, lo, z2, r, &K));
-                const double flo = r.eta - c.eta;
-                ASSERT_TRUE(RefFlash(ref, c.T, hi, z2, r));
-                const double fhi = r.eta - c.eta;
-                ASSERT_TRUE(flo * fhi < 0) << lo << " " << hi;
-                auto etaAt = [&](double p) {
-                    std::vector<double> k = K;
-                    return Substitution(ref, c.T, p, z2, k, r) ? r.eta : NAN;
-                };
-                for (int it = 0; it < 45; ++it) {
-                    const double mid = std::sqrt(lo * hi), fm = etaAt(mid) - c.eta;
-                    ((fm > 0) == (flo > 0) ? lo : hi) = mid;
-                }
-                roots.push_back(std::sqrt(lo * hi));
+                roots.push_back(PressureOfEta(ref, c.T, z2, c.eta, lo, hi));
+                ASSERT_GT(roots.back(), 0) << lo << " " << hi;
             }
             const float p = CalcPFromTEta(st, c.T, c.eta, z);
             ASSERT_GT(p, 0);
@@ -417,7 +319,7 @@ TEST(PhiPhiPressureAtEta, WaterUnderAGasAndBesideTheCriticalPoint) {
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
         st.mix.MolarMass = {0.0f, 18.015f, c.Mb};
-        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        const cubicref::Mixture ref = ReferenceOf(st);
         for (const std::vector<double>& z : Feeds(c.z1)) {
             SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
             const double z2 = z[2] / (z[1] + z[2]);
@@ -436,19 +338,9 @@ TEST(PhiPhiPressureAtEta, WaterUnderAGasAndBesideTheCriticalPoint) {
             EXPECT_NEAR(x[2], richerDenser ? r.y2 : r.x2, 1e-5);
             EXPECT_NEAR(y[2], richerDenser ? r.x2 : r.y2, 1e-5);
             if (c.root.first > 0) {
-                auto [lo, hi] = c.root;
-                RefSplit a, b;
-                std::vector<double> K;
-                ASSERT_TRUE(RefFlash(ref, c.T, lo, z2, a, &K));
-                ASSERT_TRUE(RefFlash(ref, c.T, hi, z2, b));
-                ASSERT_LT((a.eta - 0.5) * (b.eta - 0.5), 0);
-                for (int it = 0; it < 45; ++it) {
-                    const double mid = std::sqrt(lo * hi);
-                    std::vector<double> k = K;
-                    ASSERT_TRUE(Substitution(ref, c.T, mid, z2, k, r));
-                    ((r.eta - 0.5 > 0) == (a.eta - 0.5 > 0) ? lo : hi) = mid;
-                }
-                EXPECT_NEAR(p / std::sqrt(lo * hi), 1, 1e-6);
+                const double root = PressureOfEta(ref, c.T, z2, 0.5, c.root.first, c.root.second);
+                ASSERT_GT(root, 0);
+                EXPECT_NEAR(p / root, 1, 1e-6);
             } else {
                 // The traces: the gas in the liquid, water in the vapour.
                 EXPECT_NEAR(x[2] / r.x2, 1, 1e-4);
@@ -482,7 +374,7 @@ TEST(PhiPhiPressureAtEta, BesideWatersCriticalPointTheVapourIsTheLighterFluid) {
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
         st.mix.MolarMass = {0.0f, 18.015f, c.Mb};
-        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        const cubicref::Mixture ref = ReferenceOf(st);
         for (const std::vector<double>& z : Feeds(0.95)) {
             SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
             const double z2 = z[2] / (z[1] + z[2]);
@@ -490,19 +382,8 @@ TEST(PhiPhiPressureAtEta, BesideWatersCriticalPointTheVapourIsTheLighterFluid) {
             ASSERT_TRUE(RefFlash(ref, c.T, kP, z2, r));
             ASSERT_NEAR(r.eta, kEta, 1e-5);
             // The independent root: bisection of eta(V) in ln p.
-            double lo = kLo, hi = kHi;
-            RefSplit a, b;
-            std::vector<double> K;
-            ASSERT_TRUE(RefFlash(ref, c.T, lo, z2, a, &K));
-            ASSERT_TRUE(RefFlash(ref, c.T, hi, z2, b));
-            ASSERT_LT((a.eta - kEta) * (b.eta - kEta), 0);
-            for (int it = 0; it < 45; ++it) {
-                const double mid = std::sqrt(lo * hi);
-                std::vector<double> k = K;
-                ASSERT_TRUE(Substitution(ref, c.T, mid, z2, k, r));
-                ((r.eta - kEta > 0) == (a.eta - kEta > 0) ? lo : hi) = mid;
-            }
-            const double root = std::sqrt(lo * hi);
+            const double root = PressureOfEta(ref, c.T, z2, kEta, kLo, kHi);
+            ASSERT_GT(root, 0);
             const float p = CalcPFromTEta(st, c.T, kEta, z);
             ASSERT_GT(p, 0);
             EXPECT_NEAR(p / root, 1, 1e-6) << "p " << p << " root " << root;
@@ -543,7 +424,7 @@ TEST(PhiPhiFlashLiquidGap, FeedBetweenTwoLiquidsIsInTheGap) {
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
-        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        const cubicref::Mixture ref = ReferenceOf(st);
         for (const std::vector<double>& z : Feeds(c.z1)) {
             SCOPED_TRACE(std::string(c.sys.name) + " p " + std::to_string(c.p) + " T " +
                          std::to_string(c.T) + " z1 " + std::to_string(z[1]));
@@ -580,7 +461,7 @@ TEST(PhiPhiTemperatureAtEta, HeavyLiquidWithLightGasAtHighPressure) {
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
-        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        const cubicref::Mixture ref = ReferenceOf(st);
         const bool answers = c.hi == 0;
         if (!answers) {
             SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(c.z1));
@@ -640,7 +521,7 @@ TEST(PhiPhiTemperatureAtEta, NoDewPointWhereTheFeedBoilsAtTheUpperEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sys.name);
         ThermoState st = PhiPhi(c.sys);
-        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        const cubicref::Mixture ref = ReferenceOf(st);
         RefSplit r;
         ASSERT_FALSE(RefFlash(ref, c.lo, p, 1 - z1, r));
         ASSERT_FALSE(RefFlash(ref, c.hi, p, 1 - z1, r));

@@ -2,7 +2,7 @@
 // with methanol or acetone, Peng-Robinson at kij 0): no T-p-eta(V) result
 // has an unstable phase; where the search finds no stable split the answer
 // is "in the gap", as in the gamma-phi concept. The stability of every
-// phase reported is judged by the textbook cubic of cubic_reference.h on a
+// phase reported is judged by the textbook cubic of reference_eos.h on a
 // grid of trial phases (the root of lower Gibbs energy), nothing of the
 // engine.
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/testsupport/substances.h"
-#include "cubic_reference.h"
 #include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 using namespace thermo;
 
@@ -39,43 +39,11 @@ const Case kCases[] = {
 
 ThermoState PhiPhi(const Case& c) { return phiphitest::BinaryState(true, c.a, c.b); }
 
-cubicref::Mixture Reference(const ThermoState& st) {
-    cubicref::Mixture m;
-    m.pr = true;
-    for (int i = 1; i <= 2; ++i)
-        m.comps.push_back(
-            {st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i], st.mix.AcentricFactor[i]});
-    m.kij = {{0, 0}, {0, 0}};
-    return m;
-}
-
-// ln(x_i phi_i) of the binary x2 with the root of lower Gibbs energy.
-void LnF(const cubicref::Mixture& m, double T, double p, double x2, double f[2]) {
-    double best = INFINITY;
-    for (bool vap : {false, true}) {
-        const std::vector<double> x{1 - x2, x2}, l = m.LnPhi(T, p, x, vap);
-        const double a = std::log(1 - x2) + l[0], b = std::log(x2) + l[1];
-        if ((1 - x2) * a + x2 * b < best) {
-            best = (1 - x2) * a + x2 * b;
-            f[0] = a;
-            f[1] = b;
-        }
-    }
-}
-
 // Smallest tangent-plane distance of the grid's trial phases from the phase
 // x2 on its own root (vapour or liquid).
 double MinTpd(const cubicref::Mixture& m, double T, double p, double x2, bool vapour) {
-    const std::vector<double> x{1 - x2, x2}, l = m.LnPhi(T, p, x, vapour);
-    const double d0 = std::log(1 - x2) + l[0], d1 = std::log(x2) + l[1];
-    double lowest = INFINITY;
-    for (int k = 1; k < 500; ++k) {
-        const double w = k / 500.0;
-        double f[2];
-        LnF(m, T, p, w, f);
-        lowest = std::min(lowest, (1 - w) * (f[0] - d0) + w * (f[1] - d1));
-    }
-    return lowest;
+    const std::vector<double> x{1 - x2, x2};
+    return cubicref::MinTpd(m, T, p, x, m.LnPhi(T, p, x, vapour), refnum::LinearGrid(500));
 }
 
 // Whether the equation of state splits some liquid at T and p.
@@ -90,11 +58,9 @@ bool SomeLiquidSplits(const cubicref::Mixture& m, double T, double p) {
 TEST(PhiPhiLiquidSplit, NoResultWithAnUnstablePhase) {
     for (const Case& c : kCases) {
         ThermoState st = PhiPhi(c);
-        const cubicref::Mixture ref = Reference(st);
+        const cubicref::Mixture ref = phiphitest::ReferenceOf(st);
         for (const double z1 : {0.2, 0.5, 0.8}) {
-            for (const std::vector<double>& z :
-                 {std::vector<double>{0, z1, 1 - z1},
-                  std::vector<double>{0, static_cast<float>(z1), static_cast<float>(1 - z1)}}) {
+            for (const std::vector<double>& z : phiphitest::ExactAndRounded(z1, 1 - z1)) {
                 SCOPED_TRACE(std::string(c.name) + " z1 " + std::to_string(z1));
                 double Tb = 0, VL = 0, VV = 0;
                 short warn = 0;
@@ -129,34 +95,19 @@ TEST(PhiPhiLiquidSplit, NoResultWithAnUnstablePhase) {
 
 namespace {
 
-// Independent isothermal flash of the binary by the reference cubic:
-// Rachford-Rice by bisection, K-values by substitution from K0; false
-// where the substitution leaves (0, 1).
+// Independent isothermal flash of the binary by the reference cubic
+// (cubicref::Substitute from K0): a split where the substitution settles
+// within 5000 passes with eta inside (0, 1).
 bool RefFlash(const cubicref::Mixture& m, double T, double p, const std::vector<double>& z,
               const double (&K0)[2], double& eta, double& x2, double& y2) {
-    double K[2] = {K0[0], K0[1]};
-    for (int it = 0; it < 5000; ++it) {
-        auto rr = [&](double e) {
-            return z[0] * (K[0] - 1) / (1 + e * (K[0] - 1)) + z[1] * (K[1] - 1) / (1 + e * (K[1] - 1));
-        };
-        if (!(rr(0) > 0) || !(rr(1) < 0)) return false;
-        double lo = 0, hi = 1;
-        for (int k = 0; k < 200; ++k) (rr(0.5 * (lo + hi)) > 0 ? lo : hi) = 0.5 * (lo + hi);
-        eta = 0.5 * (lo + hi);
-        const std::vector<double> x{z[0] / (1 + eta * (K[0] - 1)), z[1] / (1 + eta * (K[1] - 1))},
-            y{K[0] * x[0], K[1] * x[1]};
-        const std::vector<double> lx = m.LnPhi(T, p, x, false), ly = m.LnPhi(T, p, y, true);
-        double change = 0;
-        for (int i = 0; i < 2; ++i) {
-            const double k = std::exp(lx[i] - ly[i]);
-            change = std::max(change, std::fabs(k / K[i] - 1));
-            K[i] = k;
-        }
-        x2 = x[1];
-        y2 = y[1];
-        if (change < 1e-13) return true;
-    }
-    return false;
+    std::vector<double> K{K0[0], K0[1]}, x, y;
+    bool settled = false;
+    if (!cubicref::Substitute(m, T, p, z, K, eta, x, y, 5000, &settled) || !settled ||
+        !(eta > 0 && eta < 1))
+        return false;
+    x2 = x[1];
+    y2 = y[1];
+    return true;
 }
 
 }  // namespace
@@ -168,7 +119,7 @@ TEST(PhiPhiLiquidSplit, WaterDiluteInHydrocarbonFlashes) {
     const Case c{"water-toluene 10 kPa", cubicref::Of(testsupport::kWater),
                  cubicref::Of(testsupport::kToluene), 10.0};
     ThermoState st = PhiPhi(c);
-    const cubicref::Mixture ref = Reference(st);
+    const cubicref::Mixture ref = phiphitest::ReferenceOf(st);
     for (const std::vector<double>& z :
          {std::vector<double>{0, 0.05, 0.95}, std::vector<double>{0, 0.05f, 0.95f}}) {
         for (double T : {308.006176, 310.0, 312.0}) {
@@ -193,7 +144,7 @@ TEST(PhiPhiLiquidSplit, FeedOfOneRootFlashes) {
     const Case c{"water-2-propanol", cubicref::Of(testsupport::kWater),
                  cubicref::Of(testsupport::kIsopropanol), 10000.0};
     ThermoState st = PhiPhi(c);
-    const cubicref::Mixture ref = Reference(st);
+    const cubicref::Mixture ref = phiphitest::ReferenceOf(st);
     const double T = 510.461243;
     for (const std::vector<double>& z :
          {std::vector<double>{0, 0.8, 0.2}, std::vector<double>{0, 0.8f, 0.2f}}) {

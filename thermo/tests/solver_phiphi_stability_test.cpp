@@ -3,7 +3,7 @@
 // that liquid lies beside the vapour in composition (liquid nitrogen under
 // its nearly pure vapour), where the Gibbs energy is flat (beside a critical
 // point) or where a trace of the vapour carries the imbalance. Every verdict
-// is the textbook cubic of cubic_reference.h (kij 0) with a tangent-plane
+// is the textbook cubic of reference_eos.h (kij 0) with a tangent-plane
 // grid of trial phases on the root of lower Gibbs energy, nothing of the
 // engine; exact and 32-bit feeds.
 #include <gtest/gtest.h>
@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "common/testsupport/substances.h"
-#include "cubic_reference.h"
 #include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 using namespace thermo;
 
@@ -28,81 +28,36 @@ const cubicref::Comp kWater{cubicref::Of(testsupport::kWater)},
     kPentane{cubicref::Of(testsupport::kPentane)}, kBenzene{cubicref::Of(testsupport::kBenzene)},
     kNitrogen{cubicref::Of(testsupport::kNitrogen)},
     kMethanol{cubicref::Of(testsupport::kMethanol)}, kOxygen{cubicref::Of(testsupport::kOxygen)},
-    kToluene{cubicref::Of(testsupport::kToluene)}, kTetrachloromethane{556.35, 4560, 0.193},
-    kMethane{cubicref::Of(testsupport::kMethane)};
+    kToluene{cubicref::Of(testsupport::kToluene)},
+    kTetrachloromethane{cubicref::Of(testsupport::kTetrachloromethane)},
+    kMethane{cubicref::Of(testsupport::kMethane)}, kDecane{cubicref::Of(testsupport::kDecane)};
 
 using phiphitest::BinaryState;
 
 // The reference with the engine's (32-bit) critical data.
-cubicref::Mixture Reference(const ThermoState& st) {
-    cubicref::Mixture m;
-    m.pr = st.models.EosCode == kEosPR;
-    for (int i = 1; i <= 2; ++i)
-        m.comps.push_back(
-            {st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i], st.mix.AcentricFactor[i]});
-    m.kij = {{0, 0}, {0, 0}};
-    return m;
-}
-
-// ln(w_i phi_i) of the binary w1 / w2 with the root of lower Gibbs energy.
-void LnF(const cubicref::Mixture& m, double T, double p, double w1, double w2, double f[2]) {
-    double best = INFINITY;
-    for (bool vap : {false, true}) {
-        const std::vector<double> l = m.LnPhi(T, p, {w1, w2}, vap);
-        const double a = std::log(w1) + l[0], b = std::log(w2) + l[1];
-        if (w1 * a + w2 * b < best) {
-            best = w1 * a + w2 * b;
-            f[0] = a;
-            f[1] = b;
-        }
-    }
-}
+using phiphitest::ReferenceOf;
 
 // Smallest tangent-plane distance of a grid of trial phases (down to 1e-14
 // of either component) from the phase x1 / x2 on its own root.
 double MinTpd(const cubicref::Mixture& m, double T, double p, double x1, double x2, bool vapour) {
-    const std::vector<double> l = m.LnPhi(T, p, {x1, x2}, vapour);
-    const double d0 = std::log(x1) + l[0], d1 = std::log(x2) + l[1];
-    double lowest = INFINITY;
-    for (int k = 0; k <= 3000; ++k) {
-        const double e = std::pow(10.0, -14 + 13.0 * (k % 1000) / 1000);
-        const double w = k < 1000 ? e : k < 2000 ? 0.1 + 0.8 * (k - 1000) / 1000.0 : 1 - e;
-        double f[2];
-        LnF(m, T, p, 1 - w, w, f);
-        lowest = std::min(lowest, (1 - w) * (f[0] - d0) + w * (f[1] - d1));
-    }
-    return lowest;
+    const std::vector<double> x{x1, x2};
+    return cubicref::MinTpd(m, T, p, x, m.LnPhi(T, p, x, vapour), refnum::EndsGrid());
 }
 
-// sum K_i x_i of the liquid x at T and p, the vapour y converged by
-// substitution from its value on entry.
-double SumKx(const cubicref::Mixture& m, double T, double p, const std::vector<double>& x,
-             std::vector<double>& y) {
-    double s = 0;
-    for (int it = 0; it < 3000; ++it) {
-        const std::vector<double> k = m.K(T, p, x, y);
-        s = k[0] * x[0] + k[1] * x[1];
-        double change = 0;
-        for (int i = 0; i < 2; ++i) {
-            const double yi = k[i] * x[i] / s;
-            change = std::max(change, std::fabs(std::log(yi / y[i])));
-            y[i] = yi;
-        }
-        if (change < 1e-13) break;
-    }
-    return s;
-}
-
-// Bubble temperature of x at p in [lo, hi] (one root there), by bisection;
-// y the vapour there (its start on entry).
+// Bubble temperature of x at p in [lo, hi] (one root there), by bisection
+// on sum x K - 1 of the settled vapour; y the vapour there (its start on
+// entry).
 double BubbleT(const cubicref::Mixture& m, double p, const std::vector<double>& x, double lo,
                double hi, std::vector<double>& y) {
+    auto sumKx = [&](double T, std::vector<double>& v) {
+        return cubicref::IncipientSum(m, T, p, x, false, v, true, 3000, 1e-13);
+    };
     std::vector<double> ylo = y;
-    const double flo = SumKx(m, lo, p, x, ylo) - 1;
+    const double flo = sumKx(lo, ylo) - 1;
     for (int it = 0; it < 60; ++it) {
         const double c = 0.5 * (lo + hi);
         std::vector<double> yc = y;
-        const double fc = SumKx(m, c, p, x, yc) - 1;
+        const double fc = sumKx(c, yc) - 1;
         ((fc < 0) == (flo < 0) ? lo : hi) = c;
         y = yc;
     }
@@ -110,28 +65,23 @@ double BubbleT(const cubicref::Mixture& m, double p, const std::vector<double>& 
 }
 
 // Isothermal flash of the binary feed z by substitution from the K-values
-// K; false where it ends on one phase.
+// K (cubicref::Substitute); false where it ends on one phase.
 bool FlashFrom(const cubicref::Mixture& m, double T, double p, const std::vector<double>& z,
                std::vector<double> K, double& eta, std::vector<double>& x, std::vector<double>& y) {
-    x.assign(2, 0.0);
-    y.assign(2, 0.0);
-    for (int it = 0; it < 5000; ++it) {
-        eta = cubicref::RachfordRice(z, K);
-        for (int i = 0; i < 2; ++i) {
-            x[i] = z[i] / (1 + eta * (K[i] - 1));
-            y[i] = K[i] * x[i];
-        }
-        const std::vector<double> k2 = m.K(T, p, x, y);
-        double change = 0;
-        for (int i = 0; i < 2; ++i) change = std::max(change, std::fabs(std::log(k2[i] / K[i])));
-        K = k2;
-        if (change < 1e-13) break;
-    }
+    if (!cubicref::Substitute(m, T, p, z, K, eta, x, y, 5000)) return false;
     return std::fabs(std::log(K[0])) > 1e-5 && eta > 0 && eta < 1;
 }
 
 std::vector<std::vector<double>> ExactAndSingle(double z2) {
-    return {{0, 1 - z2, z2}, {0, static_cast<float>(1 - z2), static_cast<float>(z2)}};
+    return phiphitest::ExactAndRounded(1 - z2, z2);
+}
+
+// The phases of the engine's split pass the reference's tangent plane.
+void ExpectStablePhases(const cubicref::Mixture& ref, double T, double p, const ThermoState& st) {
+    const std::vector<double>& x = st.work.LiquidComposition;
+    const std::vector<double>& y = st.work.VapourComposition;
+    EXPECT_GT(MinTpd(ref, T, p, x[1], x[2], false), -1e-6);
+    EXPECT_GT(MinTpd(ref, T, p, y[1], y[2], true), -1e-6);
 }
 
 struct BubbleCase {
@@ -176,7 +126,7 @@ const BubbleCase kBubbleCases[] = {
 TEST(PhiPhiSplitStability, BubblePointOfALiquidThatSplitsIsInTheGap) {
     for (const BubbleCase& c : kBubbleCases) {
         ThermoState st = BinaryState(c.pr, c.a, c.b);
-        const cubicref::Mixture ref = Reference(st);
+        const cubicref::Mixture ref = ReferenceOf(st);
         const std::vector<double> x{1 - c.z2, c.z2};
         std::vector<double> y{1 - c.y2, c.y2};
         const double Tb = BubbleT(ref, c.p, x, c.lo, c.hi, y);
@@ -193,10 +143,7 @@ TEST(PhiPhiSplitStability, BubblePointOfALiquidThatSplitsIsInTheGap) {
                 continue;
             }
             EXPECT_NEAR(T, Tb, 1e-4) << "z2 " << z[2];
-            // The phases returned pass the reference's tangent plane.
-            const std::vector<double> xe = st.work.LiquidComposition, ye = st.work.VapourComposition;
-            EXPECT_GT(MinTpd(ref, T, c.p, xe[1], xe[2], false), -1e-6);
-            EXPECT_GT(MinTpd(ref, T, c.p, ye[1], ye[2], true), -1e-6);
+            ExpectStablePhases(ref, T, c.p, st);
         }
     }
 }
@@ -206,8 +153,8 @@ TEST(PhiPhiSplitStability, BubblePointOfALiquidThatSplitsIsInTheGap) {
 // the distance -1.31, a liquid beside the vapour in composition) lies below. The engine returns no split with
 // an unstable phase: a stable one, or the gap.
 TEST(PhiPhiSplitStability, FlashSplitWithALiquidBesideItsVapour) {
-    ThermoState st = BinaryState(false, kWater, {617.7, 2110, 0.49});
-    const cubicref::Mixture ref = Reference(st);
+    ThermoState st = BinaryState(false, kWater, kDecane);
+    const cubicref::Mixture ref = ReferenceOf(st);
     const double T = 342.854237, p = 101.325;
     double eta = 0;
     std::vector<double> x, y;
@@ -217,10 +164,7 @@ TEST(PhiPhiSplitStability, FlashSplitWithALiquidBesideItsVapour) {
     for (const std::vector<double>& z : ExactAndSingle(0.5)) {
         const float e = CalcEtaFromTP(st, T, p, z);
         if (e > 0 && e < 1) {
-            const std::vector<double> xe = st.work.LiquidComposition,
-                                      ye = st.work.VapourComposition;
-            EXPECT_GT(MinTpd(ref, T, p, xe[1], xe[2], false), -1e-6);
-            EXPECT_GT(MinTpd(ref, T, p, ye[1], ye[2], true), -1e-6);
+            ExpectStablePhases(ref, T, p, st);
         } else {
             EXPECT_EQ(e, kFeedInMiscibilityGap);
         }
@@ -233,7 +177,7 @@ TEST(PhiPhiSplitStability, FlashSplitWithALiquidBesideItsVapour) {
 // too high (|K x - y| 3e-19) is no equilibrium.
 TEST(PhiPhiSplitStability, TraceOfTheVapourOutOfBalanceIsNoEquilibrium) {
     ThermoState st = BinaryState(true, kToluene, kNitrogen);
-    const cubicref::Mixture ref = Reference(st);
+    const cubicref::Mixture ref = ReferenceOf(st);
     const double T = 95.279292, p = 1;
     double eta = 0;
     std::vector<double> x, y;

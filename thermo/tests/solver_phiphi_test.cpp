@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "binary_reference.h"
 #include "common/testsupport/substances.h"
-#include "cubic_reference.h"
 #include "eos_test_support.h"
+#include "phiphi_binary_state.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 using namespace thermo;
 using solvertest::BalanceError;
@@ -22,22 +22,10 @@ namespace {
 
 ThermoState PropaneButane() { return eostest::PropaneButanePR(); }
 
-// Methane (1) / propane (2), classical rule with kij = 0.014; critical data
-// of the reference equations of state: methane (Setzmann, Wagner 1991),
-// propane (Lemmon, McLinden, Wagner 2009). Methane is supercritical at
+// Methane (1) / propane (2), classical rule with kij = 0.014 (the critical
+// data of the reference equations of state). Methane is supercritical at
 // 250 K.
-ThermoState MethanePropane(int eos) {
-    const eostest::Comp methane{190.564f, 4599.2f, 0.01142f};
-    const eostest::Comp propane{369.89f, 4251.2f, 0.1521f};
-    ThermoState st = eostest::MakeState({methane, propane}, eos);
-    st.models.PhiPhiConcept = kTrue;
-    st.models.EosCode = eos;
-    st.models.MixingRuleCode = kMixVdW;
-    st.models.BinaryParams(1, 1, 2) = 0.014;
-    st.mix.TcMax = propane.Tc;
-    st.work.BinaryX.assign(3, 0.0);
-    return st;
-}
+ThermoState MethanePropane(int eos) { return phiphitest::MethanePropane(eos, 0.014); }
 
 // Normalised y1 of the vapour the solver left.
 double Y1(const ThermoState& st) {
@@ -507,31 +495,14 @@ namespace {
 
 // Carbon dioxide (1) / n-decane (2), Peng-Robinson, kij = 0.114 (critical
 // data of the sample databank).
-constexpr eostest::Comp kCO2{304.12f, 7374.0f, 0.225f}, kDecane{617.7f, 2110.0f, 0.49f};
-ThermoState Co2Decane() {
-    ThermoState st = eostest::MakeState({kCO2, kDecane}, kEosPR);
-    st.models.PhiPhiConcept = kTrue;
-    st.models.MixingRuleCode = kMixVdW;
-    st.models.BinaryParams(1, 1, 2) = 0.114;
-    st.mix.TcMax = kDecane.Tc;
-    st.work.BinaryX.assign(3, 0.0);
-    return st;
-}
+using phiphitest::kCO2Decane;
+ThermoState Co2Decane() { return phiphitest::State(kCO2Decane); }
 
 // The independent bubble pressures of the textbook cubic on the isotherm,
 // continued in x1 by Newton steps from a dilute liquid; x1 -> (p, y1).
 struct Co2Point {
     double x1, p, y1;
 };
-binref::LnKFn ReferenceLnK(const cubicref::Mixture& m) {
-    return [&m](double T, double p, double x2, double y2, double k[2]) {
-        if (!(y2 < x2)) return false;
-        const std::vector<double> K = m.K(T, p, {1 - x2, x2}, {1 - y2, y2});
-        k[0] = std::log(K[0]);
-        k[1] = std::log(K[1]);
-        return std::isfinite(k[0] + k[1]);
-    };
-}
 
 // Bubble pressures of the textbook cubic on the isotherm T, continued in x1
 // by Newton steps of 0.005 from the liquid x1Start (its bubble pressure
@@ -539,7 +510,7 @@ binref::LnKFn ReferenceLnK(const cubicref::Mixture& m) {
 std::vector<Co2Point> ReferenceIsotherm(const cubicref::Mixture& m, double T,
                                         const std::vector<double>& x1s, double x1Start = 0.02,
                                         double pStart = 100.0) {
-    const binref::LnKFn lnK = ReferenceLnK(m);
+    const binref::LnKFn lnK = cubicref::LnKLiquidVapour(m, true);
     std::vector<double> y{0.99, 0.01};
     binref::State s;
     s.T = T;
@@ -559,11 +530,7 @@ std::vector<Co2Point> ReferenceIsotherm(const cubicref::Mixture& m, double T,
 }
 
 std::vector<Co2Point> Co2DecaneIsotherm(double T, const std::vector<double>& x1s) {
-    cubicref::Mixture m;
-    m.pr = true;
-    m.comps = {{kCO2.Tc, kCO2.pc, kCO2.omega}, {kDecane.Tc, kDecane.pc, kDecane.omega}};
-    m.kij = {{0, 0.114}, {0.114, 0}};
-    return ReferenceIsotherm(m, T, x1s, 0.3, 3000.0);
+    return ReferenceIsotherm(phiphitest::Reference(kCO2Decane), T, x1s, 0.3, 3000.0);
 }
 
 }  // namespace
@@ -582,9 +549,7 @@ TEST(PhiPhiBubble, InvertedVolumesBesideTheCriticalPointAreTwoPhases) {
     for (const Co2Point& c : ref) {
         for (bool single : {false, true}) {
             SCOPED_TRACE(testing::Message() << "x1 " << c.x1 << (single ? " 32-bit" : ""));
-            std::vector<double> x = Vec({c.x1, 1 - c.x1});
-            if (single)
-                for (double& v : x) v = static_cast<float>(v);
+            const std::vector<double> x = solvertest::Feed(c.x1, 1 - c.x1, single);
             // The 32-bit liquid is another liquid by 1e-8.
             const double tolP = single ? 2e-6 * c.p : 2e-7 * c.p;
             ThermoState st = Co2Decane();
@@ -611,10 +576,9 @@ TEST(PhiPhiBubble, InvertedVolumesBesideTheCriticalPointAreTwoPhases) {
 // textbook cubic's bubble pressures on the isotherm (Newton continued in x1
 // from 0.3), bisected in T; the liquid stable 0.01 K below.
 TEST(PhiPhiBubble, MaximumOfTheBubblePressureBesideTheEnd) {
-    cubicref::Mixture m;
-    m.pr = false;
-    m.comps = {{kCO2.Tc, kCO2.pc, kCO2.omega}, {kDecane.Tc, kDecane.pc, kDecane.omega}};
-    m.kij = {{0, 0.114}, {0.114, 0}};
+    phiphitest::Pair srk = kCO2Decane;
+    srk.pr = false;
+    const cubicref::Mixture m = phiphitest::Reference(srk);
     const double p = 19686.031917, x1 = 0.83;
     auto pb = [&](double T) {
         const std::vector<Co2Point> r = ReferenceIsotherm(m, T, {x1}, 0.3, 3000.0);
@@ -631,14 +595,8 @@ TEST(PhiPhiBubble, MaximumOfTheBubblePressureBesideTheEnd) {
     EXPECT_GE(cubicref::LiquidMinTpd(m, {x1, 1 - x1}, reference - 0.01, p), -1e-10);
     for (bool single : {false, true}) {
         SCOPED_TRACE(single ? "32-bit" : "exact");
-        std::vector<double> x = Vec({x1, 1 - x1});
-        if (single)
-            for (double& v : x) v = static_cast<float>(v);
-        ThermoState st = eostest::MakeState({kCO2, kDecane}, kEosSRK);
-        st.models.PhiPhiConcept = kTrue;
-        st.models.MixingRuleCode = kMixVdW;
-        st.models.BinaryParams(1, 1, 2) = 0.114;
-        st.mix.TcMax = kDecane.Tc;
+        const std::vector<double> x = solvertest::Feed(x1, 1 - x1, single);
+        ThermoState st = phiphitest::State(srk);
         double T = 0, VL = 0, VV = 0;
         short warn = 0;
         const double Tb = BubblePointT(st, p, x, T, Vec({0, 0}), warn, st.work.KValues, VL, VV);
@@ -652,12 +610,11 @@ namespace {
 // bisection on the bubble pressure of the temperature.
 double ReferenceBubbleT(const cubicref::Mixture& m, double p, const std::vector<double>& x,
                         double lo, double hi) {
-    for (int it = 0; it < 60; ++it) {
-        const double mid = 0.5 * (lo + hi);
+    auto below = [&](double T) {
         std::vector<double> y = x;
-        const double pb = m.BubbleP(mid, x, p, y);
-        (pb > p ? hi : lo) = mid;
-    }
+        return !(m.BubbleP(T, x, p, y) > p);
+    };
+    refnum::Bisect(below, lo, hi, 0, 60);
     return 0.5 * (lo + hi);
 }
 
@@ -732,47 +689,24 @@ namespace {
 
 // A light gas (1) with n-decane (2), classical rule (critical data of the
 // sample databank).
-constexpr eostest::Comp kDecaneBank{617.7f, 2110.0f, 0.49f};
 struct LightDecane {
     const char* name;
-    eostest::Comp gas;
+    cubicref::Comp gas;
     int eos;
     double kij;
-    cubicref::Mixture Reference() const {
-        cubicref::Mixture m;
-        m.pr = eos == kEosPR;
-        m.comps = {{gas.Tc, gas.pc, gas.omega}, {kDecaneBank.Tc, kDecaneBank.pc, kDecaneBank.omega}};
-        m.kij = {{0, kij}, {kij, 0}};
-        return m;
+    phiphitest::Pair Pair() const {
+        return {eos == kEosPR, gas, cubicref::Of(testsupport::kDecane), kij};
     }
-    ThermoState Engine() const {
-        ThermoState st = eostest::MakeState({gas, kDecaneBank}, eos);
-        st.models.PhiPhiConcept = kTrue;
-        st.models.MixingRuleCode = kMixVdW;
-        st.models.BinaryParams(1, 1, 2) = kij;
-        st.mix.TcMax = kDecaneBank.Tc;
-        st.work.BinaryX.assign(3, 0.0);
-        return st;
-    }
+    cubicref::Mixture Reference() const { return phiphitest::Reference(Pair()); }
+    ThermoState Engine() const { return phiphitest::State(Pair()); }
 };
 
 // Smallest tangent-plane distance of the liquid x1 (on its liquid root) at
 // T and p: trial phases w1 on a grid (uniform, and logarithmic towards both
 // pure components), each on both roots of the cubic.
 double MinTangentPlaneDistance(const cubicref::Mixture& m, double T, double p, double x1) {
-    const std::vector<double> x{x1, 1 - x1}, lx = m.LnPhi(T, p, x, false);
-    const double mu1 = std::log(x[0]) + lx[0], mu2 = std::log(x[1]) + lx[1];
-    double least = HUGE_VAL;
-    for (int k = 1; k < 2000; ++k) {
-        const double u = k / 2000.0;
-        for (double w1 : {u, std::pow(10.0, -8 * u), 1 - std::pow(10.0, -8 * u)})
-            for (bool vapourRoot : {false, true}) {
-                const std::vector<double> w{w1, 1 - w1}, l = m.LnPhi(T, p, w, vapourRoot);
-                least = std::min(least, w[0] * (std::log(w[0]) + l[0] - mu1) +
-                                            w[1] * (std::log(w[1]) + l[1] - mu2));
-            }
-    }
-    return least;
+    const std::vector<double> x{x1, 1 - x1};
+    return cubicref::MinTpd(m, T, p, x, m.LnPhi(T, p, x, false), refnum::MixedGrid(2000, 8));
 }
 
 }  // namespace
@@ -796,12 +730,12 @@ TEST(PhiPhiBubble, LightGasesOverDecaneOnEveryPath) {
         double T;
         std::vector<double> x1;
     };
-    const eostest::Comp co2{304.12f, 7374.0f, 0.225f};
+    const cubicref::Comp co2 = cubicref::Of(testsupport::kCarbonDioxide),
+                         methane = cubicref::Of(testsupport::kMethane);
     const Case cases[] = {
-        {{"methane PR 0.05", eostest::kMethane, kEosPR, 0.05}, 250,
-         {0.11, 0.3, 0.56, 0.7, 0.8, 0.86}},
-        {{"methane SRK 0.05", eostest::kMethane, kEosSRK, 0.05}, 250, {0.56, 0.75}},
-        {{"methane PR 0.05", eostest::kMethane, kEosPR, 0.05}, 310.9, {0.7, 0.8}},
+        {{"methane PR 0.05", methane, kEosPR, 0.05}, 250, {0.11, 0.3, 0.56, 0.7, 0.8, 0.86}},
+        {{"methane SRK 0.05", methane, kEosSRK, 0.05}, 250, {0.56, 0.75}},
+        {{"methane PR 0.05", methane, kEosPR, 0.05}, 310.9, {0.7, 0.8}},
         {{"CO2 PR 0", co2, kEosPR, 0.0}, 280, {0.11, 0.14, 0.16}},
         {{"CO2 SRK 0", co2, kEosSRK, 0.0}, 280, {0.13, 0.15}},
         // Beside the liquid's own critical point pb(T) has a flat maximum
@@ -809,7 +743,7 @@ TEST(PhiPhiBubble, LightGasesOverDecaneOnEveryPath) {
         // about a kelvin, between the temperatures the bubble-point search
         // used to look at.
         {{"CO2 SRK 0.114", co2, kEosSRK, 0.114}, 444.3, {0.82, 0.85}},
-        {{"methane PR 0", eostest::kMethane, kEosPR, 0.0}, 344.26, {0.9}},
+        {{"methane PR 0", methane, kEosPR, 0.0}, 344.26, {0.9}},
     };
     for (const Case& c : cases) {
         const cubicref::Mixture m = c.sys.Reference();
@@ -820,9 +754,7 @@ TEST(PhiPhiBubble, LightGasesOverDecaneOnEveryPath) {
             ASSERT_GT(MinTangentPlaneDistance(m, c.T, r.p, r.x1), -1e-9);
             for (bool single : {false, true}) {
                 SCOPED_TRACE(single ? "32-bit" : "exact");
-                std::vector<double> x = Vec({r.x1, 1 - r.x1});
-                if (single)
-                    for (double& v : x) v = static_cast<float>(v);
+                const std::vector<double> x = solvertest::Feed(r.x1, 1 - r.x1, single);
                 // The 32-bit liquid is another liquid by 1e-8.
                 const double tolP = single ? 2e-6 * r.p : 2e-7 * r.p;
                 ThermoState st = c.sys.Engine();
@@ -835,14 +767,15 @@ TEST(PhiPhiBubble, LightGasesOverDecaneOnEveryPath) {
                 ASSERT_GT(Tb, 0);
                 // At Tb the independent bubble pressure of x is p.
                 binref::State s{Tb, r.p, x[2], 1 - Y1(s3)};
-                ASSERT_TRUE(binref::Split(ReferenceLnK(m), false, x[2], 0, s));
+                ASSERT_TRUE(binref::Split(cubicref::LnKLiquidVapour(m, true), false, x[2], 0, s));
                 EXPECT_NEAR(s.p, r.p, 1e-6 * r.p);
                 EXPECT_NEAR(1 - s.y2, Y1(s3), 1e-5);
                 // Heated at p the liquid boils there: half a kelvin below,
                 // its bubble pressure is below p.
                 binref::State below = s;
                 below.T = Tb - 0.5;
-                ASSERT_TRUE(binref::Split(ReferenceLnK(m), false, x[2], 0, below));
+                ASSERT_TRUE(
+                    binref::Split(cubicref::LnKLiquidVapour(m, true), false, x[2], 0, below));
                 EXPECT_LT(below.p, r.p);
             }
         }
@@ -856,7 +789,7 @@ TEST(PhiPhiBubble, LightGasesOverDecaneOnEveryPath) {
 // the miscibility gap; the bubble point of the liquid as given (the
 // metastable part of the curve) stays what it is.
 TEST(PhiPhiBubble, CarbonDioxideDecaneLiquidSplitsAt280K) {
-    const LightDecane sys{"CO2 PR 0.114", {304.12f, 7374.0f, 0.225f}, kEosPR, 0.114};
+    const LightDecane sys{"CO2 PR 0.114", cubicref::Of(testsupport::kCarbonDioxide), kEosPR, 0.114};
     const cubicref::Mixture m = sys.Reference();
     const double T = 280;
     const std::vector<Co2Point> ref = ReferenceIsotherm(m, T, {0.70, 0.80, 0.85, 0.90});
@@ -867,9 +800,7 @@ TEST(PhiPhiBubble, CarbonDioxideDecaneLiquidSplitsAt280K) {
         const bool splits = r.x1 > 0.75;
         EXPECT_EQ(MinTangentPlaneDistance(m, T, r.p, r.x1) < -1e-4, splits);
         for (bool single : {false, true}) {
-            std::vector<double> x = Vec({r.x1, 1 - r.x1});
-            if (single)
-                for (double& v : x) v = static_cast<float>(v);
+            const std::vector<double> x = solvertest::Feed(r.x1, 1 - r.x1, single);
             ThermoState st = sys.Engine();
             EXPECT_NEAR(BubbleP(st, T, x), r.p, single ? 2e-6 * r.p : 2e-7 * r.p);
             ThermoState s2 = sys.Engine();
@@ -889,23 +820,16 @@ TEST(PhiPhiBubble, CarbonDioxideDecaneLiquidSplitsAt280K) {
 // not at water's 0.22 kPa as a pure liquid would. Reference: the textbook
 // cubic's bubble pressure by successive substitution.
 TEST(PhiPhiBubble, TraceOfAComponentBesideAFractionOfOne) {
-    const eostest::Comp water = eostest::Of(testsupport::kWater),
-                        heptane = eostest::Of(testsupport::kHeptane);
-    cubicref::Mixture m;
-    m.pr = true;
-    m.comps = {{water.Tc, water.pc, water.omega}, {heptane.Tc, heptane.pc, heptane.omega}};
-    m.kij = {{0, 0}, {0, 0}};
+    const cubicref::Comp water = cubicref::Stored(testsupport::kWater),
+                         heptane = cubicref::Stored(testsupport::kHeptane);
+    const cubicref::Mixture m = cubicref::Binary(true, water, heptane);
     const double T = 263.2;
     for (double x2 : {2e-17, 5e-17, 1e-16}) {
         SCOPED_TRACE(x2);
         std::vector<double> y{0.2, 0.8};
         const double ref = m.BubbleP(T, {1 - x2, x2}, 1.0, y);
         ASSERT_GT(ref, 0);
-        ThermoState st = eostest::MakeState({water, heptane}, kEosPR);
-        st.models.PhiPhiConcept = kTrue;
-        st.models.MixingRuleCode = kMixVdW;
-        st.mix.TcMax = water.Tc;
-        st.work.BinaryX.assign(3, 0.0);
+        ThermoState st = phiphitest::BinaryState(true, water, heptane);
         EXPECT_NEAR(BubbleP(st, T, Vec({1 - x2, x2})), ref, 1e-6 * ref);
         EXPECT_NEAR(Y1(st), y[0], 1e-6);
     }
@@ -925,44 +849,28 @@ TEST(PhiPhiBubble, TraceOfAComponentBesideAFractionOfOne) {
 TEST(PhiPhiBubble, WaterRichLiquidBoilsWhereHeatingMakesVapour) {
     struct Case {
         const char* name;
-        eostest::Comp other;
+        cubicref::Comp other;
         int eos;
     };
-    const eostest::Comp water = eostest::Of(testsupport::kWater);
-    const Case cases[] = {{"CCl4 SRK", {556.35f, 4560.0f, 0.193f}, kEosSRK},
-                          {"benzene PR", {562.05f, 4895.0f, 0.21f}, kEosPR},
-                          {"1-butanol SRK", {563.1f, 4423.0f, 0.593f}, kEosSRK}};
+    const cubicref::Comp water = cubicref::Stored(testsupport::kWater);
+    // 1-Butanol of another published set (the databank: 563.05 K, 0.59).
+    const Case cases[] = {
+        {"CCl4 SRK", cubicref::Stored(testsupport::kTetrachloromethane), kEosSRK},
+        {"benzene PR", cubicref::Stored(testsupport::kBenzene), kEosPR},
+        {"1-butanol SRK", cubicref::Stored(cubicref::Comp{563.1, 4423, 0.593}), kEosSRK}};
     const double p = 10000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cubicref::Mixture m;
-        m.pr = c.eos == kEosPR;
-        m.comps = {{water.Tc, water.pc, water.omega}, {c.other.Tc, c.other.pc, c.other.omega}};
-        m.kij = {{0, 0}, {0, 0}};
-        auto make = [&] {
-            ThermoState st = eostest::MakeState({water, c.other}, c.eos);
-            st.models.PhiPhiConcept = kTrue;
-            st.models.MixingRuleCode = kMixVdW;
-            st.mix.TcMax = water.Tc;
-            st.work.BinaryX.assign(3, 0.0);
-            return st;
-        };
+        const cubicref::Mixture m = cubicref::Binary(c.eos == kEosPR, water, c.other);
+        auto make = [&] { return phiphitest::BinaryState(c.eos == kEosPR, water, c.other); };
         for (bool single : {false, true}) {
             SCOPED_TRACE(single ? "32-bit" : "exact");
-            std::vector<double> x = Vec({0.95, 0.05});
-            if (single)
-                for (double& v : x) v = static_cast<float>(v);
+            const std::vector<double> x = solvertest::Feed(0.95, 0.05, single);
             ThermoState st = make();
             const double Tb = BubbleT(st, p, x);
             ASSERT_GT(Tb, 0);
             binref::State s{Tb, p, x[2], 1 - Y1(st)};
-            const binref::LnKFn lnK = [&m](double T, double pp, double x2, double y2, double k[2]) {
-                const std::vector<double> K = m.K(T, pp, {1 - x2, x2}, {1 - y2, y2});
-                k[0] = std::log(K[0]);
-                k[1] = std::log(K[1]);
-                return std::isfinite(k[0] + k[1]);
-            };
-            ASSERT_TRUE(binref::Split(lnK, true, x[2], 0, s));
+            ASSERT_TRUE(binref::Split(cubicref::LnKLiquidVapour(m), true, x[2], 0, s));
             EXPECT_NEAR(Tb, s.T, 1e-4);
             EXPECT_GT(MinTangentPlaneDistance(m, Tb - 1, p, 0.95), -1e-9);
             EXPECT_LT(MinTangentPlaneDistance(m, Tb + 1, p, 0.95), -1e-6);
@@ -1023,10 +931,7 @@ bool TieLine(const cubicref::Mixture& m, double T, double p, double& x1, double&
 // liquid's bubble temperature by bisection on the branch below that;
 // the liquid stable 0.01 K below it by the tangent-plane grid.
 TEST(PhiPhiBubble, LeanestLiquidOfTheIslandAt9000kPa) {
-    cubicref::Mixture m;
-    m.pr = true;
-    m.comps = {{190.564f, 4599.2f, 0.01142f}, {369.89f, 4251.2f, 0.1521f}};
-    m.kij = {{0, 0.014}, {0.014, 0}};
+    const cubicref::Mixture m = phiphitest::ReferenceOf(MethanePropane(kEosPR));
     const double p = 9000;
     // The branch from 280 K (x1 0.5675, y1 0.7886) in steps of 0.25 K.
     std::vector<double> Ts, xs, ys;
@@ -1047,14 +952,7 @@ TEST(PhiPhiBubble, LeanestLiquidOfTheIslandAt9000kPa) {
         return TieLine(m, T, p, a, b) ? a : NAN;
     };
     double lo = Ts[iMin - 1], hi = Ts[iMin + 1];
-    const double g = (std::sqrt(5.0) - 1) / 2;
-    while (hi - lo > 1e-6) {
-        const double c = hi - g * (hi - lo), d = lo + g * (hi - lo);
-        if (branchX(c) < branchX(d))
-            hi = d;
-        else
-            lo = c;
-    }
+    refnum::GoldenSection(branchX, lo, hi, 1e-6, 1000);
     const double xMin = branchX(0.5 * (lo + hi));
     EXPECT_NEAR(xMin, 0.50649, 1e-5);
 

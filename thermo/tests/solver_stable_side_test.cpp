@@ -1,5 +1,5 @@
 // gamma-phi answers on the stable side, against independent solves of the
-// same model (binary_reference.h: Newton on equal activities, the Wagner
+// same model (reference_eos.h: Newton on equal activities, the Wagner
 // vapour pressures in double precision, an ideal gas; no solver of the
 // engine):
 // - the dew pressure of a water-organic vapour is where the vapour,
@@ -23,6 +23,7 @@
 #include "phiphi_binary_state.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 namespace stableside {
 
@@ -31,9 +32,7 @@ using namespace thermo;
 constexpr const char* kWaterCas = "7732-18-5";
 
 std::vector<std::vector<double>> ExactAndSingle(double z2) {
-    const float a = static_cast<float>(1 - z2), b = static_cast<float>(z2);
-    const double s = static_cast<double>(a) + static_cast<double>(b);
-    return {{0.0, 1 - z2, z2}, {0.0, a / s, b / s}};
+    return phiphitest::ExactAndSingle(1 - z2, z2);
 }
 
 // sum w_i ln(w_i gamma_i p0_i / y_i): the dew pressure of the vapour y at T
@@ -60,11 +59,7 @@ binref::State ReferenceDewP(ThermoState& st, double T, double y2) {
     for (double u = -25; u <= 25; u += 0.05)
         if (f(u) < best) best = f(u), bestU = u;
     double a = bestU - 0.05, b = bestU + 0.05;
-    const double r = 0.5 * (std::sqrt(5.0) - 1);
-    for (int it = 0; it < 80; ++it) {
-        const double c = b - r * (b - a), d = a + r * (b - a);
-        (f(c) < f(d) ? b : a) = f(c) < f(d) ? d : c;
-    }
+    refnum::GoldenSection(f, a, b, 0, 80);
     binref::State s;
     s.T = T;
     s.x2 = 1 / (1 + std::exp(-0.5 * (a + b)));
@@ -186,18 +181,11 @@ namespace stableside {
 // the vapour first condenses at 195.04 K to an ethane-rich liquid; the
 // feed as a liquid splits at 84 K, where the iterations from its bubble
 // point may land. T(p, eta 1) is the dew point, not "in the gap" (the
-// textbook cubic of cubic_reference.h, Newton on the dew equations).
+// textbook cubic of reference_eos.h, Newton on the dew equations).
 TEST(StableSide, DewPointAboveWhereTheFeedIsALiquid) {
-    const cubicref::Comp ethane{305.32f, 4872.0f, 0.099f}, nitrogen{126.2f, 3398.0f, 0.037f};
-    cubicref::Mixture m;
-    m.comps = {ethane, nitrogen};
-    m.kij = {{0, 0}, {0, 0}};
-    const binref::LnKFn lnK = [&m](double T, double p, double x2, double y2, double k[2]) {
-        const std::vector<double> K = m.K(T, p, {1 - x2, x2}, {1 - y2, y2});
-        k[0] = std::log(K[0]);
-        k[1] = std::log(K[1]);
-        return std::isfinite(k[0] + k[1]);
-    };
+    const cubicref::Comp ethane = cubicref::Stored(testsupport::kEthane),
+                         nitrogen = cubicref::Stored(testsupport::kNitrogen);
+    const binref::LnKFn lnK = cubicref::LnKLiquidVapour(cubicref::Binary(true, ethane, nitrogen));
     binref::State r;
     r.p = 1000;
     r.T = 195;

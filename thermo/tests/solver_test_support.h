@@ -81,6 +81,35 @@ inline thermo::ThermoState MakeGammaPhi(std::initializer_list<Substance> comps, 
     return st;
 }
 
+// UNIQUAC volume and area parameters r and q (Abrams, Prausnitz 1975).
+struct UniquacRQ {
+    float r, q;
+};
+inline constexpr UniquacRQ kEthanolRQ{2.1055f, 1.972f}, kWaterRQ{0.92f, 1.4f},
+    kAcetoneRQ{2.5735f, 2.336f};
+
+// The UNIQUAC r and q of components 1, 2, ... of st.
+inline void SetUniquacRQ(thermo::ThermoState& st, std::initializer_list<UniquacRQ> rq) {
+    int i = 1;
+    for (const UniquacRQ& c : rq) {
+        st.mix.ComponentInfo[i].UniquacR = c.r;
+        st.mix.ComponentInfo[i].UniquacQ = c.q;
+        ++i;
+    }
+}
+
+// gamma-phi state whose vapour model is the cubic eos (its code), the
+// equation's constants set.
+inline thermo::ThermoState MakeGammaPhiCubicVapour(std::initializer_list<Substance> comps,
+                                                   int geModel, int eos, short& err) {
+    thermo::ThermoState st = MakeGammaPhi(comps, geModel, eos);
+    thermo::AllocPureEosArrays(st);
+    thermo::AllocBinaryEosArrays(st);
+    err = 0;
+    thermo::SetPureEosConstants(st, eos, err);
+    return st;
+}
+
 // n-Butanol (1) / water (2), partly miscible: NRTL of the DECHEMA collection
 // (Gmehling, Onken, Vol. I/1a, p. 336), dg12 = 504.0381 and dg21 = 2633.6951
 // cal/mol, alpha = 0.4447, written as dg/R in K (R = 1.98721 cal/(mol K))
@@ -136,6 +165,35 @@ inline std::vector<double> Vec(std::initializer_list<double> v) {
     std::vector<double> r{0.0};
     r.insert(r.end(), v);
     return r;
+}
+
+// The binary feed (z1, z2) (1-based) exact, or (rounded) with each fraction
+// a 32-bit number (their sum off 1 by up to 1e-7), as the engine may be
+// given it.
+inline std::vector<double> Feed(double z1, double z2, bool rounded) {
+    if (!rounded) return {0.0, z1, z2};
+    return {0.0, static_cast<float>(z1), static_cast<float>(z2)};
+}
+
+// The feed exact and rounded.
+inline std::vector<std::vector<double>> ExactAndRounded(double z1, double z2) {
+    return {Feed(z1, z2, false), Feed(z1, z2, true)};
+}
+
+// The feed exact and as the windows keep it: each fraction a 32-bit
+// amount, normalised.
+inline std::vector<std::vector<double>> ExactAndSingle(double z1, double z2) {
+    const float a = static_cast<float>(z1), b = static_cast<float>(z2);
+    const double s = static_cast<double>(a) + static_cast<double>(b);
+    return {{0.0, z1, z2}, {0.0, a / s, b / s}};
+}
+
+// The feed of the amounts n1, n2 (kmol) as the flash window forms it: the
+// 32-bit amounts over their 32-bit sum.
+inline std::vector<double> FlashWindowFeed(double n1, double n2) {
+    const float a1 = static_cast<float>(n1), a2 = static_cast<float>(n2);
+    const float s = static_cast<float>(static_cast<double>(a1) + static_cast<double>(a2));
+    return {0.0, static_cast<double>(a1) / s, static_cast<double>(a2) / s};
 }
 
 // Largest |(1 - eta) x_i + eta y_i - z_i|.

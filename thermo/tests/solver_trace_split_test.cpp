@@ -15,6 +15,7 @@
 #include "common/testsupport/substances.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 using namespace thermo;
 
@@ -74,11 +75,7 @@ struct Binary {
 // to the last bit.
 double Bisect(const std::function<double(double)>& f, double lo, double hi) {
     const bool rising = f(hi) > 0;
-    for (int it = 0; it < 200; ++it) {
-        const double mid = 0.5 * (lo + hi);
-        if (mid == lo || mid == hi) break;
-        ((f(mid) > 0) == rising ? hi : lo) = mid;
-    }
+    refnum::Bisect([&](double v) { return (f(v) > 0) != rising; }, lo, hi, 0);
     return 0.5 * (lo + hi);
 }
 
@@ -107,9 +104,7 @@ TEST(TraceSplit, EveryPathGivesTheTraceRelativeToItself) {
     for (const Case& c : cases) {
         for (bool single : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (single ? " 32-bit feed" : " exact feed"));
-            std::vector<double> z = Vec({c.z1, 1 - c.z1});
-            if (single)
-                for (double& v : z) v = static_cast<float>(v);
+            const std::vector<double> z = solvertest::Feed(c.z1, 1 - c.z1, single);
             const std::vector<double> zn = Vec({z[1] / (z[1] + z[2]), z[2] / (z[1] + z[2])});
             const Binary bin{c.heavy, c.light};
             RefSplit ref;

@@ -50,11 +50,8 @@ void PengRobinsonPhi(const double a[3], const double b[3], double k, double T, d
 // k(ij) of slots 7 and 8 in its own form a + b/T + c ln T + d (T - 273.15)
 // acts on a; slots 1..6 (the activity-model parameters) play no part.
 TEST(CubicVapour, UsesTheVapourKij) {
-    ThermoState st = MakeGammaPhi({kEthanol, kWater}, 2, 5);
-    AllocPureEosArrays(st);
-    AllocBinaryEosArrays(st);
     short err = 0;
-    SetPureEosConstants(st, 5, err);
+    ThermoState st = solvertest::MakeGammaPhiCubicVapour({kEthanol, kWater}, 2, 5, err);
     ASSERT_EQ(err, 0);
     gemodel_test::SetPairParameter(st, 1, 1, 2, -0.178);
     gemodel_test::SetPairParameter(st, 2, 1, 2, 1.963);

@@ -1,7 +1,7 @@
 // Water (1) / n-decane (2) of the sample table, both UNIFAC models, ideal gas:
 // a gap whose water-rich liquid holds a few 1e-6 of decane. The gap, the
 // three-phase temperature and every path of a feed built on them against an
-// independent solve of the same model (binary_reference.h: Newton on equal
+// independent solve of the same model (reference_eos.h: Newton on equal
 // activities and on y_i = K_i x_i with the Wagner vapour pressures in double
 // precision; no solver of the engine is used there).
 #include <gtest/gtest.h>
@@ -76,6 +76,12 @@ protected:
         lnK = namedmix::ReferenceLnK(st);
         p0 = namedmix::ReferenceP0(st);
     }
+    // The reference's three-phase state at kP from its gap at 370 K.
+    bool ThreePhase(binref::State& s) const {
+        s.p = kP;
+        s.T = 370;
+        return ReferenceGap(gamma, 370, s.x2, s.y2) && binref::ThreePhase(gamma, p0, s);
+    }
     ThermoState st;
     binref::GammaFn gamma;
     binref::LnKFn lnK;
@@ -110,10 +116,7 @@ TEST_P(WaterDecane, GapIsTheStableOne) {
 // with the reference's liquids.
 TEST_P(WaterDecane, ThreePhaseTemperature) {
     binref::State s;
-    s.p = kP;
-    s.T = 370;
-    ASSERT_TRUE(ReferenceGap(gamma, 370, s.x2, s.y2));
-    ASSERT_TRUE(binref::ThreePhase(gamma, p0, s));
+    ASSERT_TRUE(ThreePhase(s));
     for (const auto& [T1, T2] : {std::pair{330.0, 410.0}, std::pair{360.0, 380.0}}) {
         double T3 = 0, XA = 0, XB = 0;
         std::vector<double> K;
@@ -142,10 +145,7 @@ TEST_P(WaterDecane, ThreePhaseTemperature) {
 // temperature there is no vapour.
 TEST_P(WaterDecane, PathsOfAFeedInTheGap) {
     binref::State three;
-    three.p = kP;
-    three.T = 370;
-    ASSERT_TRUE(ReferenceGap(gamma, 370, three.x2, three.y2));
-    ASSERT_TRUE(binref::ThreePhase(gamma, p0, three));
+    ASSERT_TRUE(ThreePhase(three));
     binref::State dew{three.T + 20, kP, 0.99, 0.2};
     ASSERT_TRUE(binref::Split(lnK, true, 0.2, 1.0, dew));
     ASSERT_TRUE(binref::LiquidStable(gamma, dew.T, dew.x2));

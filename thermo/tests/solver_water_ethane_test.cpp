@@ -125,9 +125,7 @@ TEST(WaterEthaneGap, AFeedInTheGapOnThePathsOfAFeed) {
             for (bool single : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "model " << model << " z1 " << z1
                                                 << (single ? " 32-bit" : " exact"));
-                std::vector<double> z = Vec({z1, 1 - z1});
-                if (single)
-                    for (double& v : z) v = static_cast<float>(v);
+                const std::vector<double> z = solvertest::Feed(z1, 1 - z1, single);
                 ThermoState st = base;
                 const double Tb = solvertest::BubbleT(st, 1.0, z);
                 ASSERT_GT(Tb, 0);

@@ -5,7 +5,7 @@
 // incipient phase the denser and poorer in water), is two-phase above it,
 // and reaches its bubble point as the denser phase (the vapour the richer in
 // water). Reference: Newton on the equilibrium of the textbook cubic
-// (cubic_reference.h), followed in x1 from a liquid of 0.1 % water; each
+// (reference_eos.h), followed in x1 from a liquid of 0.1 % water; each
 // point with the liquid the denser phase and both phases stable (a
 // tangent-plane grid on the root of lower Gibbs energy). Exact and 32-bit
 // liquids.
@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "common/testsupport/substances.h"
-#include "cubic_reference.h"
 #include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 using namespace thermo;
 
@@ -28,60 +28,17 @@ namespace waterxylene {
 const cubicref::Comp kWater{cubicref::Stored(testsupport::kWater)},
     kXylene{cubicref::Stored(testsupport::kPXylene)};
 
-cubicref::Mixture Reference(bool pr) {
-    cubicref::Mixture m;
-    m.pr = pr;
-    m.comps = {kWater, kXylene};
-    m.kij = {{0, 0}, {0, 0}};
-    return m;
-}
+cubicref::Mixture Reference(bool pr) { return cubicref::Binary(pr, kWater, kXylene); }
 
-// Newton on ln K_i = ln phiL_i(x) - ln phiV_i(y), sum x K = 1 in (ln K,
-// ln p) from p and y (0-based); central differences for the Jacobian.
+// The bubble point of the liquid x at T from p and the vapour y (0-based),
+// both the point's on return (cubicref::BubbleNewton).
 bool BubbleNewton(const cubicref::Mixture& m, double T, const std::vector<double>& x, double& p,
                   std::vector<double>& y) {
-    double u[3] = {std::log(y[0] / x[0]), std::log(y[1] / x[1]), std::log(p)};
-    auto residual = [&](const double* v, double* r) {
-        const std::vector<double> yy = {x[0] * std::exp(v[0]), x[1] * std::exp(v[1])};
-        const double q = std::exp(v[2]);
-        const std::vector<double> l = m.LnPhi(T, q, x, false), g = m.LnPhi(T, q, yy, true);
-        r[0] = v[0] - (l[0] - g[0]);
-        r[1] = v[1] - (l[1] - g[1]);
-        r[2] = yy[0] + yy[1] - 1;
-    };
-    for (int it = 0; it < 60; ++it) {
-        double r[3];
-        residual(u, r);
-        if (std::max({std::fabs(r[0]), std::fabs(r[1]), std::fabs(r[2])}) < 1e-14) {
-            p = std::exp(u[2]);
-            y = {x[0] * std::exp(u[0]), x[1] * std::exp(u[1])};
-            return std::isfinite(p);
-        }
-        double J[3][4];
-        for (int j = 0; j < 3; ++j) {
-            double a[3] = {u[0], u[1], u[2]}, b[3] = {u[0], u[1], u[2]}, ra[3], rb[3];
-            a[j] += 1e-7;
-            b[j] -= 1e-7;
-            residual(a, ra);
-            residual(b, rb);
-            for (int i = 0; i < 3; ++i) J[i][j] = (ra[i] - rb[i]) / 2e-7;
-        }
-        for (int i = 0; i < 3; ++i) J[i][3] = -r[i];
-        for (int c = 0; c < 3; ++c) {
-            int piv = c;
-            for (int i = c + 1; i < 3; ++i)
-                if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
-            for (int k = 0; k < 4; ++k) std::swap(J[c][k], J[piv][k]);
-            for (int i = 0; i < 3; ++i) {
-                if (i == c) continue;
-                const double f = J[i][c] / J[c][c];
-                for (int k = c; k < 4; ++k) J[i][k] -= f * J[c][k];
-            }
-        }
-        for (int i = 0; i < 3; ++i) u[i] += J[i][3] / J[i][i];
-        if (!std::isfinite(u[0] + u[1] + u[2])) return false;
-    }
-    return false;
+    double lnK[2] = {std::log(y[0] / x[0]), std::log(y[1] / x[1])};
+    if (!cubicref::BubbleNewton(m, x, false, T, p, lnK)) return false;
+    const double s = x[0] * std::exp(lnK[0]) + x[1] * std::exp(lnK[1]);
+    y = {x[0] * std::exp(lnK[0]) / s, x[1] * std::exp(lnK[1]) / s};
+    return true;
 }
 
 // Bubble pressure of the liquid x1 / 1 - x1, followed along the curve from
@@ -109,27 +66,17 @@ double ReferenceBubbleP(const cubicref::Mixture& m, double T, double x1, double&
     return p;
 }
 
-// Smallest tangent-plane distance of a grid of trial phases from the phase
-// w1 on its own root (vapour: the largest), the trials on their root of
-// lower Gibbs energy.
-// trial (where given) gets the trial phase's w1 of the smallest distance.
+// Smallest tangent-plane distance of the linear grid of trial phases from
+// the phase w1 on its own root (vapour: the largest); trial (where given)
+// gets the trial phase's w1 of the smallest distance.
 double MinTpd(const cubicref::Mixture& m, double T, double p, double w1, bool vapour,
               double* trial = nullptr, int grid = 2000) {
-    const std::vector<double> l = m.LnPhi(T, p, {w1, 1 - w1}, vapour);
-    const double d0 = std::log(w1) + l[0], d1 = std::log(1 - w1) + l[1];
-    double lowest = INFINITY;
-    for (int k = 1; k < grid; ++k) {
-        const double w = k / static_cast<double>(grid);
-        double best = INFINITY;
-        for (bool vap : {false, true}) {
-            const std::vector<double> f = m.LnPhi(T, p, {w, 1 - w}, vap);
-            best = std::min(best, w * (std::log(w) + f[0] - d0) +
-                                      (1 - w) * (std::log(1 - w) + f[1] - d1));
-        }
-        if (best < lowest && trial) *trial = w;
-        lowest = std::min(lowest, best);
-    }
-    return lowest;
+    const std::vector<double> w{w1, 1 - w1};
+    double at = 0;
+    const double d =
+        cubicref::MinTpd(m, T, p, w, m.LnPhi(T, p, w, vapour), refnum::LinearGrid(grid), &at);
+    if (trial) *trial = 1 - at;
+    return d;
 }
 
 // Where the liquid x1 at T, decompressed from top (where it is stable),
@@ -190,8 +137,7 @@ void ForEachRow(const std::vector<Row>& rows, F f) {
             SCOPED_TRACE(testing::Message() << (c.pr ? "PR " : "SRK ") << c.T << " K, x1 " << c.x1
                                             << (f32 ? " (32-bit)" : ""));
             RowPoint r;
-            r.x = {0, c.x1, 1 - c.x1};
-            if (f32) r.x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
+            r.x = phiphitest::ExactAndRounded(c.x1, 1 - c.x1)[f32];
             // The engine takes the liquid normalised.
             r.x1 = r.x[1] / (r.x[1] + r.x[2]);
             r.pb = ReferenceBubbleP(m, c.T, r.x1, r.y1);
@@ -371,8 +317,7 @@ TEST(PhiPhiBubble, WaterXyleneBubblePressureWhereTheLiquidIsStableAbove) {
                                             << (f32 ? " (32-bit)" : ""));
             ASSERT_GT(pb, 0);
             ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
-            std::vector<double> x = {0, c.x1, 1 - c.x1};
-            if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
+            const std::vector<double> x = phiphitest::ExactAndRounded(c.x1, 1 - c.x1)[f32];
             // (32-bit: the liquid's x1 moves by 1e-8, the point by less than 1e-6.)
             ExpectBubbleP(c.pr, c.T, x, 0.0, pb, y1, 1e-6);
         }
@@ -400,8 +345,7 @@ TEST(PhiPhiBubble, WaterXyleneLiquidStableOnlyAboveItsBubbleTemperature) {
             ASSERT_LT(MinTpd(m, t, pb, c.x1, false), -1e-9) << t;
         for (bool f32 : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.T << " K, x1 " << c.x1 << (f32 ? " (32-bit)" : ""));
-            std::vector<double> x = {0, c.x1, 1 - c.x1};
-            if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
+            const std::vector<double> x = phiphitest::ExactAndRounded(c.x1, 1 - c.x1)[f32];
             ExpectBubbleT(true, pb, x, c.T, y1);
         }
     }

@@ -33,19 +33,18 @@
 #include <string>
 #include <vector>
 
-#include "../../thermo/tests/binary_reference.h"
-#include "../../thermo/tests/cubic_reference.h"
+#include "../quietdialogs.h"
+#include "../samplebank.h"
+#include "../usage.h"
 #include "common/vapourmodels.h"
 #include "lightgases.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/workbench_state.h"
-#include "../usage.h"
-#include "../quietdialogs.h"
-#include "../samplebank.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "systems.h"
 #include "thermo/solvers/solvers.h"
-#include "thermo/tests/stability_scan_reference.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 namespace sweep {
 
@@ -52,7 +52,7 @@ struct Counts {
 // on a grid of trial phases).
 bool CubicLiquidUnstable(const ThermoState& st, double T, double p, double x2,
                          double below = -1e-9) {
-    return cubicref::LiquidMinTpd(ReferenceCubic(st), {1 - x2, x2}, T, p, 0.01) < below;
+    return cubicref::LiquidMinTpd(ReferenceOf(st), {1 - x2, x2}, T, p, 0.01) < below;
 }
 
 // The reference point of the vapour (dew: eta 1) or the liquid (bubble:
@@ -96,7 +96,7 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
         // Where the vapour first condenses on cooling: the scan of its
         // stability from well above every critical temperature down to the
         // floor of the engine's own search.
-        const cubicref::Mixture m = ReferenceCubic(st);
+        const cubicref::Mixture m = ReferenceOf(st);
         double tcMax = 0;
         for (const cubicref::Comp& c : m.comps) tcMax = std::max(tcMax, c.Tc);
         // Steps of 0.5 % in T, as the engine's search; a window of
@@ -148,7 +148,7 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
             // precision the scan carries), or whose incipient phase is a
             // second liquid, is none.
             if (phiPhi && !dew) {
-                const cubicref::Mixture m = ReferenceCubic(st);
+                const cubicref::Mixture m = ReferenceOf(st);
                 if (scanref::Unstable(scanref::FeedTpd(m, s.T, p, s.x2, 0.01), s.x2)) continue;
                 if (scanref::LiquidLike(m, s.T, p, s.y2)) continue;
             }
@@ -167,7 +167,7 @@ bool OtherRoot(ThermoState& st, double T, double z2, double eta, double pe, doub
     if (!(pe > 0) || std::fabs(pe - p) <= 2e-6 * p + 1e-6) return false;
     binref::State s{T, pe, st.work.LiquidComposition[2], st.work.VapourComposition[2]};
     const bool phiPhi = st.models.PhiPhiConcept != 0;
-    if (!binref::Split(phiPhi ? scanref::LnK(ReferenceCubic(st)) : ReferenceLnK(st), false, z2, eta,
+    if (!binref::Split(phiPhi ? scanref::LnK(ReferenceOf(st)) : ReferenceLnK(st), false, z2, eta,
                        s))
         return false;
     if (st.models.PhiPhiConcept == 0 && !binref::LiquidStable(ReferenceGamma(st), T, s.x2))
@@ -181,7 +181,7 @@ bool OtherRoot(ThermoState& st, double T, double z2, double eta, double pe, doub
 // split at every pressure), or never turns unstable, or first turns
 // unstable at pe.
 bool NoDewPressure(ThermoState& st, double T, double z2, double pe) {
-    const cubicref::Mixture m = ReferenceCubic(st);
+    const cubicref::Mixture m = ReferenceOf(st);
     bool atStart = false;
     const scanref::Change c = scanref::FirstChangeP(m, T, z2, 1e-4, 1e7, atStart);
     if (atStart || !c.found) return !(pe > 0);
@@ -273,7 +273,7 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                         return false;
                     // A liquid inside a gap of two liquids keeps its
                     // metastable bubble point.
-                    if (InsideLiquidGap(ReferenceCubic(st), T, p, zn)) {
+                    if (InsideLiquidGap(ReferenceOf(st), T, p, zn)) {
                         ++c.insideGap;
                         return true;
                     }

@@ -7,11 +7,11 @@ namespace sweep {
 
 using namedmix::HexaneEthanolNrtl;
 using namedmix::HexaneEthanolUniquac;
-using namedmix::MethanePropane;
-using namedmix::ReferenceCubic;
 using namedmix::ReferenceGamma;
 using namedmix::ReferenceLnK;
 using namedmix::TableBinary;
+using phiphitest::MethanePropane;
+using phiphitest::ReferenceOf;
 
 // The state st with the molar masses (kg/kmol) of its two components as
 // the databank gives them: the windows always have them (they name the

@@ -4,7 +4,7 @@
 // toluene, n-hexane, methane, N2 and O2 under PR and SRK; every vapour
 // exact and as the windows keep it (32-bit).
 // The reference is independent of the engine's solvers: the textbook cubic
-// (cubic_reference.h) and the tangent-plane test of the vapour (successive
+// (reference_eos.h) and the tangent-plane test of the vapour (successive
 // substitution from liquids rich in each component and from Wilson's
 // phases). The dew temperature is the highest temperature at which the
 // vapour is unstable (where it first condenses on cooling), the dew
@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "../../thermo/tests/cubic_reference.h"
 #include "../usage.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "thermo/eos/eos.h"
-#include "thermo/tests/cubic_reference.h"
 #include "thermo/tests/eos_test_support.h"
+#include "thermo/tests/reference/reference_eos.h"
 #include "workbench/diagrams/tests/diagram_test_support.h"
 
 using namespace diagtest;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/testsupport/nrtl.h"
-#include "thermo/tests/binary_reference.h"
 #include "thermo/tests/named_mixtures.h"
+#include "thermo/tests/reference/reference_eos.h"
 #include "workbench/diagrams/staircase.h"
 #include "workbench/diagrams/tests/diagram_test_support.h"
 
