@@ -6,6 +6,7 @@
 #include "bubble_common.h"
 #include "composition.h"
 #include "critical_newton.h"
+#include "critical_point.h"
 #include "eos_phase.h"
 #include "ideal_start.h"
 #include "solvers.h"
@@ -674,10 +675,10 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     if (phiPhi) {
         bool dense = false, boiled = false;
         result = PhiPhiFirstTries(st, p, x, y, Tw, K, VL, VV, dense, boiled);
-        if (!(result > 0)) {
+        if (!(result > 0) && !solverdetail::BubbleLineBelow(st, x, p)) {
             result = PhiPhiSearch(st, p, x, K, VL, VV, boiled);
             if (!(result > 0)) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
-        } else {
+        } else if (result > 0) {
             RisingSideOfTheFall(st, p, x, result, K, VL, VV);
         }
     } else {
