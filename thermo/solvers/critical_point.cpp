@@ -16,7 +16,7 @@
 #include "thermo/eos/eos.h"
 
 namespace thermo::solverdetail {
-
+int gCritIt = 0, gLineIt = 0, gLinePts = 0;
 namespace {
 
 // Taylor polynomial in dw and dx to third order: k[i][j] multiplies
@@ -254,8 +254,9 @@ struct Critical {
 bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
     const bool vdw = st.models.EosCode == kEosVdW;
     double T = x * st.mix.CriticalTemperature[1] + (1 - x) * st.mix.CriticalTemperature[2];
-    double w = 2.2;
+    double w = 2.7;
     for (int it = 0; it < 40; ++it) {
+        ++gCritIt;
         if (!FormsAt(st, sc, T, c.f) || !TemperatureFree(c.f)) return false;
         c.bRef = FormJet(c.f.q[1], x, 1).k[0][0];
         if (!(c.bRef > 0)) return false;
@@ -282,7 +283,7 @@ bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
         T += t * r[0];
         w += t * r[1];
         if (!(T > 0) || !std::isfinite(T + w)) return false;
-        if (t == 1 && std::fabs(r[0]) < 1e-10 * T && std::fabs(r[1]) < 1e-10 * w) {
+        if (t == 1 && std::fabs(r[0]) < 1e-7 * T && std::fabs(r[1]) < 1e-7 * w) {
             if (!FormsAt(st, sc, T, c.f)) return false;
             c.bRef = FormJet(c.f.q[1], x, 1).k[0][0];
             const Helmholtz hc{c.f, T, c.bRef, vdw};
@@ -327,7 +328,9 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
     if (!(y > 0 && y < 1)) return false;
     Forms f{};
     double lastStep = HUGE_VAL;
+    ++gLinePts;
     for (int it = 0; it < 30; ++it) {
+        ++gLineIt;
         if (!FormsAt(st, sc, q.T, f) || !TemperatureFree(f)) return false;
         const Helmholtz h{f, q.T, c.bRef, vdw};
         Jet aL, aLT, aV, aVT;
@@ -359,12 +362,13 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
         q.wL += t * r[1];
         q.wV += t * r[2];
         if (!(q.T > 0) || !std::isfinite(q.T + q.wL + q.wV)) return false;
-        // Settled: steps at rounding level, or no longer shrinking where
-        // small (beside the critical point the equations are nearly
+        // Settled: a small full step that converged fast (the error after
+        // it is of the order of its square), or small ones that no longer
+        // shrink (beside the critical point the equations are nearly
         // dependent).
         const double step =
             std::max({std::fabs(r[0]) / q.T, std::fabs(r[1]) / q.wL, std::fabs(r[2]) / q.wV});
-        const bool settled = t == 1 && (step < 1e-11 || (step < 1e-7 && step >= 0.5 * lastStep));
+        const bool settled = t == 1 && step < 1e-6 && (step < 1e-2 * lastStep || step >= 0.5 * lastStep);
         lastStep = t == 1 ? step : HUGE_VAL;
         if (settled) {
             if (!FormsAt(st, sc, q.T, f)) return false;
@@ -412,10 +416,23 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
             q.wL = c.w;
             q.wV = c.w + uw / ux * q.s;
         } else {
-            const double t = (q.s - pts[k].s) / (pts[k].s - pts[k - 1].s);
-            q.T = pts[k].T + t * (pts[k].T - pts[k - 1].T);
-            q.wL = pts[k].wL + t * (pts[k].wL - pts[k - 1].wL);
-            q.wV = pts[k].wV + t * (pts[k].wV - pts[k - 1].wV);
+            // Along the parabola through the last three points (the line
+            // through the last two after the first).
+            const LinePoint &a0 = pts[k - 1], &a1 = pts[k];
+            const double t = (q.s - a1.s) / (a1.s - a0.s);
+            q.T = a1.T + t * (a1.T - a0.T);
+            q.wL = a1.wL + t * (a1.wL - a0.wL);
+            q.wV = a1.wV + t * (a1.wV - a0.wV);
+            if (k >= 2) {
+                const LinePoint& am = pts[k - 2];
+                auto second = [&](double vm, double v0, double v1) {
+                    const double d0 = (v0 - vm) / (a0.s - am.s), d1 = (v1 - v0) / (a1.s - a0.s);
+                    return (d1 - d0) / (a1.s - am.s) * (q.s - a0.s) * (q.s - a1.s);
+                };
+                q.T += second(am.T, a0.T, a1.T);
+                q.wL += second(am.wL, a0.wL, a1.wL);
+                q.wV += second(am.wV, a0.wV, a1.wV);
+            }
         }
         if (!SettleLinePoint(st, sc, x, c, q)) return false;
         pts[++k] = q;
