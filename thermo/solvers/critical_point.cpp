@@ -317,6 +317,7 @@ namespace {
 // scaled volumes of both phases and p.
 struct LinePoint {
     double s = 0, T = 0, wL = 0, wV = 0, p = 0;
+    double dT = 0, dwL = 0, dwV = 0, dp = 0;  // their slopes along s
 };
 
 // Newton on equal pressure and chemical potentials of the liquid x and the
@@ -352,7 +353,12 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
             {LT.w - VT.w, L.ww, -V.ww},
             {m1LT - m1VT, -q.wL * L.ww + (1 - x) * L.wx, q.wV * V.ww - (1 - y) * V.wx},
             {m2LT - m2VT, -q.wL * L.ww - x * L.wx, q.wV * V.ww + y * V.wx}};
+        double J0[3][3];
+        std::copy(&J[0][0], &J[0][0] + 9, &J0[0][0]);
         if (!SolveDense(J, r, 3)) return false;
+        // p = -RT a_w/bRef of the liquid and its slopes in T and wL.
+        const double pNow = -kR * q.T / c.bRef * L.w;
+        const double pT = -kR / c.bRef * (L.w + q.T * LT.w), pwL = -kR * q.T / c.bRef * L.ww;
         double t = 1;
         if (std::fabs(r[0]) > 0.05 * q.T) t = 0.05 * q.T / std::fabs(r[0]);
         if (std::fabs(r[1]) * t > 0.3 * (q.wL - 1)) t = 0.3 * (q.wL - 1) / std::fabs(r[1]);
@@ -371,11 +377,16 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
         const bool settled = t == 1 && step < 1e-6 && (step < 1e-2 * lastStep || step >= 0.5 * lastStep);
         lastStep = t == 1 ? step : HUGE_VAL;
         if (settled) {
-            if (!FormsAt(st, sc, q.T, f)) return false;
-            const Helmholtz hp{f, q.T, c.bRef, vdw};
-            if (!hp.At(q.wL, x, aL)) return false;
-            q.p = -kR * q.T / c.bRef * aL.k[1][0];
-            return q.wV > q.wL && q.p > 0 && std::isfinite(q.p);
+            // p after the last step (to its square), and the slopes of the
+            // line from the equations' derivatives in s = y - x.
+            q.p = pNow + pT * r[0] + pwL * r[1];
+            double d[3] = {V.wx, (1 - y) * V.xx - q.wV * V.wx, -q.wV * V.wx - y * V.xx};
+            if (!SolveDense(J0, d, 3)) return false;
+            q.dT = d[0];
+            q.dwL = d[1];
+            q.dwV = d[2];
+            q.dp = pT * d[0] + pwL * d[1];
+            return q.wV > q.wL && q.p > 0 && std::isfinite(q.p + q.dp);
         }
     }
     return false;
@@ -403,81 +414,74 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
     if (!(std::fabs(uw) > 1e-8 * std::fabs(ux)) || !(ux > 0)) return false;
     const double sign = uw > 0 ? 1.0 : -1.0;
     const double room = sign > 0 ? 1 - x : x;
-    LinePoint pts[kMaxPoints + 1];
-    pts[0] = {0, c.T, c.w, c.w, c.p};
-    double h = 0.02 * room;
-    int k = 0;
-    while (k < kMaxPoints) {
+    // Walk away from the critical point, each point predicted from the last
+    // one and its slopes; the pressure's slope along the walk (g) tells
+    // whether the line still rises.
+    LinePoint last{0, c.T, c.w, c.w, c.p};
+    auto predicted = [&](const LinePoint& from, double sNew) {
         LinePoint q;
-        q.s = pts[k].s + sign * h;
-        if (std::fabs(q.s) >= room) return false;
+        const double ds = sNew - from.s;
+        q.s = sNew;
+        q.T = from.T + ds * from.dT;
+        q.wL = from.wL + ds * from.dwL;
+        q.wV = from.wV + ds * from.dwV;
+        return q;
+    };
+    // The first step on the scale of the liquid's minor component.
+    double h = 0.04 * x * (1 - x);
+    for (int k = 0; k < kMaxPoints; ++k) {
+        const double sNew = last.s + sign * h;
+        if (std::fabs(sNew) >= room) return false;
+        LinePoint q;
         if (k == 0) {
+            q.s = sNew;
             q.T = c.T;
             q.wL = c.w;
-            q.wV = c.w + uw / ux * q.s;
+            q.wV = c.w + uw / ux * sNew;
         } else {
-            // Along the parabola through the last three points (the line
-            // through the last two after the first).
-            const LinePoint &a0 = pts[k - 1], &a1 = pts[k];
-            const double t = (q.s - a1.s) / (a1.s - a0.s);
-            q.T = a1.T + t * (a1.T - a0.T);
-            q.wL = a1.wL + t * (a1.wL - a0.wL);
-            q.wV = a1.wV + t * (a1.wV - a0.wV);
-            if (k >= 2) {
-                const LinePoint& am = pts[k - 2];
-                auto second = [&](double vm, double v0, double v1) {
-                    const double d0 = (v0 - vm) / (a0.s - am.s), d1 = (v1 - v0) / (a1.s - a0.s);
-                    return (d1 - d0) / (a1.s - am.s) * (q.s - a0.s) * (q.s - a1.s);
-                };
-                q.T += second(am.T, a0.T, a1.T);
-                q.wL += second(am.wL, a0.wL, a1.wL);
-                q.wV += second(am.wV, a0.wV, a1.wV);
-            }
+            q = predicted(last, sNew);
         }
         if (!SettleLinePoint(st, sc, x, c, q)) return false;
-        pts[++k] = q;
         // The line reaches p: not decided here.
         if (q.p >= p * (1 - kMargin)) return false;
-        if (q.p < pts[k - 1].p) {
-            // Past the top (the critical point itself where the line rises
-            // into it, whose pressure lies below p): where it lies between
-            // points, the top of the parabola through the three around it,
-            // settled there, until two tops agree.
-            if (k == 1) return true;
-            LinePoint A = pts[k - 2], B = pts[k - 1], C = q;
-            double last = HUGE_VAL;
-            for (int round = 0; round < 6; ++round) {
-                const double s1 = (B.p - A.p) / (B.s - A.s), s2 = (C.p - B.p) / (C.s - B.s);
-                const double c2 = (s2 - s1) / (C.s - A.s);
-                if (!(c2 < 0)) return false;
-                const double sTop = 0.5 * (A.s + B.s) - s1 / (2 * c2);
-                const double top = A.p + s1 * (sTop - A.s) + c2 * (sTop - A.s) * (sTop - B.s);
-                if (top >= p * (1 - kMargin)) return false;
-                if (std::fabs(top - last) < 0.1 * (p * (1 - kMargin) - top)) return true;
-                last = top;
-                // The point at the top, from the line through its neighbours.
-                const LinePoint& lo = sTop * sign < B.s * sign ? A : B;
-                const LinePoint& hi = sTop * sign < B.s * sign ? B : C;
-                LinePoint m;
-                m.s = sTop;
-                const double t = (sTop - lo.s) / (hi.s - lo.s);
-                m.T = lo.T + t * (hi.T - lo.T);
-                m.wL = lo.wL + t * (hi.wL - lo.wL);
-                m.wV = lo.wV + t * (hi.wV - lo.wV);
-                if (!(t > 0 && t < 1) || !SettleLinePoint(st, sc, x, c, m)) return false;
-                if (m.p >= p * (1 - kMargin)) return false;
-                // The three around the highest.
-                if (&lo == &A) {
-                    if (m.p >= B.p) C = B, B = m;
-                    else A = m;
-                } else {
-                    if (m.p >= B.p) A = B, B = m;
-                    else C = m;
-                }
-            }
-            return false;
+        if (k == 0 && q.p < c.p) {
+            // Falling away from the critical point: the line rises into it,
+            // and its top is the critical pressure, below p, where it falls
+            // on to the next point too. (Beside the critical point the
+            // equations are nearly dependent, and their slopes in s no
+            // guide.)
+            LinePoint r;
+            r.s = 2 * q.s;
+            r.T = 2 * q.T - c.T;
+            r.wL = 2 * q.wL - c.w;
+            r.wV = 2 * q.wV - c.w;
+            return std::fabs(r.s) < room && SettleLinePoint(st, sc, x, c, r) && r.p < q.p;
         }
-        h *= 2;
+        const double g = sign * q.dp;
+        if (g > 0 && q.p > last.p) {
+            last = q;
+            h *= 2;
+            continue;
+        }
+        // Past the top: between last and q, where the slope changes sign.
+        // The cubic through both with their slopes estimates it; points
+        // settled there until the estimate is clearly below p.
+        LinePoint a = last, b = q;
+        for (int round = 0; round < 6; ++round) {
+            const double ga = sign * a.dp, gb = sign * b.dp;
+            const double u = ga / (ga - gb), span = b.s - a.s;
+            if (!(u >= 0 && u <= 1)) return false;
+            const double h00 = (1 + 2 * u) * (1 - u) * (1 - u), h10 = u * (1 - u) * (1 - u),
+                         h01 = u * u * (3 - 2 * u), h11 = u * u * (u - 1);
+            const double top = h00 * a.p + h10 * span * a.dp + h01 * b.p + h11 * span * b.dp;
+            const double known = std::max(a.p, b.p);
+            if (top >= p * (1 - kMargin)) return false;
+            if (std::max(top, known) + std::fabs(top - known) < p * (1 - kMargin)) return true;
+            LinePoint m = predicted(ga > -gb ? a : b, a.s + u * span);
+            if (!SettleLinePoint(st, sc, x, c, m) || m.p >= p * (1 - kMargin)) return false;
+            (sign * m.dp > 0 ? a : b) = m;
+        }
+        return false;
     }
     return false;
 }
