@@ -75,13 +75,18 @@ void ReciprocalOf(double u, double (&f)[4]) {
 
 // The product of a jet in dx alone with any jet.
 Jet TimesXOnly(const Jet& a, const Jet& b) {
+    const double a0 = a.k[0][0], a1 = a.k[0][1], a2 = a.k[0][2], a3 = a.k[0][3];
     Jet r;
-    for (int i = 0; i <= 3; ++i)
-        for (int j = 0; i + j <= 3; ++j) {
-            double v = 0;
-            for (int m = 0; m <= j; ++m) v += a.k[0][m] * b.k[i][j - m];
-            r.k[i][j] = v;
-        }
+    r.k[0][0] = a0 * b.k[0][0];
+    r.k[0][1] = a0 * b.k[0][1] + a1 * b.k[0][0];
+    r.k[0][2] = a0 * b.k[0][2] + a1 * b.k[0][1] + a2 * b.k[0][0];
+    r.k[0][3] = a0 * b.k[0][3] + a1 * b.k[0][2] + a2 * b.k[0][1] + a3 * b.k[0][0];
+    r.k[1][0] = a0 * b.k[1][0];
+    r.k[1][1] = a0 * b.k[1][1] + a1 * b.k[1][0];
+    r.k[1][2] = a0 * b.k[1][2] + a1 * b.k[1][1] + a2 * b.k[1][0];
+    r.k[2][0] = a0 * b.k[2][0];
+    r.k[2][1] = a0 * b.k[2][1] + a1 * b.k[2][0];
+    r.k[3][0] = a0 * b.k[3][0];
     return r;
 }
 
