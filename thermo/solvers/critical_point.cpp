@@ -16,7 +16,6 @@
 #include "thermo/eos/eos.h"
 
 namespace thermo::solverdetail {
-int gCritIt = 0, gLineIt = 0, gLinePts = 0;
 namespace {
 
 // Taylor polynomial in dw and dx to third order: k[i][j] multiplies
@@ -258,10 +257,9 @@ struct Critical {
 
 bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
     const bool vdw = st.models.EosCode == kEosVdW;
-    double T = x * st.mix.CriticalTemperature[1] + (1 - x) * st.mix.CriticalTemperature[2];
-    double w = 2.7;
+    double T = 1.1 * (x * st.mix.CriticalTemperature[1] + (1 - x) * st.mix.CriticalTemperature[2]);
+    double w = 3.0, lastStep = HUGE_VAL;
     for (int it = 0; it < 40; ++it) {
-        ++gCritIt;
         if (!FormsAt(st, sc, T, c.f) || !TemperatureFree(c.f)) return false;
         c.bRef = FormJet(c.f.q[1], x, 1).k[0][0];
         if (!(c.bRef > 0)) return false;
@@ -288,16 +286,19 @@ bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
         T += t * r[0];
         w += t * r[1];
         if (!(T > 0) || !std::isfinite(T + w)) return false;
-        if (t == 1 && std::fabs(r[0]) < 1e-7 * T && std::fabs(r[1]) < 1e-7 * w) {
-            if (!FormsAt(st, sc, T, c.f)) return false;
-            c.bRef = FormJet(c.f.q[1], x, 1).k[0][0];
-            const Helmholtz hc{c.f, T, c.bRef, vdw};
-            if (!hc.At(w, x, a)) return false;
+        // Settled as the points of the line are; p after the last step to
+        // its square.
+        const double step = std::max(std::fabs(r[0]) / T, std::fabs(r[1]) / w);
+        if (t == 1 && step < 1e-6 && (step < 1e-2 * lastStep || step >= 0.5 * lastStep)) {
+            const Slopes dT(aT);
             c.T = T;
             c.w = w;
-            c.p = -kR * T / c.bRef * a.k[1][0];
+            c.p =
+                -kR / c.bRef *
+                ((T - r[0]) * sl.w + (sl.w + (T - r[0]) * dT.w) * r[0] + (T - r[0]) * sl.ww * r[1]);
             return c.p > 0 && std::isfinite(c.p);
         }
+        lastStep = t == 1 ? step : HUGE_VAL;
     }
     return false;
 }
@@ -334,9 +335,7 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
     if (!(y > 0 && y < 1)) return false;
     Forms f{};
     double lastStep = HUGE_VAL;
-    ++gLinePts;
     for (int it = 0; it < 30; ++it) {
-        ++gLineIt;
         if (!FormsAt(st, sc, q.T, f) || !TemperatureFree(f)) return false;
         const Helmholtz h{f, q.T, c.bRef, vdw};
         Jet aL, aLT, aV, aVT;
@@ -379,7 +378,8 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
         // dependent).
         const double step =
             std::max({std::fabs(r[0]) / q.T, std::fabs(r[1]) / q.wL, std::fabs(r[2]) / q.wV});
-        const bool settled = t == 1 && step < 1e-6 && (step < 1e-2 * lastStep || step >= 0.5 * lastStep);
+        const bool settled =
+            t == 1 && step < 1e-6 && (step < 1e-2 * lastStep || step >= 0.5 * lastStep);
         lastStep = t == 1 ? step : HUGE_VAL;
         if (settled) {
             // p after the last step (to its square), and the slopes of the
@@ -433,7 +433,7 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
         return q;
     };
     // The first step on the scale of the liquid's minor component.
-    double h = 0.04 * x * (1 - x);
+    double h = 0.15 * x * (1 - x);
     for (int k = 0; k < kMaxPoints; ++k) {
         const double sNew = last.s + sign * h;
         if (std::fabs(sNew) >= room) return false;
