@@ -14,6 +14,7 @@
 
 #include "dense_solve.h"
 #include "thermo/eos/eos.h"
+#include "thermo/eos/eos_tables.h"
 
 namespace thermo::solverdetail {
 namespace {
@@ -399,7 +400,29 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
 
 }  // namespace
 
-bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double p) {
+namespace {
+
+bool LineBelow(ThermoState& st, const std::vector<double>& xGiven, double p);
+
+}  // namespace
+
+// The model's tables at T are put back as they were: the searches that
+// follow read them.
+bool BubbleLineBelow(ThermoState& st, const std::vector<double>& x, double p) {
+    if (!Classical(st) || static_cast<int>(x.size()) < 3) return false;
+    WorkArrays& w = st.work;
+    const Matrix<double> atT = w.EosParamsAtT, dT = w.EosParamsDT;
+    const EosTables tables = w.Eos;
+    const bool below = LineBelow(st, x, p);
+    w.EosParamsAtT = atT;
+    w.EosParamsDT = dT;
+    w.Eos = tables;
+    return below;
+}
+
+namespace {
+
+bool LineBelow(ThermoState& st, const std::vector<double>& xGiven, double p) {
     constexpr double kMargin = 1e-4;  // relative, in p
     constexpr int kMaxPoints = 16;
     if (!Classical(st) || static_cast<int>(xGiven.size()) < 3) return false;
@@ -409,12 +432,17 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
     if (!FindCritical(st, sc, x, c) || !(p > c.p * (1 + kMargin))) return false;
     // The vapour beside the critical point: the direction (dw, dx) in which
     // the stability limit is reached, the sign of dx that makes it larger.
-    Jet a;
+    Jet a, aT;
     {
         const Helmholtz h{c.f, c.T, c.bRef, st.models.EosCode == kEosVdW};
-        if (!h.At(c.w, x, a)) return false;
+        if (!h.At(c.w, x, a, &aT)) return false;
     }
     const Slopes d(a);
+    // The line leaves the critical point along the stability limit of x
+    // (D = 0), whose tangent in (T, p) is (dT, dp) = (D_w, p_T D_w - p_w D_T).
+    const Criticality crit(a, &aT);
+    const double pT = -kR / c.bRef * (d.w + c.T * Slopes(aT).w), pw = -kR * c.T / c.bRef * d.ww;
+    const double tanT = crit.Dw / c.T, tanP = (pT * crit.Dw - pw * crit.DT) / c.p;
     const double uw = -d.wx, ux = d.ww;
     if (!(std::fabs(uw) > 1e-8 * std::fabs(ux)) || !(ux > 0)) return false;
     const double sign = uw > 0 ? 1.0 : -1.0;
@@ -432,9 +460,12 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
         q.wV = from.wV + ds * from.dwV;
         return q;
     };
-    // The first step on the scale of the liquid's minor component.
+    // The first step on the scale of the liquid's minor component; a
+    // quarter of it, twice, where the line leaves the critical point
+    // upwards and is below it already there (its top lies between), or
+    // the first point lies off the tangent (the line bends).
     double h = 0.15 * x * (1 - x);
-    for (int k = 0; k < kMaxPoints; ++k) {
+    for (int k = 0, tries = 0; k < kMaxPoints; ++k) {
         const double sNew = last.s + sign * h;
         if (std::fabs(sNew) >= room) return false;
         LinePoint q;
@@ -451,10 +482,20 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
         if (q.p >= p * (1 - kMargin)) return false;
         if (k == 0 && q.p < c.p) {
             // Falling away from the critical point: the line rises into it,
-            // and its top is the critical pressure, below p, where it falls
-            // on to the next point too. (Beside the critical point the
-            // equations are nearly dependent, and their slopes in s no
-            // guide.)
+            // and its top is the critical pressure, below p, where it leaves
+            // the critical point downwards (its tangent there, turned
+            // towards the first point) and falls on to the next point too.
+            // (Beside the critical point the equations are nearly
+            // dependent, and their slopes in s no guide.)
+            const double dT = (q.T - c.T) / c.T, dP = (q.p - c.p) / c.p;
+            const double along = dT * tanT + dP * tanP;
+            if (!(std::fabs(along) > 0.5 * std::hypot(dT, dP) * std::hypot(tanT, tanP)) ||
+                !((along > 0 ? tanP : -tanP) < 0)) {
+                if (++tries > 2) return false;
+                h *= 0.25;
+                k = -1;
+                continue;
+            }
             LinePoint r;
             r.s = 2 * q.s;
             r.T = 2 * q.T - c.T;
@@ -490,5 +531,7 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
     }
     return false;
 }
+
+}  // namespace
 
 }  // namespace thermo::solverdetail
