@@ -14,7 +14,6 @@
 
 #include "dense_solve.h"
 #include "thermo/eos/eos.h"
-#include "thermo/eos/eos_tables.h"
 
 namespace thermo::solverdetail {
 namespace {
@@ -400,29 +399,7 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
 
 }  // namespace
 
-namespace {
-
-bool LineBelow(ThermoState& st, const std::vector<double>& xGiven, double p);
-
-}  // namespace
-
-// The model's tables at T are put back as they were: the searches that
-// follow read them.
-bool BubbleLineBelow(ThermoState& st, const std::vector<double>& x, double p) {
-    if (!Classical(st) || static_cast<int>(x.size()) < 3) return false;
-    WorkArrays& w = st.work;
-    const Matrix<double> atT = w.EosParamsAtT, dT = w.EosParamsDT;
-    const EosTables tables = w.Eos;
-    const bool below = LineBelow(st, x, p);
-    w.EosParamsAtT = atT;
-    w.EosParamsDT = dT;
-    w.Eos = tables;
-    return below;
-}
-
-namespace {
-
-bool LineBelow(ThermoState& st, const std::vector<double>& xGiven, double p) {
+bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double p) {
     constexpr double kMargin = 1e-4;  // relative, in p
     constexpr int kMaxPoints = 16;
     if (!Classical(st) || static_cast<int>(xGiven.size()) < 3) return false;
@@ -531,7 +508,5 @@ bool LineBelow(ThermoState& st, const std::vector<double>& xGiven, double p) {
     }
     return false;
 }
-
-}  // namespace
 
 }  // namespace thermo::solverdetail
