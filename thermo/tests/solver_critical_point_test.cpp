@@ -66,6 +66,32 @@ TEST(BinaryCriticalPoint, BubbleLineBelowPOnlyWithoutABubblePoint) {
     }
 }
 
+// Beside the critical point the line may leave it upwards and turn down
+// within a kelvin: methane / propane (PR, kij 0.014, the critical data of
+// the round-trip sweep), x1 0.7, at 10,046 kPa, above its critical
+// pressure: the textbook cubic's liquid is unstable there at 280.0 K
+// (tangent-plane distance -6e-8) and stable at 279 and 281 K. Not decided
+// below: the liquid boils there.
+TEST(BinaryCriticalPoint, LineLeavingTheCriticalPointUpwardsNotBelow) {
+    cubicref::Mixture m;
+    m.pr = true;
+    m.comps = {{190.56f, 4599.0f, 0.011f}, {369.83f, 4248.0f, 0.152f}};
+    m.kij = {{0, 0.014}, {0.014, 0}};
+    const double p = 10046;
+    ASSERT_LT(cubicref::LiquidMinTpd(m, {0.7, 0.3}, 280.0, p), -1e-8);
+    ASSERT_GT(cubicref::LiquidMinTpd(m, {0.7, 0.3}, 279.0, p), 0);
+    ASSERT_GT(cubicref::LiquidMinTpd(m, {0.7, 0.3}, 281.0, p), 0);
+    for (const std::vector<double>& x : phiphitest::ExactAndSingle(0.7)) {
+        ThermoState st =
+            phiphitest::BinaryState(true, {190.56f, 4599.0f, 0.011f}, {369.83f, 4248.0f, 0.152f});
+        st.models.BinaryParams(1, 1, 2) = 0.014;
+        double Tc = 0, pc = 0, V = 0;
+        ASSERT_TRUE(solverdetail::BinaryCriticalPoint(st, x, Tc, pc, V));
+        EXPECT_LT(pc, p);
+        EXPECT_FALSE(solverdetail::BubbleLineBelow(st, x, p));
+    }
+}
+
 // Not decided where the model is no binary under the classical rule.
 TEST(BinaryCriticalPoint, OtherRulesUndecided) {
     ThermoState st = MethanePropanePR();
