@@ -461,13 +461,6 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
         T = RetryT(st, P, EtaV, Z, TBubble);
-    // Where the feed's envelope shows no answer, none before the third try
-    // (which follows eta(V) from the bubble point as far as it goes).
-    if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV > 0 && EtaV < 1 &&
-        EnvelopeShowsNone(st, SplitSought::T, P, EtaV, Z, true)) {
-        if (envelopeNone) *envelopeNone = true;
-        return 0;
-    }
     if (!(T > 0) && st.models.PhiPhiConcept != 0)
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
