@@ -16,6 +16,7 @@
 #include "bubble_common.h"
 #include "composition.h"
 #include "critical_newton.h"
+#include "critical_point.h"
 #include "eos_phase.h"
 #include "ideal_start.h"
 #include "solvers.h"
@@ -442,9 +443,20 @@ double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
 // probes): then pb(T) rises above p somewhere (past the critical
 // composition, the common case without a bubble point, it never does).
 double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std::vector<double>& K,
-                    double& VL, double& VV, bool boiled) {
+                    double& VL, double& VV, bool boiled, bool& lineBelow) {
+    // Where the line of the liquid's bubble points (from its critical point
+    // to its top) stays below p: none, unless the probes see the liquid
+    // split on cooling at p (then it may boil on another line, off a split
+    // of two liquids; they look for that below its pseudo-critical
+    // pressure only).
+    double pcMean = 0;
+    for (int i = 1; i <= st.mix.NumComponents; ++i) pcMean += x[i] * st.mix.CriticalPressure[i];
+    lineBelow = p >= pcMean && solverdetail::BubbleLineBelow(st, x, p);
+    if (lineBelow) return 0;
     double tNear = 0, fallBelow = 0, fallAbove = 0, result = 0;
     const Boils b = boiled ? Boils::At : BoilsAtProbes(st, x, p, tNear, fallBelow, fallAbove);
+    lineBelow = p < pcMean && !(fallBelow > 0) && solverdetail::BubbleLineBelow(st, x, p);
+    if (lineBelow) return 0;
     // Boiling only just below p: pb(T) has its maximum beside the probe;
     // the isotherms from a little below it.
     if (b != Boils::No)
@@ -686,8 +698,9 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
         bool dense = false, boiled = false;
         result = PhiPhiFirstTries(st, p, x, y, Tw, K, VL, VV, dense, boiled);
         if (!(result > 0)) {
-            result = PhiPhiSearch(st, p, x, K, VL, VV, boiled);
-            if (!(result > 0)) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
+            bool lineBelow = false;
+            result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow);
+            if (!(result > 0) && !lineBelow) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
         } else {
             RisingSideOfTheFall(st, p, x, result, K, VL, VV);
         }

@@ -241,19 +241,33 @@ bool VapourCorrections(ThermoState& st, double T, double P, const std::vector<do
 // found (where given) gets the trial phase below the plane; partner is the
 // other phase of a split (its volume filled in here), noise how far the
 // split's fugacities miss each other.
+// phi-phi: the phase's own ln phi and volume and the partner's volume,
+// where the caller has them (taken as here).
+struct KnownPhases {
+    const std::vector<double>* lnSelf = nullptr;
+    double selfV = 0, partnerV = 0;
+};
+
 bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour,
-              PhaseRef partner, double noise, std::vector<double>* found = nullptr) {
+              PhaseRef partner, double noise, std::vector<double>* found = nullptr,
+              const KnownPhases* known = nullptr) {
     const int n = st.mix.NumComponents;
     if (n < 2 || static_cast<int>(x.size()) <= n || !(T > 0) || !(P > 0)) return false;
     std::vector<double> d(static_cast<std::size_t>(n) + 1, -INFINITY);
     if (st.models.PhiPhiConcept != 0) {
-        std::vector<double> ln;
+        std::vector<double> own;
         PhaseRef self{&x, 0.0};
-        if (!EosLnPhi(st, T, P, x, vapour ? 1 : 0, ln, nullptr, &self.V)) return false;
+        if (known) {
+            self.V = known->selfV;
+            partner.V = known->partnerV;
+        } else if (!EosLnPhi(st, T, P, x, vapour ? 1 : 0, own, nullptr, &self.V)) {
+            return false;
+        }
+        const std::vector<double>& ln = known ? *known->lnSelf : own;
         for (int i = 1; i <= n; ++i)
             if (x[i] > 0) d[i] = std::log(x[i]) + ln[i];
         std::vector<double> lnPartner;
-        if (partner.comp &&
+        if (!known && partner.comp &&
             !EosLnPhi(st, T, P, *partner.comp, vapour ? 0 : 1, lnPartner, nullptr, &partner.V))
             partner.V = 0;
         return TrialBelow(st, T, P, self, d, partner, noise, true, found,
@@ -366,9 +380,11 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV, const std
     // fractions do).
     std::vector<double> lnK(static_cast<std::size_t>(n) + 1, 0.0);
     double tol = lnFugacityTol;
+    std::vector<double> lnL, lnV;
+    KnownPhases known{&lnL};
     if (st.models.PhiPhiConcept != 0) {
-        std::vector<double> lnL, lnV;
-        if (!EosLnPhi(st, T, P, x, 0, lnL) || !EosLnPhi(st, T, P, y, 1, lnV))
+        if (!EosLnPhi(st, T, P, x, 0, lnL, nullptr, &known.selfV) ||
+            !EosLnPhi(st, T, P, y, 1, lnV, nullptr, &known.partnerV))
             return SplitVerdict::NoEquilibrium;
         for (int i = 1; i <= n; ++i) lnK[i] = lnL[i] - lnV[i];
     } else {
@@ -392,7 +408,8 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV, const std
     // second liquid.
     SplitVerdict v = SplitVerdict::Stable;
     std::vector<double> trial, ln;
-    if (Unstable(st, T, P, x, false, PhaseRef{&y, 0.0}, miss, &trial)) {
+    if (Unstable(st, T, P, x, false, PhaseRef{&y, 0.0}, miss, &trial,
+                 st.models.PhiPhiConcept != 0 ? &known : nullptr)) {
         int root = 0;
         v = st.models.PhiPhiConcept == 0 || (EosLnPhi(st, T, P, trial, -1, ln, &root) && root == 0)
                 ? SplitVerdict::LiquidSplits

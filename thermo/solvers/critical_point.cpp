@@ -1,0 +1,512 @@
+// Mixture critical point of a binary and the line of bubble points of its
+// composition beside it, from the molar Helmholtz energy of the cubic
+//   a/RT = x ln x + (1 - x) ln(1 - x) - ln(v - b)
+//          + a_m/(RT (c - d)) ln((v + d)/(v + c))   (c = d: - a_m/(RT (v + c)))
+// in the scaled volume w = v/b(x) and x = x1, with a_m, b, c, d quadratic
+// forms in the mole fractions (the classical mixing rule), taken from the
+// mixture parameters of the two pure compositions. Its derivatives to third
+// order come from truncated Taylor polynomials (no differences), so the
+// critical conditions hold to rounding.
+#include "critical_point.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dense_solve.h"
+#include "thermo/eos/eos.h"
+
+namespace thermo::solverdetail {
+namespace {
+
+// Taylor polynomial in dw and dx to third order: k[i][j] multiplies
+// dw^i dx^j (i + j <= 3; the other entries stay 0).
+struct Jet {
+    double k[4][4] = {};
+};
+
+Jet operator+(Jet a, const Jet& b) {
+    for (int i = 0; i <= 3; ++i)
+        for (int j = 0; i + j <= 3; ++j) a.k[i][j] += b.k[i][j];
+    return a;
+}
+
+Jet operator-(Jet a, const Jet& b) {
+    for (int i = 0; i <= 3; ++i)
+        for (int j = 0; i + j <= 3; ++j) a.k[i][j] -= b.k[i][j];
+    return a;
+}
+
+Jet Scaled(Jet a, double s) {
+    for (int i = 0; i <= 3; ++i)
+        for (int j = 0; i + j <= 3; ++j) a.k[i][j] *= s;
+    return a;
+}
+
+// f(w + g(x)) about (w, x) from f and its first three derivatives there
+// and the slope and curvature of g (a quadratic); the terms in dw left out
+// where g alone is meant (withW false).
+Jet Shifted(const double (&f)[4], double g1, double g2, bool withW = true) {
+    Jet r;
+    r.k[0][0] = f[0];
+    r.k[0][1] = f[1] * g1;
+    r.k[0][2] = 0.5 * (f[2] * g1 * g1 + f[1] * g2);
+    r.k[0][3] = (f[3] * g1 * g1 * g1 + 3 * f[2] * g1 * g2) / 6;
+    if (withW) {
+        r.k[1][0] = f[1];
+        r.k[2][0] = 0.5 * f[2];
+        r.k[3][0] = f[3] / 6;
+        r.k[1][1] = f[2] * g1;
+        r.k[2][1] = 0.5 * f[3] * g1;
+        r.k[1][2] = 0.5 * (f[3] * g1 * g1 + f[2] * g2);
+    }
+    return r;
+}
+
+// ln u and 1/u with their first three derivatives at u.
+void LogOf(double u, double (&f)[4]) {
+    const double r = 1 / u;
+    f[0] = std::log(u), f[1] = r, f[2] = -r * r, f[3] = 2 * r * r * r;
+}
+void ReciprocalOf(double u, double (&f)[4]) {
+    const double r = 1 / u;
+    f[0] = r, f[1] = -r * r, f[2] = 2 * r * r * r, f[3] = -6 * r * r * r * r;
+}
+
+// The product of a jet in dx alone with any jet.
+Jet TimesXOnly(const Jet& a, const Jet& b) {
+    const double a0 = a.k[0][0], a1 = a.k[0][1], a2 = a.k[0][2], a3 = a.k[0][3];
+    Jet r;
+    r.k[0][0] = a0 * b.k[0][0];
+    r.k[0][1] = a0 * b.k[0][1] + a1 * b.k[0][0];
+    r.k[0][2] = a0 * b.k[0][2] + a1 * b.k[0][1] + a2 * b.k[0][0];
+    r.k[0][3] = a0 * b.k[0][3] + a1 * b.k[0][2] + a2 * b.k[0][1] + a3 * b.k[0][0];
+    r.k[1][0] = a0 * b.k[1][0];
+    r.k[1][1] = a0 * b.k[1][1] + a1 * b.k[1][0];
+    r.k[1][2] = a0 * b.k[1][2] + a1 * b.k[1][1] + a2 * b.k[1][0];
+    r.k[2][0] = a0 * b.k[2][0];
+    r.k[2][1] = a0 * b.k[2][1] + a1 * b.k[2][0];
+    r.k[3][0] = a0 * b.k[3][0];
+    return r;
+}
+
+// The derivatives of a jet at its point.
+struct Slopes {
+    double w, x, ww, wx, xx, www, wwx, wxx, xxx;
+    explicit Slopes(const Jet& j)
+        : w(j.k[1][0]),
+          x(j.k[0][1]),
+          ww(2 * j.k[2][0]),
+          wx(j.k[1][1]),
+          xx(2 * j.k[0][2]),
+          www(6 * j.k[3][0]),
+          wwx(2 * j.k[2][1]),
+          wxx(2 * j.k[1][2]),
+          xxx(6 * j.k[0][3]) {}
+};
+
+// a, b, c, d of the binary at T as quadratic forms q11 x1^2 + 2 q12 x1 x2 +
+// q22 x2^2 (q[parameter][0..2] = q11, q12, q22), and dq/dT.
+struct Forms {
+    double q[4][3], dT[4][3];
+};
+
+// From the mixture parameters of the pure compositions: q_ii their value,
+// q_ij from the composition derivative n dQ/dn_j = 2 (q_ij - q_ii) there,
+// the same from either end (else the rule is no quadratic form).
+struct Scratch {
+    Matrix<double> X{2, 0}, DA{2, 0}, DB{2, 0}, DC{2, 0}, DD{2, 0};
+};
+
+bool FormsAt(ThermoState& st, Scratch& sc, double T, Forms& f) {
+    const ModelState& m = st.models;
+    Matrix<double>&X = sc.X, &DA = sc.DA, &DB = sc.DB, &DC = sc.DC, &DD = sc.DD;
+    const Matrix<double>* dq[4] = {&DA, &DB, &DC, &DD};
+    for (int order = 0; order <= 1; ++order) {
+        double(&out)[4][3] = order == 0 ? f.q : f.dT;
+        for (int i = 1; i <= 2; ++i) {
+            X(i, 0) = 1;
+            X(3 - i, 0) = 0;
+            double q[4];
+            if (MixtureEosParameters(st, order, X, T, m.EosCode, m.MixingRuleCode,
+                                     m.GeRuleModelCode, 2, 0, q[0], q[1], q[2], q[3], DA, DB, DC,
+                                     DD) != 0)
+                return false;
+            for (int c = 0; c < 4; ++c) {
+                const double cross = q[c] + 0.5 * (*dq[c])(3 - i, 0);
+                out[c][i == 1 ? 0 : 2] = q[c];
+                if (i == 1) {
+                    out[c][1] = cross;
+                } else if (!(std::fabs(cross - out[c][1]) <=
+                             1e-12 * (std::fabs(cross) + std::fabs(out[c][1])))) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The form at x1 as a jet in dx (exact: a quadratic), times s.
+Jet FormJet(const double* q, double x, double s) {
+    const double y = 1 - x, kappa = q[0] - 2 * q[1] + q[2];
+    Jet r;
+    r.k[0][0] = s * (q[0] * x * x + 2 * q[1] * x * y + q[2] * y * y);
+    r.k[0][1] = s * 2 * (q[0] * x + q[1] * (y - x) - q[2] * y);
+    r.k[0][2] = s * kappa;
+    return r;
+}
+
+// a/RT of the binary about (w, x) with w = v/bRef, up to terms that are
+// linear in the mole numbers; its T-derivative into aT where given.
+struct Helmholtz {
+    const Forms& f;
+    double T, bRef;
+    bool vdw;
+
+    bool At(double w, double x, Jet& a, Jet* aT = nullptr) const {
+        if (!(x > 0 && x < 1)) return false;
+        const double s = 1 / bRef;
+        const Jet B = FormJet(f.q[1], x, s), C = FormJet(f.q[2], x, s), D = FormJet(f.q[3], x, s);
+        const Jet A = FormJet(f.q[0], x, s / (kR * T));
+        const double y = 1 - x;
+        Jet mixing;
+        mixing.k[0][0] = x * std::log(x) + y * std::log(y);
+        mixing.k[0][1] = std::log(x / y);
+        mixing.k[0][2] = 0.5 * (1 / x + 1 / y);
+        mixing.k[0][3] = (1 / (y * y) - 1 / (x * x)) / 6;
+        double fn[4];
+        const double free = w - B.k[0][0];
+        if (!(free > 0)) return false;
+        LogOf(free, fn);
+        const Jet logFree = Shifted(fn, -B.k[0][1], -2 * B.k[0][2]);
+        Jet attraction;  // per unit of a_m/(RT bRef)
+        const double wc = w + C.k[0][0];
+        if (!(wc > 0)) return false;
+        if (vdw) {
+            ReciprocalOf(wc, fn);
+            attraction = Scaled(Shifted(fn, C.k[0][1], 2 * C.k[0][2]), -1);
+        } else {
+            const double wd = w + D.k[0][0], cd = C.k[0][0] - D.k[0][0];
+            if (!(wd > 0) || !(std::fabs(cd) > 1e-9)) return false;
+            LogOf(wd, fn);
+            const Jet logD = Shifted(fn, D.k[0][1], 2 * D.k[0][2]);
+            LogOf(wc, fn);
+            const Jet logC = Shifted(fn, C.k[0][1], 2 * C.k[0][2]);
+            ReciprocalOf(cd, fn);
+            const Jet inverse =
+                Shifted(fn, C.k[0][1] - D.k[0][1], 2 * (C.k[0][2] - D.k[0][2]), false);
+            attraction = TimesXOnly(inverse, logD - logC);
+        }
+        a = mixing - logFree + TimesXOnly(A, attraction);
+        if (aT) {
+            // b, c, d do not depend on T; d(a_m/RT)/dT = (da_m/dT - a_m/T)/RT.
+            const Jet AT = FormJet(f.dT[0], x, s / (kR * T)) - Scaled(A, 1 / T);
+            *aT = TimesXOnly(AT, attraction);
+        }
+        for (int i = 0; i <= 3; ++i)
+            for (int j = 0; i + j <= 3; ++j)
+                if (!std::isfinite(a.k[i][j])) return false;
+        return true;
+    }
+};
+
+bool TemperatureFree(const Forms& f) {
+    for (int c = 1; c < 4; ++c)
+        for (int j = 0; j < 3; ++j)
+            if (f.dT[c][j] != 0) return false;
+    return true;
+}
+
+// The stability limit D = a_ww a_xx - a_wx^2 and the critical condition
+// C = -a_wx dD/dw + a_ww dD/dx (D's slope along the direction in which the
+// limit is reached) of a jet, with their T-derivatives from the jet of
+// d(a/RT)/dT where given.
+struct Criticality {
+    double D, Dw, C, DT = 0, CT = 0;
+    Criticality(const Jet& a, const Jet* aT) {
+        const Slopes s(a);
+        D = s.ww * s.xx - s.wx * s.wx;
+        Dw = s.www * s.xx + s.ww * s.wxx - 2 * s.wx * s.wwx;
+        const double Dx = s.wwx * s.xx + s.ww * s.xxx - 2 * s.wx * s.wxx;
+        C = -s.wx * Dw + s.ww * Dx;
+        if (!aT) return;
+        const Slopes t(*aT);
+        DT = t.ww * s.xx + s.ww * t.xx - 2 * s.wx * t.wx;
+        const double DwT = t.www * s.xx + s.www * t.xx + t.ww * s.wxx + s.ww * t.wxx -
+                           2 * (t.wx * s.wwx + s.wx * t.wwx);
+        const double DxT = t.wwx * s.xx + s.wwx * t.xx + t.ww * s.xxx + s.ww * t.xxx -
+                           2 * (t.wx * s.wxx + s.wx * t.wxx);
+        CT = -t.wx * Dw - s.wx * DwT + t.ww * Dx + s.ww * DxT;
+    }
+};
+
+bool Classical(const ThermoState& st) {
+    const ModelState& m = st.models;
+    return st.models.PhiPhiConcept != 0 && st.mix.NumComponents == 2 &&
+           m.MixingRuleCode == kMixVdW &&
+           (m.EosCode == kEosRK || m.EosCode == kEosSRK || m.EosCode == kEosPR ||
+            m.EosCode == kEosVdW);
+}
+
+// The critical point as above, with the state of the model there: its
+// forms, bRef = b(x) and the scaled volume w.
+struct Critical {
+    Forms f{};
+    double T = 0, p = 0, w = 0, bRef = 0;
+};
+
+bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
+    const bool vdw = st.models.EosCode == kEosVdW;
+    double T = 1.1 * (x * st.mix.CriticalTemperature[1] + (1 - x) * st.mix.CriticalTemperature[2]);
+    double w = 3.0, lastStep = HUGE_VAL;
+    for (int it = 0; it < 40; ++it) {
+        if (!FormsAt(st, sc, T, c.f) || !TemperatureFree(c.f)) return false;
+        c.bRef = FormJet(c.f.q[1], x, 1).k[0][0];
+        if (!(c.bRef > 0)) return false;
+        const Helmholtz h{c.f, T, c.bRef, vdw};
+        Jet a, aT, a2;
+        const double dw = 1e-6 * w;
+        if (!h.At(w, x, a, &aT) || !h.At(w + dw, x, a2)) return false;
+        const Criticality k(a, &aT), k2(a2, nullptr);
+        const Slopes sl(a);
+        double r[2] = {-k.D, -k.C};
+        double t = 1;
+        if (std::fabs(k.D) > 0.1 * sl.ww * sl.xx) {
+            // Back onto the stability limit at this volume first.
+            if (!(k.DT != 0)) return false;
+            r[0] = -k.D / k.DT;
+            r[1] = 0;
+        } else {
+            double J[2][2] = {{k.DT, k.Dw}, {k.CT, (k2.C - k.C) / dw}};
+            if (!SolveDense(J, r, 2)) return false;
+            if (std::fabs(r[1]) > 0.5) t = 0.5 / std::fabs(r[1]);
+        }
+        if (std::fabs(r[0]) * t > 0.2 * T) t = 0.2 * T / std::fabs(r[0]);
+        if (std::fabs(r[1]) * t > 0.3 * (w - 1)) t = 0.3 * (w - 1) / std::fabs(r[1]);
+        T += t * r[0];
+        w += t * r[1];
+        if (!(T > 0) || !std::isfinite(T + w)) return false;
+        // Settled as the points of the line are; p after the last step to
+        // its square.
+        const double step = std::max(std::fabs(r[0]) / T, std::fabs(r[1]) / w);
+        if (t == 1 && step < 1e-6 && (step < 1e-2 * lastStep || step >= 0.5 * lastStep)) {
+            const Slopes dT(aT);
+            c.T = T;
+            c.w = w;
+            c.p =
+                -kR / c.bRef *
+                ((T - r[0]) * sl.w + (sl.w + (T - r[0]) * dT.w) * r[0] + (T - r[0]) * sl.ww * r[1]);
+            return c.p > 0 && std::isfinite(c.p);
+        }
+        lastStep = t == 1 ? step : HUGE_VAL;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool BinaryCriticalPoint(ThermoState& st, const std::vector<double>& x, double& T, double& p,
+                         double& V) {
+    if (!Classical(st) || static_cast<int>(x.size()) < 3) return false;
+    Critical c;
+    Scratch sc;
+    if (!FindCritical(st, sc, x[1] / (x[1] + x[2]), c)) return false;
+    T = c.T;
+    p = c.p;
+    V = c.w * c.bRef;
+    return true;
+}
+
+namespace {
+
+// A point of the line of bubble points of x: the vapour y = x + s, T, the
+// scaled volumes of both phases and p.
+struct LinePoint {
+    double s = 0, T = 0, wL = 0, wV = 0, p = 0;
+    double dT = 0, dwL = 0, dwV = 0, dp = 0;  // their slopes along s
+};
+
+// Newton on equal pressure and chemical potentials of the liquid x and the
+// vapour x + q.s at q.T from the guess in q; false where it does not settle
+// on two phases, the vapour the less dense.
+bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, LinePoint& q) {
+    const bool vdw = st.models.EosCode == kEosVdW;
+    const double y = x + q.s;
+    if (!(y > 0 && y < 1)) return false;
+    Forms f{};
+    double lastStep = HUGE_VAL;
+    for (int it = 0; it < 30; ++it) {
+        if (!FormsAt(st, sc, q.T, f) || !TemperatureFree(f)) return false;
+        const Helmholtz h{f, q.T, c.bRef, vdw};
+        Jet aL, aLT, aV, aVT;
+        if (!h.At(q.wL, x, aL, &aLT) || !h.At(q.wV, y, aV, &aVT)) return false;
+        const Slopes L(aL), LT(aLT), V(aV), VT(aVT);
+        // mu1 = a - w a_w + (1 - x) a_x, mu2 = a - w a_w - x a_x (over RT).
+        auto mu = [](const Jet& a, const Slopes& d, double w, double z, double& m1, double& m2) {
+            const double base = a.k[0][0] - w * d.w;
+            m1 = base + (1 - z) * d.x;
+            m2 = base - z * d.x;
+        };
+        double m1L, m2L, m1V, m2V, m1LT, m2LT, m1VT, m2VT;
+        mu(aL, L, q.wL, x, m1L, m2L);
+        mu(aV, V, q.wV, y, m1V, m2V);
+        mu(aLT, LT, q.wL, x, m1LT, m2LT);
+        mu(aVT, VT, q.wV, y, m1VT, m2VT);
+        double r[3] = {-(L.w - V.w), -(m1L - m1V), -(m2L - m2V)};
+        double J[3][3] = {
+            {LT.w - VT.w, L.ww, -V.ww},
+            {m1LT - m1VT, -q.wL * L.ww + (1 - x) * L.wx, q.wV * V.ww - (1 - y) * V.wx},
+            {m2LT - m2VT, -q.wL * L.ww - x * L.wx, q.wV * V.ww + y * V.wx}};
+        double J0[3][3];
+        std::copy(&J[0][0], &J[0][0] + 9, &J0[0][0]);
+        if (!SolveDense(J, r, 3)) return false;
+        // p = -RT a_w/bRef of the liquid and its slopes in T and wL.
+        const double pNow = -kR * q.T / c.bRef * L.w;
+        const double pT = -kR / c.bRef * (L.w + q.T * LT.w), pwL = -kR * q.T / c.bRef * L.ww;
+        double t = 1;
+        if (std::fabs(r[0]) > 0.05 * q.T) t = 0.05 * q.T / std::fabs(r[0]);
+        if (std::fabs(r[1]) * t > 0.3 * (q.wL - 1)) t = 0.3 * (q.wL - 1) / std::fabs(r[1]);
+        const double bV = FormJet(f.q[1], y, 1 / c.bRef).k[0][0];
+        if (std::fabs(r[2]) * t > 0.3 * (q.wV - bV)) t = 0.3 * (q.wV - bV) / std::fabs(r[2]);
+        q.T += t * r[0];
+        q.wL += t * r[1];
+        q.wV += t * r[2];
+        if (!(q.T > 0) || !std::isfinite(q.T + q.wL + q.wV)) return false;
+        // Settled: a small full step that converged fast (the error after
+        // it is of the order of its square), or small ones that no longer
+        // shrink (beside the critical point the equations are nearly
+        // dependent).
+        const double step =
+            std::max({std::fabs(r[0]) / q.T, std::fabs(r[1]) / q.wL, std::fabs(r[2]) / q.wV});
+        const bool settled =
+            t == 1 && step < 1e-6 && (step < 1e-2 * lastStep || step >= 0.5 * lastStep);
+        lastStep = t == 1 ? step : HUGE_VAL;
+        if (settled) {
+            // p after the last step (to its square), and the slopes of the
+            // line from the equations' derivatives in s = y - x.
+            q.p = pNow + pT * r[0] + pwL * r[1];
+            double d[3] = {V.wx, (1 - y) * V.xx - q.wV * V.wx, -q.wV * V.wx - y * V.xx};
+            if (!SolveDense(J0, d, 3)) return false;
+            q.dT = d[0];
+            q.dwL = d[1];
+            q.dwV = d[2];
+            q.dp = pT * d[0] + pwL * d[1];
+            return q.wV > q.wL && q.p > 0 && std::isfinite(q.p + q.dp);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double p) {
+    constexpr double kMargin = 1e-4;  // relative, in p
+    constexpr int kMaxPoints = 16;
+    if (!Classical(st) || static_cast<int>(xGiven.size()) < 3) return false;
+    const double x = xGiven[1] / (xGiven[1] + xGiven[2]);
+    Critical c;
+    Scratch sc;
+    if (!FindCritical(st, sc, x, c) || !(p > c.p * (1 + kMargin))) return false;
+    // The vapour beside the critical point: the direction (dw, dx) in which
+    // the stability limit is reached, the sign of dx that makes it larger.
+    Jet a, aT;
+    {
+        const Helmholtz h{c.f, c.T, c.bRef, st.models.EosCode == kEosVdW};
+        if (!h.At(c.w, x, a, &aT)) return false;
+    }
+    const Slopes d(a);
+    // The line leaves the critical point along the stability limit of x
+    // (D = 0), whose tangent in (T, p) is (dT, dp) = (D_w, p_T D_w - p_w D_T).
+    const Criticality crit(a, &aT);
+    const double pT = -kR / c.bRef * (d.w + c.T * Slopes(aT).w), pw = -kR * c.T / c.bRef * d.ww;
+    const double tanT = crit.Dw / c.T, tanP = (pT * crit.Dw - pw * crit.DT) / c.p;
+    const double uw = -d.wx, ux = d.ww;
+    if (!(std::fabs(uw) > 1e-8 * std::fabs(ux)) || !(ux > 0)) return false;
+    const double sign = uw > 0 ? 1.0 : -1.0;
+    const double room = sign > 0 ? 1 - x : x;
+    // Walk away from the critical point, each point predicted from the last
+    // one and its slopes; the pressure's slope along the walk (g) tells
+    // whether the line still rises.
+    LinePoint last{0, c.T, c.w, c.w, c.p};
+    auto predicted = [&](const LinePoint& from, double sNew) {
+        LinePoint q;
+        const double ds = sNew - from.s;
+        q.s = sNew;
+        q.T = from.T + ds * from.dT;
+        q.wL = from.wL + ds * from.dwL;
+        q.wV = from.wV + ds * from.dwV;
+        return q;
+    };
+    // The first step on the scale of the liquid's minor component; a
+    // quarter of it, twice, where the line leaves the critical point
+    // upwards and is below it already there (its top lies between), or
+    // the first point lies off the tangent (the line bends).
+    double h = 0.15 * x * (1 - x);
+    for (int k = 0, tries = 0; k < kMaxPoints; ++k) {
+        const double sNew = last.s + sign * h;
+        if (std::fabs(sNew) >= room) return false;
+        LinePoint q;
+        if (k == 0) {
+            q.s = sNew;
+            q.T = c.T;
+            q.wL = c.w;
+            q.wV = c.w + uw / ux * sNew;
+        } else {
+            q = predicted(last, sNew);
+        }
+        if (!SettleLinePoint(st, sc, x, c, q)) return false;
+        // The line reaches p: not decided here.
+        if (q.p >= p * (1 - kMargin)) return false;
+        if (k == 0 && q.p < c.p) {
+            // Falling away from the critical point: the line rises into it,
+            // and its top is the critical pressure, below p, where it leaves
+            // the critical point downwards (its tangent there, turned
+            // towards the first point) and falls on to the next point too.
+            // (Beside the critical point the equations are nearly
+            // dependent, and their slopes in s no guide.)
+            const double dT = (q.T - c.T) / c.T, dP = (q.p - c.p) / c.p;
+            const double along = dT * tanT + dP * tanP;
+            if (!(std::fabs(along) > 0.5 * std::hypot(dT, dP) * std::hypot(tanT, tanP)) ||
+                !((along > 0 ? tanP : -tanP) < 0)) {
+                if (++tries > 2) return false;
+                h *= 0.25;
+                k = -1;
+                continue;
+            }
+            LinePoint r;
+            r.s = 2 * q.s;
+            r.T = 2 * q.T - c.T;
+            r.wL = 2 * q.wL - c.w;
+            r.wV = 2 * q.wV - c.w;
+            return std::fabs(r.s) < room && SettleLinePoint(st, sc, x, c, r) && r.p < q.p;
+        }
+        const double g = sign * q.dp;
+        if (g > 0 && q.p > last.p) {
+            last = q;
+            h *= 2;
+            continue;
+        }
+        // Past the top: between last and q, where the slope changes sign.
+        // The cubic through both with their slopes estimates it; points
+        // settled there until the estimate is clearly below p.
+        LinePoint a = last, b = q;
+        for (int round = 0; round < 6; ++round) {
+            const double ga = sign * a.dp, gb = sign * b.dp;
+            const double u = ga / (ga - gb), span = b.s - a.s;
+            if (!(u >= 0 && u <= 1)) return false;
+            const double h00 = (1 + 2 * u) * (1 - u) * (1 - u), h10 = u * (1 - u) * (1 - u),
+                         h01 = u * u * (3 - 2 * u), h11 = u * u * (u - 1);
+            const double top = h00 * a.p + h10 * span * a.dp + h01 * b.p + h11 * span * b.dp;
+            const double known = std::max(a.p, b.p);
+            if (top >= p * (1 - kMargin)) return false;
+            if (std::max(top, known) + std::fabs(top - known) < p * (1 - kMargin)) return true;
+            LinePoint m = predicted(ga > -gb ? a : b, a.s + u * span);
+            if (!SettleLinePoint(st, sc, x, c, m) || m.p >= p * (1 - kMargin)) return false;
+            (sign * m.dp > 0 ? a : b) = m;
+        }
+        return false;
+    }
+    return false;
+}
+
+}  // namespace thermo::solverdetail
