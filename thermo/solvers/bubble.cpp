@@ -4,9 +4,11 @@
 // no point: the secant on ln sum x K; the way along the liquids from the
 // major component; the retry from Wilson's K-values; the ways from the
 // components of the highest (and, for p, lowest) Tc where a dense vapour
-// was seen; for T then the searches where the liquid's stability changes
-// and the bubble points followed up from a lower p (a point of the first
-// tries where pb(T) falls through p goes to where it rises). A point is
+// was seen; for T then, for a binary under the classical rule, the test of
+// whether its line of bubble points stays below p (none then, the rest
+// skipped), the searches where the liquid's stability changes and the
+// bubble points followed up from a lower p (a point of the first tries
+// where pb(T) falls through p goes to where it rises). A point is
 // then moved to where the liquid is stable; a vapour that is the liquid
 // itself is none.
 #include <algorithm>

@@ -7,6 +7,15 @@
 // mixture parameters of the two pure compositions. Its derivatives to third
 // order come from truncated Taylor polynomials (no differences), so the
 // critical conditions hold to rounding.
+// The critical point: Newton in T and w on the stability limit and the
+// critical condition from 1.1 times the mean Tc and w = 3, back onto the
+// limit first where far off it; no other start (not found after 40 steps).
+// The line: its points settled by Newton, walked from the critical point.
+// Falling away from it: below p where it leaves along the tangent of the
+// stability limit and falls on to a second point (the first step
+// quartered, at most twice, where it does not). Rising: the step doubled
+// while p rises, the top closed in by cubics through two points and their
+// slopes. A point that does not settle leaves the answer undecided.
 #include "critical_point.h"
 
 #include <algorithm>
