@@ -1,16 +1,18 @@
 // K-values of the gamma-phi concept with the vapour-phase correction.
+// K = p0 gamma / p for an ideal vapour; a real vapour's correction Phi
+// depends on its composition y = x K, substituted until y1 moves by less
+// than 0.001 (10 passes, else Status -1). No other try.
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "common/vapourmodels.h"
 #include "solvers.h"
+#include "thermo/arrays.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
-#include "thermo/arrays.h"
 
 namespace thermo {
-
 
 namespace {
 
