@@ -16,12 +16,11 @@ namespace {
 
 using namespace thermo;
 
-ThermoState MethanePropanePR() {
-    ThermoState st =
-        phiphitest::BinaryState(true, {190.564f, 4599.2f, 0.01142f}, {369.89f, 4251.2f, 0.1521f});
-    st.models.BinaryParams(1, 1, 2) = 0.014;
-    return st;
-}
+ThermoState MethanePropanePR() { return phiphitest::MethanePropane(kEosPR, 0.014); }
+
+// Methane / propane with the sample databank's critical data.
+const phiphitest::Pair kBankMethanePropane{true, cubicref::Of(testsupport::kMethane),
+                                           cubicref::Of(testsupport::kPropane), 0.014};
 
 // The island's two critical points: T and p of the liquid's own critical
 // point are those where the isobar meets the critical line.
@@ -73,18 +72,13 @@ TEST(BinaryCriticalPoint, BubbleLineBelowPOnlyWithoutABubblePoint) {
 // (tangent-plane distance -6e-8) and stable at 279 and 281 K. Not decided
 // below: the liquid boils there.
 TEST(BinaryCriticalPoint, LineLeavingTheCriticalPointUpwardsNotBelow) {
-    cubicref::Mixture m;
-    m.pr = true;
-    m.comps = {{190.56f, 4599.0f, 0.011f}, {369.83f, 4248.0f, 0.152f}};
-    m.kij = {{0, 0.014}, {0.014, 0}};
+    const cubicref::Mixture m = phiphitest::Reference(kBankMethanePropane);
     const double p = 10046;
     ASSERT_LT(cubicref::LiquidMinTpd(m, {0.7, 0.3}, 280.0, p), -1e-8);
     ASSERT_GT(cubicref::LiquidMinTpd(m, {0.7, 0.3}, 279.0, p), 0);
     ASSERT_GT(cubicref::LiquidMinTpd(m, {0.7, 0.3}, 281.0, p), 0);
     for (const std::vector<double>& x : phiphitest::ExactAndSingle(0.7)) {
-        ThermoState st =
-            phiphitest::BinaryState(true, {190.56f, 4599.0f, 0.011f}, {369.83f, 4248.0f, 0.152f});
-        st.models.BinaryParams(1, 1, 2) = 0.014;
+        ThermoState st = phiphitest::State(kBankMethanePropane);
         double Tc = 0, pc = 0, V = 0;
         ASSERT_TRUE(solverdetail::BinaryCriticalPoint(st, x, Tc, pc, V));
         EXPECT_LT(pc, p);

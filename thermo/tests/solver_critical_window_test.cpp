@@ -1,5 +1,5 @@
 // phi-phi answers beside the mixture critical point against the textbook
-// cubic of cubic_reference.h (the engine's 32-bit critical data; nothing of
+// cubic of reference_eos.h (the engine's 32-bit critical data; nothing of
 // the engine): bubble temperatures in the window of a few kelvin between
 // where the liquid boils on heating and where, past the largest bubble
 // pressure, it boils on cooling (Newton on equal fugacities, the liquid
@@ -22,41 +22,28 @@ namespace criticalwindow {
 
 using namespace thermo;
 
-struct Binary {
-    bool pr;
-    cubicref::Comp a, b;
-    double kij, ma, mb;
-};
+using phiphitest::Pair;
+using testsupport::CriticalData;
 
-const Binary kPropaneOctaneSrk{false, {369.83, 4248, 0.152}, {568.7, 2490, 0.399}, 0, 44.097,
-                               114.23};
-const Binary kNitrogenMethane{true,  {126.2, 3398, 0.037}, {190.56, 4599, 0.011}, 0.0311, 28.013,
-                              16.043};
-const Binary kEthaneHeptane{true, {305.32, 4872, 0.099}, {540.2, 2740, 0.35}, 0.01, 30.07, 100.2};
-const Binary kCO2Cyclohexane{true, {304.12, 7374, 0.225}, {553.5, 4073, 0.211}, 0.105, 44.01,
-                             84.16};
-const Binary kEthaneDecane{true, {305.32, 4872, 0.099}, {617.7, 2110, 0.49}, 0, 30.07, 142.285};
-const Binary kMethaneButaneSrk{false, {190.56, 4599, 0.011}, {425.12, 3796, 0.2}, 0, 16.043, 58.12};
-
-ThermoState State(const Binary& b) {
-    ThermoState st = phiphitest::BinaryState(b.pr, b.a, b.b);
-    st.models.BinaryParams(1, 1, 2) = b.kij;
-    st.mix.MolarMass[1] = static_cast<float>(b.ma);
-    st.mix.MolarMass[2] = static_cast<float>(b.mb);
-    return st;
+// The binaries (the sample databank's critical data), kij and the molar
+// masses.
+Pair Row(bool pr, const CriticalData& a, const CriticalData& b, double kij, double ma, double mb) {
+    return {pr, cubicref::Of(a), cubicref::Of(b), kij, ma, mb};
 }
+const Pair kPropaneOctaneSrk =
+    Row(false, testsupport::kPropane, testsupport::kOctane, 0, 44.097, 114.23);
+const Pair kNitrogenMethane =
+    Row(true, testsupport::kNitrogen, testsupport::kMethane, 0.0311, 28.013, 16.043);
+const Pair kEthaneHeptane =
+    Row(true, testsupport::kEthane, testsupport::kHeptane, 0.01, 30.07, 100.2);
+const Pair kCO2Cyclohexane =
+    Row(true, testsupport::kCarbonDioxide, testsupport::kCyclohexane, 0.105, 44.01, 84.16);
+const Pair kEthaneDecane = Row(true, testsupport::kEthane, testsupport::kDecane, 0, 30.07, 142.285);
+const Pair kMethaneButaneSrk =
+    Row(false, testsupport::kMethane, testsupport::kButane, 0, 16.043, 58.12);
 
-cubicref::Comp Single(const cubicref::Comp& c) {
-    return {static_cast<float>(c.Tc), static_cast<float>(c.pc), static_cast<float>(c.omega)};
-}
-
-cubicref::Mixture Reference(const Binary& b) {
-    cubicref::Mixture m;
-    m.pr = b.pr;
-    m.comps = {Single(b.a), Single(b.b)};
-    m.kij = {{0, b.kij}, {b.kij, 0}};
-    return m;
-}
+using phiphitest::Reference;
+using phiphitest::State;
 
 using phiphitest::ExactAndSingle;
 
@@ -88,7 +75,7 @@ RefBubble ReferenceBubbleT(const cubicref::Mixture& m, double p, double x2, doub
 // 543.742 K), past their largest bubble pressure.
 TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
     struct Case {
-        const Binary* b;
+        const Pair* b;
         const char* name;
         double x1, p, T0, y10;
     };
@@ -150,8 +137,9 @@ TEST(CriticalWindow, NoBubbleTemperatureAboveTheLargestBubblePressure) {
 // liquid boils on cooling. The reference: bubble pressures by substitution,
 // the temperature bisected on the rising side.
 TEST(CriticalWindow, TernaryBubbleTemperatureBesideItsCriticalPoint) {
-    const cubicref::Comp c[3] = {Single({369.83, 4248, 0.152}), Single({469.7, 3370, 0.252}),
-                                 Single({568.7, 2490, 0.399})};
+    const cubicref::Comp c[3] = {cubicref::Stored(testsupport::kPropane),
+                                 cubicref::Stored(testsupport::kPentane),
+                                 cubicref::Stored(testsupport::kOctane)};
     cubicref::Mixture m;
     m.comps = {c[0], c[1], c[2]};
     m.kij.assign(3, std::vector<double>(3, 0.0));
