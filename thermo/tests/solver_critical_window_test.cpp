@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testsupport/substances.h"
 #include "phiphi_binary_state.h"
 #include "stability_scan_reference.h"
 #include "thermo/eos/eos.h"
@@ -37,6 +38,12 @@ const Binary kCO2Cyclohexane{true, {304.12, 7374, 0.225}, {553.5, 4073, 0.211}, 
                              84.16};
 const Binary kEthaneDecane{true, {305.32, 4872, 0.099}, {617.7, 2110, 0.49}, 0, 30.07, 142.285};
 const Binary kMethaneButaneSrk{false, {190.56, 4599, 0.011}, {425.12, 3796, 0.2}, 0, 16.043, 58.12};
+const Binary kWaterXyleneSrk{false,
+                             cubicref::Stored(testsupport::kWater),
+                             cubicref::Stored(testsupport::kPXylene),
+                             0,
+                             18.015,
+                             106.17};
 
 ThermoState State(const Binary& b) {
     ThermoState st = phiphitest::BinaryState(b.pr, b.a, b.b);
@@ -85,7 +92,10 @@ RefBubble ReferenceBubbleT(const cubicref::Mixture& m, double p, double x2, doub
 // named): BubblePointT and T(p, eta 0) give the temperature where the
 // liquid first boils on heating. Ethane / n-heptane x1 0.15 and CO2 /
 // cyclohexane x1 0.1 also boil on cooling some kelvin higher (528.906 K,
-// 543.742 K), past their largest bubble pressure.
+// 543.742 K), past their largest bubble pressure. Water / p-xylene x1 0.85: the
+// critical point of the liquid's composition (580.35 K, 10,538 kPa) lies
+// off the cubic's root of lower Gibbs energy there and ends none of its
+// bubble points.
 TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
     struct Case {
         const Binary* b;
@@ -101,6 +111,7 @@ TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.082, 5000, 544.2, 0.117},
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.0825, 5000, 543.4, 0.117},
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.10, 5233.245987408, 540, 0.161},
+        {&kWaterXyleneSrk, "water/p-xylene", 0.85, 11696.628249, 587.5, 0.868},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " x1 " + std::to_string(c.x1));
