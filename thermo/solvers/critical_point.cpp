@@ -408,14 +408,13 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
 
 }  // namespace
 
-bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double p) {
+namespace {
+
+// The line's verdict, c the critical point it starts from.
+bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double p) {
     constexpr double kMargin = 1e-4;  // relative, in p
     constexpr int kMaxPoints = 16;
-    if (!Classical(st) || static_cast<int>(xGiven.size()) < 3) return false;
-    const double x = xGiven[1] / (xGiven[1] + xGiven[2]);
-    Critical c;
-    Scratch sc;
-    if (!FindCritical(st, sc, x, c) || !(p > c.p * (1 + kMargin))) return false;
+    if (!(p > c.p * (1 + kMargin))) return false;
     // The vapour beside the critical point: the direction (dw, dx) in which
     // the stability limit is reached, the sign of dx that makes it larger.
     Jet a, aT;
@@ -516,6 +515,29 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
         return false;
     }
     return false;
+}
+
+}  // namespace
+
+bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double p) {
+    if (!Classical(st) || static_cast<int>(xGiven.size()) < 3) return false;
+    const double x = xGiven[1] / (xGiven[1] + xGiven[2]);
+    Critical c;
+    Scratch sc;
+    if (!FindCritical(st, sc, x, c) || !LineBelow(st, sc, x, c, p)) return false;
+    // A critical point of x off the root of x's lower Gibbs energy there
+    // (on a branch the cubic does not take, or below its other root) ends
+    // none of x's bubble points: not decided.
+    const ModelState& m = st.models;
+    Matrix<double> X(2, 1);
+    X(1, 0) = X(1, 1) = x;
+    X(2, 0) = X(2, 1) = 1 - x;
+    std::vector<double> lnPhi(3);
+    double V = 0;
+    int root = 0;
+    return EosLowerGibbsLnFugacity(st, X, c.T, c.p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode,
+                                   2, V, root, lnPhi) == 0 &&
+           std::fabs(V / (c.w * c.bRef) - 1) < 1e-4;
 }
 
 }  // namespace thermo::solverdetail

@@ -18,7 +18,8 @@ bool BinaryCriticalPoint(ThermoState& st, const std::vector<double>& x, double& 
 // the line of its bubble points that ends there (the critical pressure
 // itself where the line rises into the critical point; its top, followed
 // back from there, where it falls into it). False where that is not
-// decided.
+// decided, and where the critical point lies off the root of x's lower
+// Gibbs energy.
 bool BubbleLineBelow(ThermoState& st, const std::vector<double>& x, double p);
 
 }  // namespace thermo::solverdetail

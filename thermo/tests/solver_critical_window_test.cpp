@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testsupport/substances.h"
 #include "phiphi_binary_state.h"
 #include "stability_scan_reference.h"
 #include "thermo/eos/eos.h"
@@ -41,6 +42,8 @@ const Pair kCO2Cyclohexane =
 const Pair kEthaneDecane = Row(true, testsupport::kEthane, testsupport::kDecane, 0, 30.07, 142.285);
 const Pair kMethaneButaneSrk =
     Row(false, testsupport::kMethane, testsupport::kButane, 0, 16.043, 58.12);
+const Pair kWaterXyleneSrk =
+    Row(false, testsupport::kWater, testsupport::kPXylene, 0, 18.015, 106.17);
 
 using phiphitest::Reference;
 using phiphitest::State;
@@ -72,7 +75,10 @@ RefBubble ReferenceBubbleT(const cubicref::Mixture& m, double p, double x2, doub
 // named): BubblePointT and T(p, eta 0) give the temperature where the
 // liquid first boils on heating. Ethane / n-heptane x1 0.15 and CO2 /
 // cyclohexane x1 0.1 also boil on cooling some kelvin higher (528.906 K,
-// 543.742 K), past their largest bubble pressure.
+// 543.742 K), past their largest bubble pressure. Water / p-xylene x1 0.85: the
+// critical point of the liquid's composition (580.35 K, 10,538 kPa) lies
+// off the cubic's root of lower Gibbs energy there and ends none of its
+// bubble points.
 TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
     struct Case {
         const Pair* b;
@@ -88,6 +94,7 @@ TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.082, 5000, 544.2, 0.117},
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.0825, 5000, 543.4, 0.117},
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.10, 5233.245987408, 540, 0.161},
+        {&kWaterXyleneSrk, "water/p-xylene", 0.85, 11696.628249, 587.5, 0.868},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " x1 " + std::to_string(c.x1));
