@@ -15,7 +15,9 @@
 // stability limit and falls on to a second point (the first step
 // quartered, at most twice, where it does not). Rising: the step doubled
 // while p rises, the top closed in by cubics through two points and their
-// slopes. A point that does not settle leaves the answer undecided.
+// slopes. A point that does not settle leaves the answer undecided, and
+// so does a critical point off the root of the liquid's lower Gibbs energy
+// (checked last, where the line is below p).
 #include "critical_point.h"
 
 #include <algorithm>
