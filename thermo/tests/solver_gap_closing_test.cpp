@@ -57,21 +57,18 @@ bool Binodal(ThermoState& st, double T, double lo, double hi, double& a, double&
             b = hull[i + 1].x;
         }
     if (!(width > 5 * (hi - lo) / kGrid)) return false;
-    for (int it = 0; it < 100; ++it) {
-        double ma[2], mb[2], mah[2], mbh[2];
-        constexpr double h = 1e-7;
-        if (!Mu(st, T, a, ma) || !Mu(st, T, b, mb) || !Mu(st, T, a + h, mah) ||
-            !Mu(st, T, b + h, mbh))
-            return false;
-        const double f1 = ma[0] - mb[0], f2 = ma[1] - mb[1];
-        const double j11 = (mah[0] - ma[0]) / h, j12 = -(mbh[0] - mb[0]) / h;
-        const double j21 = (mah[1] - ma[1]) / h, j22 = -(mbh[1] - mb[1]) / h;
-        const double det = j11 * j22 - j12 * j21;
-        const double da = -(f1 * j22 - f2 * j12) / det, db = -(j11 * f2 - j21 * f1) / det;
-        a += da;
-        b += db;
-        if (std::fabs(da) + std::fabs(db) < 1e-14) break;
-    }
+    bool valued = true;
+    auto residual = [&](const double u[2], double r[2]) {
+        double ma[2] = {}, mb[2] = {};
+        valued = Mu(st, T, u[0], ma) && Mu(st, T, u[1], mb);
+        r[0] = ma[0] - mb[0];
+        r[1] = ma[1] - mb[1];
+        return valued;
+    };
+    double u[2] = {a, b};
+    if (!refnum::NewtonForward2(residual, u, 1e-7, 1e-13, 100) && !valued) return false;
+    a = u[0];
+    b = u[1];
     return b - a > 1e-3;
 }
 

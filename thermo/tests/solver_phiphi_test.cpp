@@ -894,29 +894,10 @@ bool TieLine(const cubicref::Mixture& m, double T, double p, double& x1, double&
         return std::isfinite(r[0] + r[1]);
     };
     double u[2] = {std::log(x1 / (1 - x1)), std::log(y1 / (1 - y1))};
-    for (int it = 0; it < 60; ++it) {
-        double r[2], J[2][2];
-        if (!res(u, r)) return false;
-        if (std::max(std::fabs(r[0]), std::fabs(r[1])) < 1e-13) {
-            x1 = 1 / (1 + std::exp(-u[0]));
-            y1 = 1 / (1 + std::exp(-u[1]));
-            return std::fabs(u[0] - u[1]) > 1e-4;
-        }
-        for (int j = 0; j < 2; ++j) {
-            double w[2] = {u[0], u[1]}, g[2];
-            w[j] += 1e-7;
-            if (!res(w, g)) return false;
-            J[0][j] = (g[0] - r[0]) / 1e-7;
-            J[1][j] = (g[1] - r[1]) / 1e-7;
-        }
-        const double det = J[0][0] * J[1][1] - J[0][1] * J[1][0];
-        double d0 = -(r[0] * J[1][1] - J[0][1] * r[1]) / det,
-               d1 = -(J[0][0] * r[1] - J[1][0] * r[0]) / det;
-        const double s = std::min(1.0, 0.1 / std::max(std::fabs(d0), std::fabs(d1)));
-        u[0] += s * d0;
-        u[1] += s * d1;
-    }
-    return false;
+    if (!refnum::NewtonForward2(res, u, 1e-7, 1e-13, 60, 0.1)) return false;
+    x1 = 1 / (1 + std::exp(-u[0]));
+    y1 = 1 / (1 + std::exp(-u[1]));
+    return std::fabs(u[0] - u[1]) > 1e-4;
 }
 
 }  // namespace

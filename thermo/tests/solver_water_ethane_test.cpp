@@ -39,38 +39,19 @@ void LnActivities(ThermoState& st, double T, double x1, double x2, double mu[2])
 // (unknown ln x2) and the ethane-rich liquid (unknown ln x1), slopes by
 // forward differences; the residuals end below 1e-13.
 bool ReferenceGap(ThermoState& st, double T, double& x2Water, double& x1Ethane) {
-    double a = std::log(0.02), b = std::log(1e-8);
-    auto residual = [&](double u, double v, double f[2]) {
+    auto residual = [&](const double u[2], double f[2]) {
         double mA[2], mB[2];
-        LnActivities(st, T, 1 - std::exp(u), std::exp(u), mA);
-        LnActivities(st, T, std::exp(v), 1 - std::exp(v), mB);
+        LnActivities(st, T, 1 - std::exp(u[0]), std::exp(u[0]), mA);
+        LnActivities(st, T, std::exp(u[1]), 1 - std::exp(u[1]), mB);
         f[0] = mA[0] - mB[0];
         f[1] = mA[1] - mB[1];
+        return std::isfinite(f[0] + f[1]);
     };
-    for (int it = 0; it < 100; ++it) {
-        constexpr double h = 1e-6;
-        double f[2], fa[2], fb[2];
-        residual(a, b, f);
-        if (std::fabs(f[0]) < 1e-13 && std::fabs(f[1]) < 1e-13) {
-            x2Water = std::exp(a);
-            x1Ethane = std::exp(b);
-            return true;
-        }
-        residual(a + h, b, fa);
-        residual(a, b + h, fb);
-        const double j11 = (fa[0] - f[0]) / h, j12 = (fb[0] - f[0]) / h;
-        const double j21 = (fa[1] - f[1]) / h, j22 = (fb[1] - f[1]) / h;
-        const double det = j11 * j22 - j12 * j21;
-        double da = -(f[0] * j22 - f[1] * j12) / det, db = -(j11 * f[1] - j21 * f[0]) / det;
-        const double big = std::max(std::fabs(da), std::fabs(db));
-        if (big > 1) {
-            da /= big;
-            db /= big;
-        }
-        a += da;
-        b += db;
-    }
-    return false;
+    double u[2] = {std::log(0.02), std::log(1e-8)};
+    if (!refnum::NewtonForward2(residual, u, 1e-6, 1e-13, 100, 1)) return false;
+    x2Water = std::exp(u[0]);
+    x1Ethane = std::exp(u[1]);
+    return true;
 }
 
 // Ethane: the ethane-rich liquid holds water below 5e-7. Propane: the

@@ -44,6 +44,31 @@ bool NewtonCentral3(const Residual3& residual, double u[3], double h, double tol
     return false;
 }
 
+bool NewtonForward2(const Residual2& residual, double u[2], double h, double tol, int maxIt,
+                    double maxStep) {
+    for (int it = 0; it < maxIt; ++it) {
+        double r[2];
+        if (!residual(u, r)) return false;
+        if (std::max(std::fabs(r[0]), std::fabs(r[1])) < tol) return true;
+        double J[2][2];
+        for (int j = 0; j < 2; ++j) {
+            double w[2] = {u[0], u[1]}, g[2];
+            w[j] += h;
+            if (!residual(w, g)) return false;
+            for (int i = 0; i < 2; ++i) J[i][j] = (g[i] - r[i]) / h;
+        }
+        const double det = J[0][0] * J[1][1] - J[0][1] * J[1][0];
+        const double d0 = -(r[0] * J[1][1] - J[0][1] * r[1]) / det,
+                     d1 = -(J[0][0] * r[1] - J[1][0] * r[0]) / det;
+        const double big = std::max(std::fabs(d0), std::fabs(d1));
+        const double f = big > maxStep ? maxStep / big : 1.0;
+        u[0] += f * d0;
+        u[1] += f * d1;
+        if (!std::isfinite(u[0] + u[1])) return false;
+    }
+    return false;
+}
+
 void GoldenSection(const std::function<double(double)>& f, double& a, double& b, double tol,
                    int maxIt) {
     const double g = (std::sqrt(5.0) - 1) / 2;

@@ -14,7 +14,7 @@
 //   material balance; the stability of a liquid and the three-phase state.
 // - scanref: the stability of a binary phase scanned along T or p on the
 //   textbook cubic, the change bracketed, bisected and settled by Newton.
-// - refnum: the numerics they share (Newton on three equations, golden
+// - refnum: the numerics they share (Newton on two and three equations, golden
 //   section, bisection, the lower convex hull of points).
 // Fractions are 0-based here: a binary is {x1, x2}.
 #include <cmath>
@@ -34,6 +34,16 @@ using Residual3 = std::function<bool(const double u[3], double r[3])>;
 // below tol (u the root then); false after maxIt steps or where a residual
 // or a step has no value.
 bool NewtonCentral3(const Residual3& residual, double u[3], double h, double tol, int maxIt,
+                    double maxStep = HUGE_VAL);
+
+// Two residuals of two unknowns; false where they have no value.
+using Residual2 = std::function<bool(const double u[2], double r[2])>;
+
+// Newton on residual(u) = 0 from u: forward-difference Jacobian (step h in
+// each unknown), each step scaled to move no unknown by more than maxStep.
+// True once the largest |r_i| is below tol (u the root then); false after
+// maxIt steps or where a residual or a step has no value.
+bool NewtonForward2(const Residual2& residual, double u[2], double h, double tol, int maxIt,
                     double maxStep = HUGE_VAL);
 
 // Golden section on [a, b] for a minimum of f: steps while b - a > tol, at
