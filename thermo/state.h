@@ -200,6 +200,8 @@ struct EnvelopeMemo {
     // The isobars (1) and isotherms (0) beyond whose envelope crossings the
     // feed was found one phase: kind, T or p, per entry.
     std::vector<double> onePhase;
+    // The calls it showed to have no answer: kind, T or p, eta(V), per entry.
+    std::vector<double> none;
 };
 
 // Per-temperature working arrays: results of the last call, inputs of the next.

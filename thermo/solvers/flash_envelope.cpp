@@ -3,6 +3,7 @@
 // one along the whole range of T or p. Where the envelope is not traced, or
 // leaves the answer open, the searches run as before.
 #include <cstring>
+#include <initializer_list>
 
 #include "bubble_common.h"
 #include "envelope.h"
@@ -120,7 +121,7 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
     std::vector<double> grid;
     auto span = [&grid](double lo, double hi, double ratio) {
         const int k = std::max(1, static_cast<int>(std::ceil(std::log(hi / lo) / std::log(ratio))));
-        for (int j = 0; j <= k; ++j)
+        for (int j = grid.empty() ? 0 : 1; j <= k; ++j)  // (lo ends the span before)
             grid.push_back(lo * std::pow(hi / lo, static_cast<double>(j) / k));
     };
     if (isobar) {
@@ -181,6 +182,7 @@ bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
     m.params = st.models.BinaryParams;
     m.closed = e.closed;
     m.onePhase.clear();
+    m.none.clear();
     m.points.clear();
     for (const solverdetail::EnvelopePoint& q : e.points) {
         if (q.u.size() + 3 != stride) continue;
@@ -197,17 +199,24 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
     if (!(fixed > 0)) return false;
     solverdetail::Envelope e;
     if (!FeedEnvelope(st, Z, trace, e)) return false;
+    const double kind = what == SplitSought::T ? 1.0 : 0.0;
+    // (Told before for this call: a search that fails asks again.)
+    const std::vector<double>& told = st.work.Envelope.none;
+    for (std::size_t k = 0; k + 2 < told.size(); k += 3)
+        if (told[k] == kind && told[k + 1] == fixed && told[k + 2] == EtaV) return true;
     WorkArrays before = st.work;
     bool onePhase = false;
     const bool none = NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase);
     st.work = std::move(before);
-    if (onePhase) {
-        // Kept for the next call on the same line (a few of them).
-        constexpr std::size_t kKeptLines = 8;
-        std::vector<double>& seen = st.work.Envelope.onePhase;
-        if (seen.size() >= 2 * kKeptLines) seen.erase(seen.begin(), seen.begin() + 2);
-        seen.insert(seen.end(), {what == SplitSought::T ? 1.0 : 0.0, fixed});
-    }
+    // Kept for the next call on the same line (a few of them).
+    constexpr std::size_t kKeptLines = 8;
+    auto keep = [](std::vector<double>& kept, std::initializer_list<double> entry) {
+        if (kept.size() >= kKeptLines * entry.size())
+            kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(entry.size()));
+        kept.insert(kept.end(), entry);
+    };
+    if (onePhase) keep(st.work.Envelope.onePhase, {kind, fixed});
+    if (none) keep(st.work.Envelope.none, {kind, fixed, EtaV});
     return none;
 }
 

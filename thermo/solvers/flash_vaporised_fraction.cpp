@@ -257,6 +257,8 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
     WorkArrays& w = st.work;
     const bool byT = what == SplitSought::T;
     if (!(EtaV >= 0) || (byT && !(bubble > 0))) return 0;
+    const double fixed = byT ? P : T;
+    bool envelopeAsked = false;
     double vl = 0, vv = 0;
     const std::vector<double> ys(static_cast<std::size_t>(n) + 1, 0.0);
     if (byT) {
@@ -275,9 +277,9 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
         const double next = settled ? std::min(EtaV, eta + step) : 0.0;
         double Tn = T, pn = P;
         Kn = K;
-        if (solverdetail::SettleSplit(st, what, Z, next, Tn, pn, Kn) &&
-            (byT ? std::fabs(Tn - T) < kContinuationShiftT
-                 : std::fabs(std::log(pn / P)) < kContinuationShiftLnP)) {
+        const bool settles = solverdetail::SettleSplit(st, what, Z, next, Tn, pn, Kn);
+        if (settles && (byT ? std::fabs(Tn - T) < kContinuationShiftT
+                            : std::fabs(std::log(pn / P)) < kContinuationShiftLnP)) {
             eta = next;
             T = Tn;
             P = pn;
@@ -285,6 +287,14 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
             if (settled) step = std::min(0.25, 1.5 * step);
             settled = true;
         } else {
+            // A step that does not settle: eta(V) may turn back below EtaV
+            // (between two bubble points), which the feed's envelope tells
+            // before the halved steps creep up to the turn.
+            if (!settles && settled && EtaV > 0 && !envelopeAsked) {
+                envelopeAsked = true;
+                if (EnvelopeShowsNone(st, what, fixed, byT ? std::min(EtaV, 1.0) : EtaV, Z, true))
+                    return 0;
+            }
             step *= 0.5;
             if (!settled || step < kContinuationMinStep) return 0;
         }

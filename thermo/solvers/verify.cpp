@@ -48,7 +48,9 @@ constexpr int kTrialSteps = 60;
 bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
               std::vector<double>& lnPhi, int* chosen = nullptr, double* volume = nullptr) {
     const int n = st.mix.NumComponents;
-    Matrix<double> X(n, 1);
+    // (Kept between calls: the trials take it many times at one T and P.)
+    thread_local Matrix<double> X;
+    if (X.upper1() != n || X.upper2() != 1) X.resize(n, 1);
     for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
     const ModelState& m = st.models;
     if (phase < 0) {
