@@ -261,8 +261,9 @@ int RunMain(BatchContext& ctx) {
         // least as many iterations as a continuation solve has (a smaller
         // limit hands the run to the relaxation run at once): the step is
         // reached through shorter steps of the same column (the first step
-        // at a high reflux first through lower refluxes, a later one after
-        // them) before the relaxation run starts anew. A component that
+        // at a high reflux first through lower refluxes, last from the
+        // profile of total reflux; a later one after them) before the
+        // relaxation run starts anew. A component that
         // runs out in the still during a later step turns the head over to
         // the next one; near total reflux that turn is so steep in the
         // step's length that shorter steps do not get across it, while at
