@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
@@ -29,37 +30,85 @@ bool StateIsFinite(const BatchContext& ctx) {
     return ok;
 }
 
+// The bubble point of liquid at position j's pressure (ctx.ph then holds its
+// temperature and vapour), from the first of the start temperatures that
+// finds one. False when none does.
+bool BubbleAtPosition(BatchContext& ctx, const ComponentArray& liquid, int j,
+                      std::initializer_list<double> starts) {
+    const int n = ctx.mod.ComponentCount;
+    auto& ph = ctx.ph;
+    for (const double start : starts) {
+        for (int i = 1; i <= n; ++i)
+            ph.WorkLiquidComposition[i] = ph.WorkVapourComposition[i] = liquid[i];
+        ph.WorkPressure = ctx.col.StagePressure[j];
+        ph.WorkTemperatureC = start;
+        ph.WorkTemperatureK = start + kT0;
+        // A start that finds no bubble point is no message: the next is tried.
+        const std::int16_t status = SIEDE(ctx, BubbleReport::Quiet);
+        EndOnModelFailure(ctx, status, ctx.set.PositionCount + 1 - j);
+        if (status == 0 && std::isfinite(ph.WorkTemperatureC)) return true;
+    }
+    return false;
+}
+
 // Second start profile of the first step: every position at the bubble point
 // of the charge at its own pressure, as its liquid starts with the charge's
 // composition (a later step's start from the still: with the still's).
 // False when a position has no bubble point.
 bool ChargeBubbleProfile(BatchContext& ctx, const ComponentArray& liquid) {
-    const int n = ctx.mod.ComponentCount;
-    auto& col = ctx.col;
-    auto& ph = ctx.ph;
     // The window's estimates may lie far from the bubble point; where the
     // vapour pressures have no value there, from ordinary temperatures.
-    const double starts[] = {ctx.set.HeadTemperatureEstimate, 100.0, 0.0, 250.0};
     for (int j = 1; j <= ctx.set.PositionCount; ++j) {
-        bool found = false;
-        for (const double start : starts) {
-            for (int i = 1; i <= n; ++i)
-                ph.WorkLiquidComposition[i] = ph.WorkVapourComposition[i] = liquid[i];
-            ph.WorkPressure = col.StagePressure[j];
-            ph.WorkTemperatureC = start;
-            ph.WorkTemperatureK = start + kT0;
-            // A start that finds no bubble point is no message: the next is tried.
-            const std::int16_t status = SIEDE(ctx, BubbleReport::Quiet);
-            EndOnModelFailure(ctx, status, ctx.set.PositionCount + 1 - j);
-            if (status == 0 && std::isfinite(ph.WorkTemperatureC)) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) return false;
-        col.StageTemperature[j] = ph.WorkTemperatureC;
+        if (!BubbleAtPosition(ctx, liquid, j, {ctx.set.HeadTemperatureEstimate, 100.0, 0.0, 250.0}))
+            return false;
+        ctx.col.StageTemperature[j] = ctx.ph.WorkTemperatureC;
     }
     return true;
+}
+
+// Third start profile of the first step, that of total reflux: from the still
+// up, each position's liquid is the equilibrium vapour of the one below, at
+// its own bubble point; the head's vapour is its liquid. At a high reflux the
+// profile spans many decades of the light and heavy components' fractions,
+// which the charge's composition everywhere is too far from. False when a
+// position has no bubble point.
+bool TotalRefluxProfile(BatchContext& ctx, const ComponentArray& still) {
+    const int n = ctx.mod.ComponentCount;
+    const int N = ctx.set.PositionCount;
+    auto& col = ctx.col;
+    const auto& y = ctx.ph.WorkVapourComposition;
+    ComponentArray liquid = still;
+    double below = ctx.set.BottomTemperatureEstimate;
+    for (int j = 1; j <= N; ++j) {
+        if (!BubbleAtPosition(ctx, liquid, j, {below, ctx.set.HeadTemperatureEstimate, 100.0}))
+            return false;
+        col.StageTemperature[j] = below = ctx.ph.WorkTemperatureC;
+        double sum = 0.0;
+        for (int i = 1; i <= n; ++i) sum += y[i];
+        if (!(sum > 0.0) || !std::isfinite(sum)) return false;
+        for (int i = 1; i <= n; ++i) {
+            col.StageLiquidComposition.PC(j, i) = liquid[i];
+            col.StageVapourComposition.PC(j, i) = j == N ? liquid[i] : y[i] / sum;
+        }
+        for (int i = 1; i <= n; ++i) liquid[i] = y[i] / sum;
+    }
+    return true;
+}
+
+// The first step from the total-reflux profile, by full Newton steps with
+// the flows of that profile. True when it converged; else the state is the
+// start's.
+bool SolveStepFromTotalReflux(BatchContext& ctx, const ComponentArray& still) {
+    auto& col = ctx.col;
+    const ColumnStateCommon start = col;
+    if (TotalRefluxProfile(ctx, still)) {
+        std::int16_t giveUp = 0;
+        SumrIterate(ctx, 2, giveUp, kFinishIterations, true);
+        if (ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed && StateIsFinite(ctx))
+            return true;
+    }
+    col = start;
+    return false;
 }
 
 // A step at a high reflux reached through the same step at lower refluxes,
@@ -212,8 +261,9 @@ int RunMain(BatchContext& ctx) {
         // least as many iterations as a continuation solve has (a smaller
         // limit hands the run to the relaxation run at once): the step is
         // reached through shorter steps of the same column (the first step
-        // at a high reflux first through lower refluxes, a later one after
-        // them) before the relaxation run starts anew. A component that
+        // at a high reflux first through lower refluxes, last from the
+        // profile of total reflux; a later one after them) before the
+        // relaxation run starts anew. A component that
         // runs out in the still during a later step turns the head over to
         // the next one; near total reflux that turn is so steep in the
         // step's length that shorter steps do not get across it, while at
@@ -227,10 +277,10 @@ int RunMain(BatchContext& ctx) {
             const bool solved =
                 run.StepNumber == 1
                     ? SolveStepByReflux(ctx, 1) ||
-                          SolveStepByContinuation(ctx, 1, kMainContinuationSolves)
+                          SolveStepByContinuation(ctx, 1, kMainContinuationSolves) ||
+                          SolveStepFromTotalReflux(ctx, set.StillChargeComposition)
                     : SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves) ||
-                          SolveStepByReflux(ctx, run.StepNumber) ||
-                          SolveStepFromTheStill(ctx);
+                          SolveStepByReflux(ctx, run.StepNumber) || SolveStepFromTheStill(ctx);
             if (solved) ctx.cw.GiveUpFlag = 0;
         }
         // Given up before the last step, or left without a usable state: the

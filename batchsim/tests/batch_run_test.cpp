@@ -944,6 +944,32 @@ TEST(BatchRun, WilsonAndNrtlColumnsReachTightTolerances) {
     }
 }
 
+// Eight components with Wilson's liquid over 99 stages at a reflux ratio of
+// 14,388 (as the window writes it): at total reflux nearly, the first step's
+// profile spans tens of decades of the fractions, which neither the charge's
+// composition at every position nor lower refluxes or shorter steps reach.
+// From the profile of total reflux the first step converges, and the run
+// ends with a result whose balance closes.
+TEST(BatchRun, FirstStepNearTotalRefluxStartsFromTotalReflux) {
+    TempFolder dir;
+    fs::copy_file(fs::path(OSTREL_SOURCE_DIR) / "batchsim" / "tests" / "data" /
+                      "wilson_eight_components_99_stages.dat",
+                  dir.path() / "TO_BATCH.DAT");
+    ScriptedScreen screen;
+    screen.attended = false;
+    const auto ctx = MakeContext(dir.path(), screen);
+    const int code = batchsim::OSTRELBATCH(*ctx);
+    ASSERT_EQ(code, 0) << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+    EXPECT_FALSE(Relaxed(*ctx));
+    const auto& run = Book(*ctx);
+    for (int i = 1; i <= ctx->mod.ComponentCount; ++i) {
+        double out = run.StillContent * StillX(*ctx, i);
+        for (int f = 1; f < run.FractionNumber; ++f) out += run.FractionComponentAmount[f][i];
+        const double charge = ctx->set.InitialStillAmount * ctx->set.StillChargeComposition[i];
+        EXPECT_NEAR(out, charge, 1e-4 * charge) << "component " << i;
+    }
+}
+
 TEST(BatchRun, ModifiedUnifacTernaryCompletes) {
     for (int ge : {20, 21}) {
         TempFolder dir;
