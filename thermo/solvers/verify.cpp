@@ -8,6 +8,7 @@
 // "vapour" as dense as a liquid makes the split one of two liquids.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/vapourmodels.h"
 #include "solvers.h"
@@ -45,11 +46,11 @@ constexpr int kTrialSteps = 60;
 // ln phi of the mixture w at T and P by the equation of state, from the root
 // of the lower Gibbs energy (phase < 0) or of the given phase (0 liquid, 1
 // vapour), with the molar volume of that root; false where there is none.
+// X holds the composition for the engine (sized here where it is not).
 bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
-              std::vector<double>& lnPhi, int* chosen = nullptr, double* volume = nullptr) {
+              std::vector<double>& lnPhi, Matrix<double>& X, int* chosen = nullptr,
+              double* volume = nullptr) {
     const int n = st.mix.NumComponents;
-    // (Kept between calls: the trials take it many times at one T and P.)
-    thread_local Matrix<double> X;
     if (X.upper1() != n || X.upper2() != 1) X.resize(n, 1);
     for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
     const ModelState& m = st.models;
@@ -74,6 +75,12 @@ bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w,
     return std::isfinite(g);
 }
 
+bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
+              std::vector<double>& lnPhi, int* chosen = nullptr, double* volume = nullptr) {
+    Matrix<double> X;
+    return EosLnPhi(st, T, P, w, phase, lnPhi, X, chosen, volume);
+}
+
 // A trial start and the root it is taken on (-1 that of the lower Gibbs
 // energy, 0 the liquid's).
 struct Trial {
@@ -92,6 +99,7 @@ std::vector<Trial> Trials(const ThermoState& st, double T, double P, const std::
                           bool liquids) {
     const int n = st.mix.NumComponents;
     std::vector<Trial> trials;
+    trials.reserve(static_cast<std::size_t>(2 * n) + 5);
     std::vector<double> up(static_cast<std::size_t>(n) + 1, 0.0), down = up;
     bool wilson = true;
     for (int i = 1; i <= n; ++i) {
@@ -105,8 +113,8 @@ std::vector<Trial> Trials(const ThermoState& st, double T, double P, const std::
         down[i] = x[i] / K;
     }
     if (wilson) {
-        trials.push_back({up});
-        trials.push_back({down});
+        trials.push_back({std::move(up)});
+        trials.push_back({std::move(down)});
     }
     // A binary: trials across the whole range, for gaps of shallow minima.
     if (n == 2)
@@ -147,7 +155,7 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
                 std::vector<double>* found, LnCoeff lnCoeff) {
     const int n = st.mix.NumComponents;
     const std::vector<double>& x = *self.comp;
-    std::vector<double> c, w(static_cast<std::size_t>(n) + 1), l1(w.size()), l2(w.size());
+    std::vector<double> c, W, w(static_cast<std::size_t>(n) + 1), l1(w.size()), l2(w.size());
     double V = 0;
     auto isPhase = [&](const PhaseRef& ref, double by) {
         if (!ref.comp) return false;
@@ -156,14 +164,17 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
         return !(ref.V > 0 && V > 0) || std::fabs(V - ref.V) <= kSameVolume * std::max(V, ref.V);
     };
     const double onTheWay = kShallowTol + 2 * noise, settledTol = kTrialTol + 2 * noise;
-    for (Trial trial : Trials(st, T, P, x, liquids)) {
-        std::vector<double>& W = trial.w;
+    for (const Trial& trial : Trials(st, T, P, x, liquids)) {
+        W.assign(trial.w.begin(), trial.w.end());
         // A component the phase lacks (or that underflowed) has no place in
         // a trial either.
         for (int i = 1; i <= n; ++i)
             if (!std::isfinite(d[i])) W[i] = 0;
         double tm = 1;
         bool settled = false;
+        // l1 holds ln W of every W > 0 (taken for the extrapolation) until
+        // the extrapolation moves W.
+        bool lnKnown = false;
         for (int it = 0; it < kTrialSteps; ++it) {
             double s = 0;
             for (int i = 1; i <= n; ++i) s += W[i];
@@ -175,7 +186,7 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
             tm = 1;
             for (int i = 1; i <= n; ++i) {
                 if (!std::isfinite(d[i])) continue;
-                if (W[i] > 0) tm += W[i] * (std::log(W[i]) + c[i] - d[i] - 1);
+                if (W[i] > 0) tm += W[i] * ((lnKnown ? l1[i] : std::log(W[i])) + c[i] - d[i] - 1);
                 const double v = std::exp(d[i] - c[i]);
                 change = std::max(change, std::fabs(v - W[i]));
                 if (x[i] > 0 && v > 0) {
@@ -209,12 +220,15 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
                 l2[i] = l1[i];
                 l1[i] = l0;
             }
+            lnKnown = true;
             if (it % 5 == 4 && den > 0) {
                 const double lambda = num / den;
                 const double f = lambda / (1 - lambda);
-                if (lambda > 0 && lambda < 0.99 && f * dmax < 5)
+                if (lambda > 0 && lambda < 0.99 && f * dmax < 5) {
                     for (int i = 1; i <= n; ++i)
                         if (W[i] > 0) W[i] = std::exp(l1[i] + f * (l1[i] - l2[i]));
+                    lnKnown = false;
+                }
             }
         }
         if (settled && tm < -settledTol && !isPhase(partner, kPartner) &&
@@ -273,8 +287,10 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
             !EosLnPhi(st, T, P, *partner.comp, vapour ? 0 : 1, lnPartner, nullptr, &partner.V))
             partner.V = 0;
         return TrialBelow(st, T, P, self, d, partner, noise, true, found,
-                          [&](const std::vector<double>& w, int root, std::vector<double>& c,
-                              double& V) { return EosLnPhi(st, T, P, w, root, c, nullptr, &V); });
+                          [&, X = Matrix<double>()](const std::vector<double>& w, int root,
+                                                    std::vector<double>& c, double& V) mutable {
+                              return EosLnPhi(st, T, P, w, root, c, X, nullptr, &V);
+                          });
     }
     if (!vapour) return LiquidUnstable(st, T, x);
     // gamma-phi vapour: liquid trials with ln f_i/P = ln(w_i gamma_i p0_i / (P Phi_i)).
