@@ -447,6 +447,25 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
         q.wV = from.wV + ds * from.dwV;
         return q;
     };
+    // Past its top the line falls towards low T, where the vapour is nearly
+    // the lighter component; with a gas that dissolves less the colder it
+    // is, it rises again there. Followed on to the vapour's last thousandth:
+    // below p all the way, and falling at the end, or not decided.
+    auto tailBelow = [&](LinePoint from) {
+        for (int k = 0; k < 4 * kMaxPoints; ++k) {
+            const double left = room - std::fabs(from.s);
+            if (left < 1e-3 * room) return sign * from.dp <= 0;
+            LinePoint q;
+            bool settled = false;
+            for (double f = 0.5; !settled && f > 0.01; f *= 0.25) {
+                q = predicted(from, from.s + sign * f * left);
+                settled = SettleLinePoint(st, sc, x, c, q);
+            }
+            if (!settled || q.p >= p * (1 - kMargin)) return false;
+            from = q;
+        }
+        return false;
+    };
     // The first step on the scale of the liquid's minor component; a
     // quarter of it, twice, where the line leaves the critical point
     // upwards and is below it already there (its top lies between), or
@@ -488,7 +507,8 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             r.T = 2 * q.T - c.T;
             r.wL = 2 * q.wL - c.w;
             r.wV = 2 * q.wV - c.w;
-            return std::fabs(r.s) < room && SettleLinePoint(st, sc, x, c, r) && r.p < q.p;
+            return std::fabs(r.s) < room && SettleLinePoint(st, sc, x, c, r) && r.p < q.p &&
+                   tailBelow(r);
         }
         const double g = sign * q.dp;
         if (g > 0 && q.p > last.p) {
@@ -509,7 +529,8 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             const double top = h00 * a.p + h10 * span * a.dp + h01 * b.p + h11 * span * b.dp;
             const double known = std::max(a.p, b.p);
             if (top >= p * (1 - kMargin)) return false;
-            if (std::max(top, known) + std::fabs(top - known) < p * (1 - kMargin)) return true;
+            if (std::max(top, known) + std::fabs(top - known) < p * (1 - kMargin))
+                return tailBelow(b);
             LinePoint m = predicted(ga > -gb ? a : b, a.s + u * span);
             if (!SettleLinePoint(st, sc, x, c, m) || m.p >= p * (1 - kMargin)) return false;
             (sign * m.dp > 0 ? a : b) = m;
