@@ -44,6 +44,10 @@ const Pair kMethaneButaneSrk =
     Row(false, testsupport::kMethane, testsupport::kButane, 0, 16.043, 58.12);
 const Pair kWaterXyleneSrk =
     Row(false, testsupport::kWater, testsupport::kPXylene, 0, 18.015, 106.17);
+const Pair kPropanolNitrogen =
+    Row(true, testsupport::kPropanol, testsupport::kNitrogen, 0, 60.096, 28.013);
+const Pair kMethanolMethane =
+    Row(true, testsupport::kMethanol, testsupport::kMethane, 0, 32.042, 16.043);
 
 using phiphitest::Reference;
 using phiphitest::State;
@@ -115,6 +119,40 @@ TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
             double t0 = 0;
             const float Te = CalcTFromPEta(s2, c.p, 0, x, t0, std::vector<double>(3, 0.0));
             EXPECT_NEAR(Te, ref.T, 1e-4);
+        }
+    }
+}
+
+// A gas that dissolves less the colder it is: the line of the liquid's
+// bubble points falls from its critical point to a low and rises again
+// towards low T, where at 10,000 kPa the liquid (5 % of the gas) boils on
+// cooling: unstable 0.25 K below, stable 0.02 K above. BubblePointT gives
+// that temperature (the line's top beside the critical point lies far
+// below p).
+TEST(CriticalWindow, BubbleTemperatureOfAGasLessSolubleWhenColder) {
+    struct Case {
+        const Pair* b;
+        const char* name;
+        double x1, p, T0, y10;
+    };
+    const Case cases[] = {
+        {&kPropanolNitrogen, "1-propanol/N2", 0.95, 10000, 340.7, 0.008},
+        {&kMethanolMethane, "methanol/methane", 0.95, 10000, 263.4, 0.002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cubicref::Mixture m = Reference(*c.b);
+        const RefBubble ref = ReferenceBubbleT(m, c.p, 1 - c.x1, c.T0, 1 - c.y10);
+        ASSERT_TRUE(ref.ok);
+        ASSERT_TRUE(scanref::Unstable(scanref::FeedTpd(m, ref.T - 0.25, c.p, 1 - c.x1), 1 - c.x1));
+        ASSERT_FALSE(scanref::Unstable(scanref::FeedTpd(m, ref.T + 0.02, c.p, 1 - c.x1), 1 - c.x1));
+        for (const std::vector<double>& x : ExactAndSingle(c.x1)) {
+            ThermoState st = State(*c.b);
+            double T = 0, VL = 0, VV = 0;
+            short warn = 0;
+            std::vector<double> K(3, 0.0);
+            EXPECT_NEAR(BubblePointT(st, c.p, x, T, std::vector<double>(3, 0.0), warn, K, VL, VV),
+                        ref.T, 2e-5);
         }
     }
 }
