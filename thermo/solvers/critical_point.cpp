@@ -457,7 +457,10 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             if (left < 1e-3 * room) return sign * from.dp <= 0;
             LinePoint q;
             bool settled = false;
-            for (double f = 0.5; !settled && f > 0.01; f *= 0.25) {
+            // (At most doubling s, as the walk to the top does; quartered
+            // where a point does not settle.)
+            double f = std::min(0.5, std::fabs(from.s) / left);
+            for (int tries = 0; !settled && tries < 4; ++tries, f *= 0.25) {
                 q = predicted(from, from.s + sign * f * left);
                 settled = SettleLinePoint(st, sc, x, c, q);
             }
