@@ -59,7 +59,7 @@ using phiphitest::ExactAndSingle;
 // below, unstable 0.25 K above (closer to the point the dip below the plane
 // is too shallow for the scan's trial phases).
 struct RefBubble {
-    bool ok = false, onHeating = false;
+    bool ok = false, onHeating = false, onCooling = false;
     double T = 0, y2 = 0;
 };
 RefBubble ReferenceBubbleT(const cubicref::Mixture& m, double p, double x2, double T0, double y20) {
@@ -71,6 +71,8 @@ RefBubble ReferenceBubbleT(const cubicref::Mixture& m, double p, double x2, doub
     r.y2 = s.y2;
     r.onHeating = !scanref::Unstable(scanref::FeedTpd(m, s.T - 0.02, p, x2), x2) &&
                   scanref::Unstable(scanref::FeedTpd(m, s.T + 0.25, p, x2), x2);
+    r.onCooling = scanref::Unstable(scanref::FeedTpd(m, s.T - 0.25, p, x2), x2) &&
+                  !scanref::Unstable(scanref::FeedTpd(m, s.T + 0.02, p, x2), x2);
     return r;
 }
 
@@ -82,12 +84,17 @@ RefBubble ReferenceBubbleT(const cubicref::Mixture& m, double p, double x2, doub
 // 543.742 K), past their largest bubble pressure. Water / p-xylene x1 0.85: the
 // critical point of the liquid's composition (580.35 K, 10,538 kPa) lies
 // off the cubic's root of lower Gibbs energy there and ends none of its
-// bubble points.
-TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
+// bubble points. Last, gases that dissolve less the colder they are (5 % in
+// an alcohol at 10,000 kPa): the line of bubble points falls from its top
+// beside the critical point, far below p, and rises again towards low T,
+// where the liquid boils on cooling (unstable 0.25 K below, stable 0.02 K
+// above).
+TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoils) {
     struct Case {
         const Pair* b;
         const char* name;
         double x1, p, T0, y10;
+        bool onCooling = false;
     };
     const Case cases[] = {
         {&kPropaneOctaneSrk, "propane/n-octane", 0.34, 4095.746998024, 530, 0.45},
@@ -99,13 +106,15 @@ TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.0825, 5000, 543.4, 0.117},
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.10, 5233.245987408, 540, 0.161},
         {&kWaterXyleneSrk, "water/p-xylene", 0.85, 11696.628249, 587.5, 0.868},
+        {&kPropanolNitrogen, "1-propanol/N2", 0.95, 10000, 340.7, 0.008, true},
+        {&kMethanolMethane, "methanol/methane", 0.95, 10000, 263.4, 0.002, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " x1 " + std::to_string(c.x1));
         const cubicref::Mixture m = Reference(*c.b);
         const RefBubble ref = ReferenceBubbleT(m, c.p, 1 - c.x1, c.T0, 1 - c.y10);
         ASSERT_TRUE(ref.ok);
-        ASSERT_TRUE(ref.onHeating);
+        ASSERT_TRUE(c.onCooling ? ref.onCooling : ref.onHeating);
         for (const std::vector<double>& x : ExactAndSingle(c.x1)) {
             ThermoState st = State(*c.b);
             double T = 0, VL = 0, VV = 0;
@@ -119,40 +128,6 @@ TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoilsOnHeating) {
             double t0 = 0;
             const float Te = CalcTFromPEta(s2, c.p, 0, x, t0, std::vector<double>(3, 0.0));
             EXPECT_NEAR(Te, ref.T, 1e-4);
-        }
-    }
-}
-
-// A gas that dissolves less the colder it is: the line of the liquid's
-// bubble points falls from its critical point to a low and rises again
-// towards low T, where at 10,000 kPa the liquid (5 % of the gas) boils on
-// cooling: unstable 0.25 K below, stable 0.02 K above. BubblePointT gives
-// that temperature (the line's top beside the critical point lies far
-// below p).
-TEST(CriticalWindow, BubbleTemperatureOfAGasLessSolubleWhenColder) {
-    struct Case {
-        const Pair* b;
-        const char* name;
-        double x1, p, T0, y10;
-    };
-    const Case cases[] = {
-        {&kPropanolNitrogen, "1-propanol/N2", 0.95, 10000, 340.7, 0.008},
-        {&kMethanolMethane, "methanol/methane", 0.95, 10000, 263.4, 0.002},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const cubicref::Mixture m = Reference(*c.b);
-        const RefBubble ref = ReferenceBubbleT(m, c.p, 1 - c.x1, c.T0, 1 - c.y10);
-        ASSERT_TRUE(ref.ok);
-        ASSERT_TRUE(scanref::Unstable(scanref::FeedTpd(m, ref.T - 0.25, c.p, 1 - c.x1), 1 - c.x1));
-        ASSERT_FALSE(scanref::Unstable(scanref::FeedTpd(m, ref.T + 0.02, c.p, 1 - c.x1), 1 - c.x1));
-        for (const std::vector<double>& x : ExactAndSingle(c.x1)) {
-            ThermoState st = State(*c.b);
-            double T = 0, VL = 0, VV = 0;
-            short warn = 0;
-            std::vector<double> K(3, 0.0);
-            EXPECT_NEAR(BubblePointT(st, c.p, x, T, std::vector<double>(3, 0.0), warn, K, VL, VV),
-                        ref.T, 2e-5);
         }
     }
 }
