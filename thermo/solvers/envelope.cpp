@@ -2,10 +2,10 @@
 // at its bubble or dew point with the incipient phase y_i = K_i z_i, the
 // unknowns ln K_i, ln T and ln p, the equations
 //   ln K_i + ln phi_i(y) - ln phi_i(z) = 0,  sum z_i (K_i - 1) = 0
-// and one unknown specified. Each point by Newton steps (differences for
+// and one unknown held fixed. Each point by Newton steps (differences for
 // the derivatives) from the line through the last two; the unknown
-// specified is the one that moved most on the last step, so the line
-// passes the cricondenbar (T specified), the mixture critical point (a ln K)
+// held is the one that moved most on the last step, so the line
+// passes the cricondenbar (T held), the mixture critical point (a ln K)
 // and the cricondentherm (p) alike. Past the critical point the incipient
 // phase is the denser one: the feed at its dew point. The start is the
 // bubble point at a tenth of the lowest critical pressure (Wilson's retry);
@@ -42,8 +42,9 @@ struct Tracer {
     }
 
     // The residuals at u = (ln K_1..n, ln T, ln p) (0-based: u[i - 1], u[n],
-    // u[n + 1]); the specification left out. The feed on the liquid root
-    // while the light component's K is above 1, else on the vapour root.
+    // u[n + 1]); the equation of the unknown held is the caller's. The feed
+    // on the liquid root while the light component's K is above 1, else on
+    // the vapour root.
     bool Residuals(const double* u, double* F) {
         const double T = std::exp(u[n]), p = std::exp(u[n + 1]);
         const ModelState& m = st.models;
@@ -72,9 +73,9 @@ struct Tracer {
         return true;
     }
 
-    // Newton steps with u[spec] held, the derivatives by differences taken
+    // Newton steps with u[held] fixed, the derivatives by differences taken
     // anew every few steps only; false where they do not settle.
-    bool Solve(double* u, int spec) {
+    bool Solve(double* u, int held) {
         const int m = n + 2;
         double F[kMaxN + 2], Fd[kMaxN + 2], J[kMaxN + 2][kMaxN + 2], Jw[kMaxN + 2][kMaxN + 2];
         for (int it = 0; it < 20; ++it) {
@@ -90,7 +91,7 @@ struct Tracer {
                     u[j] = keep;
                     if (!ok) return false;
                     for (int i = 0; i <= n; ++i) J[i][j] = (Fd[i] - F[i]) / h;
-                    J[n + 1][j] = j == spec ? 1.0 : 0.0;
+                    J[n + 1][j] = j == held ? 1.0 : 0.0;
                 }
             }
             for (int i = 0; i < m; ++i)
@@ -147,20 +148,20 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
     };
     record(u);
     // The first step along p alone.
-    int spec = n + 1;
+    int held = n + 1;
     double h = 0.2;
     bool havePrev = false;
     while (static_cast<int>(e.points.size()) < kMaxPoints && h >= kMinStep) {
         double dir[kMaxN + 2];
         if (havePrev) {
-            // Along the line through the last two points, spec moving by h.
-            const double ds = u[spec] - prev[spec];
+            // Along the line through the last two points, held moving by h.
+            const double ds = u[held] - prev[held];
             for (int j = 0; j < m; ++j) dir[j] = (u[j] - prev[j]) / std::fabs(ds);
         } else {
-            for (int j = 0; j < m; ++j) dir[j] = j == spec ? 1.0 : 0.0;
+            for (int j = 0; j < m; ++j) dir[j] = j == held ? 1.0 : 0.0;
         }
         for (int j = 0; j < m; ++j) next[j] = u[j] + h * dir[j];
-        if (!tr.Solve(next, spec)) {
+        if (!tr.Solve(next, held)) {
             h *= 0.5;
             continue;
         }
@@ -188,7 +189,7 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
             break;
         }
         if (q.T < kTLow || q.p > kPHigh) break;
-        // The unknown that moved most is specified next, its step in it
+        // The unknown that moved most is held next, its step in it
         // that of the last step, longer where Newton had it easy.
         int best = 0;
         double big = 0;
@@ -199,13 +200,13 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
                 best = j;
             }
         }
-        spec = best;
+        held = best;
         h = std::min(kMaxStep, 1.5 * big);
     }
     // Beside the largest and smallest T and p of the line (the
     // cricondentherm, the cricondenbar) the points are refined: each
     // neighbouring step halved twice, from the middle of its ends with the
-    // unknown that moves most along it specified.
+    // unknown that moves most along it held.
     for (int round = 0; round < kRefineRounds; ++round) {
         for (std::size_t k = e.points.size() - 1; k-- > 1;) {
             auto extreme = [&](int j) {
@@ -247,21 +248,21 @@ bool EnvelopeCrossings(ThermoState& st, const std::vector<double>& Z, const Enve
     bubble.clear();
     dew.clear();
     const int n = st.mix.NumComponents;
-    const int m = n + 2, spec = isobar ? n + 1 : n;
+    const int m = n + 2, held = isobar ? n + 1 : n;
     if (n < 2 || n > kMaxN) return false;
     Tracer tr(st, Z);
     const double f = std::log(fixed);
     for (std::size_t k = 1; k < e.points.size(); ++k) {
         const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
         if (static_cast<int>(a.u.size()) != m || static_cast<int>(b.u.size()) != m) return false;
-        const double va = a.u[spec] - f, vb = b.u[spec] - f;
+        const double va = a.u[held] - f, vb = b.u[held] - f;
         if ((va > 0) == (vb > 0)) continue;
         const double t = va / (va - vb);
         double u[kMaxN + 2];
         for (int j = 0; j < m; ++j) u[j] = a.u[j] + t * (b.u[j] - a.u[j]);
-        u[spec] = f;
+        u[held] = f;
         // The point must lie between its neighbours on the line.
-        if (!tr.Solve(u, spec)) return false;
+        if (!tr.Solve(u, held)) return false;
         const int other = isobar ? n : n + 1;
         if (!(u[other] >= std::min(a.u[other], b.u[other]) - 1e-3 &&
               u[other] <= std::max(a.u[other], b.u[other]) + 1e-3))
