@@ -15,29 +15,43 @@
 
 namespace phiphitest {
 
-inline thermo::ThermoState BinaryState(bool pr, const cubicref::Comp& a, const cubicref::Comp& b,
-                                       double kij = 0) {
+// A mixture of the components comps under PR or SRK (classical rule), the
+// critical data in 32 bits as the engine keeps them; kij by pair (i < j,
+// 0-based), molar masses where given.
+inline thermo::ThermoState MixtureState(bool pr, const std::vector<cubicref::Comp>& comps,
+                                        const std::vector<std::vector<double>>& kij = {},
+                                        const std::vector<double>& molarMass = {}) {
+    const int n = static_cast<int>(comps.size());
     thermo::ThermoState st;
-    thermo::ReDimComponentArrays(st, 2);
-    st.mix.NumComponents = 2;
+    thermo::ReDimComponentArrays(st, n);
+    st.mix.NumComponents = n;
     thermo::AllocPureEosArrays(st);
     thermo::AllocBinaryEosArrays(st);
-    int i = 1;
-    for (const cubicref::Comp* k : {&a, &b}) {
-        st.mix.CriticalTemperature[i] = static_cast<float>(k->Tc);
-        st.mix.CriticalPressure[i] = static_cast<float>(k->pc);
-        st.mix.AcentricFactor[i] = static_cast<float>(k->omega);
+    for (int i = 1; i <= n; ++i) {
+        const cubicref::Comp& c = comps[static_cast<std::size_t>(i - 1)];
+        st.mix.CriticalTemperature[i] = static_cast<float>(c.Tc);
+        st.mix.CriticalPressure[i] = static_cast<float>(c.pc);
+        st.mix.AcentricFactor[i] = static_cast<float>(c.omega);
+        if (i <= static_cast<int>(molarMass.size()))
+            st.mix.MolarMass[i] = static_cast<float>(molarMass[static_cast<std::size_t>(i - 1)]);
         st.mix.TcMax = std::max<double>(st.mix.TcMax, st.mix.CriticalTemperature[i]);
-        ++i;
     }
     st.models.PhiPhiConcept = thermo::kTrue;
     st.models.EosCode = pr ? thermo::kEosPR : thermo::kEosSRK;
     st.models.MixingRuleCode = thermo::kMixVdW;
     short err = 0;
     thermo::SetPureEosConstants(st, st.models.EosCode, err);
-    st.models.BinaryParams(1, 1, 2) = kij;
-    st.work.BinaryX.assign(3, 0.0);
+    for (int i = 1; i < n && !kij.empty(); ++i)
+        for (int j = i + 1; j <= n; ++j)
+            st.models.BinaryParams(1, i, j) =
+                kij[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+    st.work.BinaryX.assign(static_cast<std::size_t>(n) + 1, 0.0);
     return st;
+}
+
+inline thermo::ThermoState BinaryState(bool pr, const cubicref::Comp& a, const cubicref::Comp& b,
+                                       double kij = 0) {
+    return MixtureState(pr, {a, b}, {{0, kij}, {kij, 0}});
 }
 
 // The reference of an engine state: its (32-bit) critical data, equation

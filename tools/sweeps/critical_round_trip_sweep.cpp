@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "../../thermo/tests/phiphi_binary_state.h"
 #include "../../thermo/tests/stability_scan_reference.h"
 #include "../usage.h"
 #include "thermo/eos/eos.h"
@@ -72,28 +73,15 @@ const std::vector<System> kSystems = {
 };
 
 ThermoState State(const System& s) {
-    ThermoState st;
-    const int n = static_cast<int>(s.comps.size());
-    thermo::ReDimComponentArrays(st, n);
-    st.mix.NumComponents = n;
-    thermo::AllocPureEosArrays(st);
-    thermo::AllocBinaryEosArrays(st);
-    for (int i = 1; i <= n; ++i) {
-        const Comp& c = s.comps[i - 1];
-        st.mix.CriticalTemperature[i] = static_cast<float>(c.Tc);
-        st.mix.CriticalPressure[i] = static_cast<float>(c.pc);
-        st.mix.AcentricFactor[i] = static_cast<float>(c.omega);
-        st.mix.MolarMass[i] = static_cast<float>(c.M);
-        st.mix.TcMax = std::max<double>(st.mix.TcMax, st.mix.CriticalTemperature[i]);
+    std::vector<cubicref::Comp> comps;
+    std::vector<double> masses;
+    for (const Comp& c : s.comps) {
+        comps.push_back({c.Tc, c.pc, c.omega});
+        masses.push_back(c.M);
     }
-    st.models.PhiPhiConcept = thermo::kTrue;
-    st.models.EosCode = s.pr ? thermo::kEosPR : thermo::kEosSRK;
-    st.models.MixingRuleCode = thermo::kMixVdW;
-    short err = 0;
-    thermo::SetPureEosConstants(st, st.models.EosCode, err);
-    st.models.BinaryParams(1, 1, 2) = s.kij;
-    st.work.BinaryX.assign(static_cast<std::size_t>(n) + 1, 0.0);
-    return st;
+    std::vector<std::vector<double>> kij(comps.size(), std::vector<double>(comps.size(), 0.0));
+    kij[0][1] = kij[1][0] = s.kij;
+    return phiphitest::MixtureState(s.pr, comps, kij, masses);
 }
 
 // The reference cubic of a binary with the engine's 32-bit critical data.

@@ -32,6 +32,7 @@
 #include "../usage.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/phiphi_binary_state.h"
 #include "thermo/tests/reference/reference_eos.h"
 
 namespace {
@@ -63,29 +64,13 @@ struct System {
 };
 
 ThermoState EngineState(const System& s) {
-    const int n = static_cast<int>(s.comps.size());
-    ThermoState st;
-    thermo::ReDimComponentArrays(st, n);
-    st.mix.NumComponents = n;
-    thermo::AllocPureEosArrays(st);
-    thermo::AllocBinaryEosArrays(st);
-    for (int i = 1; i <= n; ++i) {
-        const Comp& c = s.comps[i - 1];
-        st.mix.CriticalTemperature[i] = c.Tc;
-        st.mix.CriticalPressure[i] = c.pc;
-        st.mix.AcentricFactor[i] = c.omega;
-        st.mix.MolarMass[i] = c.M;
-        st.mix.TcMax = std::max<double>(st.mix.TcMax, c.Tc);
+    std::vector<cubicref::Comp> comps;
+    std::vector<double> masses;
+    for (const Comp& c : s.comps) {
+        comps.push_back({c.Tc, c.pc, c.omega});
+        masses.push_back(c.M);
     }
-    st.models.PhiPhiConcept = thermo::kTrue;
-    st.models.EosCode = s.pr ? thermo::kEosPR : thermo::kEosSRK;
-    st.models.MixingRuleCode = thermo::kMixVdW;
-    for (int i = 1; i < n; ++i)
-        for (int j = i + 1; j <= n; ++j) st.models.BinaryParams(1, i, j) = s.kij[i - 1][j - 1];
-    short err = 0;
-    thermo::SetPureEosConstants(st, st.models.EosCode, err);
-    st.work.BinaryX.assign(static_cast<std::size_t>(n) + 1, 0.0);
-    return st;
+    return phiphitest::MixtureState(s.pr, comps, s.kij, masses);
 }
 
 cubicref::Mixture Reference(const System& s) {
