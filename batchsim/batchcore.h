@@ -134,6 +134,12 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTole
 constexpr int kMainContinuationSolves = 24;
 constexpr int kRelaxContinuationSolves = 8;
 bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step, int solves);
+// A later step SUMR could not finish, from the state it started from, by
+// steps in a pseudo-time of a column with holdups on its positions, which
+// fade out as the residuals fall; Newton steps finish the step to the
+// tolerance. True when it converged; the state is then its own, else that of
+// the start.
+bool SolveStepByPseudoTime(BatchContext& ctx, std::int32_t step);
 // The whole distillation anew from time 0 with RELAX; writes the result file.
 // Returns the exit code.
 int BATCHREL(BatchContext& ctx);

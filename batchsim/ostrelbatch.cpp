@@ -267,7 +267,11 @@ int RunMain(BatchContext& ctx) {
         // runs out in the still during a later step turns the head over to
         // the next one; near total reflux that turn is so steep in the
         // step's length that shorter steps do not get across it, while at
-        // a lower reflux it is gradual.
+        // a lower reflux it is gradual. Last, a later step goes by
+        // pseudo-time steps from where it started: a composition front
+        // along many positions of a long column shifts with the step's
+        // length so far that neither shorter steps nor lower refluxes
+        // follow it.
         if (iterationFailed() ||
             (ctx.cw.GiveUpFlag == 1 && !(ctx.screen && ctx.screen->Attended()) &&
              col.IterationCount >= kFinishIterations)) {
@@ -280,7 +284,8 @@ int RunMain(BatchContext& ctx) {
                           SolveStepByContinuation(ctx, 1, kMainContinuationSolves) ||
                           SolveStepFromTotalReflux(ctx, set.StillChargeComposition)
                     : SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves) ||
-                          SolveStepByReflux(ctx, run.StepNumber) || SolveStepFromTheStill(ctx);
+                          SolveStepByReflux(ctx, run.StepNumber) || SolveStepFromTheStill(ctx) ||
+                          SolveStepByPseudoTime(ctx, run.StepNumber);
             if (solved) ctx.cw.GiveUpFlag = 0;
         }
         // Given up before the last step, or left without a usable state: the

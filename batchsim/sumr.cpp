@@ -552,6 +552,111 @@ bool SolveNewtonBlocks(BatchContext& ctx, int N, int n, const PositionArray& V,
     return true;
 }
 
+namespace {
+
+// Pseudo-time steps: the component balances of every position get a holdup
+// term c (l - l_last), that of a backward Euler step of a column with
+// holdups on its positions. Where a composition front lies along many
+// positions of a long column, the residuals hardly change as it shifts, and
+// Newton's corrections move it far past its place while the residuals stall
+// (at a high reflux a column may even have another solution nearby); the
+// holdups let the profile move as a column's would. c follows the residuals
+// down (switched evolution relaxation): as they fall the steps become
+// Newton's, and below kPseudoTimeFinish Newton steps with their line search
+// finish the step to the tolerance.
+constexpr double kPseudoTimeStart = 1.0;
+constexpr double kPseudoTimeLargest = 1e6;
+constexpr double kPseudoTimeFinish = 1e-5;
+// A residual sum that grows a hundredfold takes the step back with four
+// times the holdup.
+constexpr double kPseudoTimeGrowth = 100.0;
+constexpr double kPseudoTimeBackOff = 4.0;
+constexpr int kPseudoTimeIterations = 400;
+// Newton iterations of each finish, and the finishes tried; after one that
+// fails the pseudo-time steps go on from where it started.
+constexpr std::int32_t kPseudoTimeFinishIterations = 50;
+constexpr int kPseudoTimeFinishes = 3;
+
+}  // namespace
+
+bool SolveStepByPseudoTime(BatchContext& ctx, std::int32_t step) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.sumr;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const double R = ctx.set.RefluxRatio;
+    const std::int32_t later = std::max(step, 2);  // flows from the state, not the charge
+    const ColumnStateCommon start = col;
+    const double Q = StartFlows(ctx, later, R);
+    StepSchedule schedule(ctx, true, true);
+    schedule.finishing = true;  // flows lowered along their logarithm
+    BalanceTerms balanceTerms{};
+    double c = kPseudoTimeStart;
+    double lastMerit = std::numeric_limits<double>::infinity();
+    bool takenBack = false;  // the state is the one before the last step
+    int finishes = 0;
+    for (int it = 0; it < kPseudoTimeIterations; ++it) {
+        CheckAbort(ctx);
+        const Evaluation ev = AssembleNewtonSystem(ctx, R, Q, true, true, balanceTerms);
+        if (!takenBack && (ev.failed || !(ev.merit < kPseudoTimeGrowth * lastMerit))) {
+            if (!schedule.saved) break;
+            schedule.Restore();
+            c *= kPseudoTimeBackOff;
+            if (c > kPseudoTimeLargest) break;
+            takenBack = true;
+            continue;
+        }
+        if (ev.failed) break;
+        if (!takenBack && std::isfinite(lastMerit))
+            c = std::min(kPseudoTimeLargest, c * std::sqrt(ev.merit / lastMerit));
+        takenBack = false;
+        lastMerit = ev.merit;
+        if (c < kPseudoTimeFinish) {
+            const ColumnStateCommon here = col;
+            const CompositionStore savedL = w.SavedL, savedV = w.SavedV;
+            const PositionArray savedT = w.SavedT;
+            std::int16_t giveUp = 0;
+            SumrIterate(ctx, later, giveUp, kPseudoTimeFinishIterations, true);
+            if (w.Converged && !w.LastIterationFailed) return true;
+            if (++finishes >= kPseudoTimeFinishes) break;
+            col = here;
+            StartFlows(ctx, later, R);
+            w.SavedL = savedL;
+            w.SavedV = savedV;
+            w.SavedT = savedT;
+            c = 100.0 * kPseudoTimeFinish;
+            lastMerit = std::numeric_limits<double>::infinity();
+            continue;
+        }
+        for (int j = 1; j <= N; ++j)
+            for (int i = 1; i <= n; ++i) w.StageDerivativeBlock[j][i][i] += c;
+        if (!SolveNewtonBlocks(ctx, N, n, col.VapourFlow, col.MurphreeEfficiency,
+                               w.ComponentVapourFlow, w))
+            break;
+        // The whole step shortened so that no temperature moves by more than
+        // kLargestTemperatureStep, as a full Newton step is.
+        double largest = 0.0;
+        for (int j = 1; j <= N; ++j) {
+            for (int r = 1; r <= n + 1; ++r) w.Direction[j][r] = w.StageResidual[j][r];
+            if (j < N)
+                largest =
+                    std::max(largest, std::fabs(w.Direction[j][n + 1]) / kLargestTemperatureStep);
+        }
+        const double share = largest > 1.0 ? 1.0 / largest : 1.0;
+        w.SavedL = w.ComponentLiquidFlow;
+        w.SavedV = w.ComponentVapourFlow;
+        w.SavedT = col.StageTemperature;
+        schedule.saved = true;
+        if (!schedule.Apply(share, share)) {
+            schedule.Restore();
+            c *= kPseudoTimeBackOff;
+            takenBack = true;
+        }
+    }
+    col = start;
+    return false;
+}
+
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
     // A later step starts from the last step's solution, close to its own:
     // full Newton steps with their line search mostly finish it in a few
