@@ -944,6 +944,31 @@ TEST(BatchRun, WilsonAndNrtlColumnsReachTightTolerances) {
     }
 }
 
+// A column's input file of the test data, run as the window runs it without
+// a display; the run must end with a result whose every component, over the
+// fractions and the still, gives back its charge. Returns whether the
+// relaxation run gave the result.
+bool RunDataFileToABalancedResult(const char* name) {
+    TempFolder dir;
+    fs::copy_file(fs::path(OSTREL_SOURCE_DIR) / "batchsim" / "tests" / "data" / name,
+                  dir.path() / "TO_BATCH.DAT");
+    ScriptedScreen screen;
+    screen.attended = false;
+    auto ctx = MakeContext(dir.path(), screen);
+    const int code = batchsim::OSTRELBATCH(*ctx);
+    EXPECT_EQ(code, 0) << name << ": " << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+    EXPECT_TRUE(fs::exists(dir.path() / "from_batch.dat")) << name;
+    if (code != 0) return false;
+    const auto& run = Book(*ctx);
+    for (int i = 1; i <= ctx->mod.ComponentCount; ++i) {
+        double out = run.StillContent * StillX(*ctx, i);
+        for (int f = 1; f < run.FractionNumber; ++f) out += run.FractionComponentAmount[f][i];
+        const double charge = ctx->set.InitialStillAmount * ctx->set.StillChargeComposition[i];
+        EXPECT_NEAR(out, charge, 1e-4 * charge) << name << ", component " << i;
+    }
+    return Relaxed(*ctx);
+}
+
 // Eight components with Wilson's liquid over 99 stages at a reflux ratio of
 // 14,388 (as the window writes it): at total reflux nearly, the first step's
 // profile spans tens of decades of the fractions, which neither the charge's
@@ -951,23 +976,17 @@ TEST(BatchRun, WilsonAndNrtlColumnsReachTightTolerances) {
 // From the profile of total reflux the first step converges, and the run
 // ends with a result whose balance closes.
 TEST(BatchRun, FirstStepNearTotalRefluxStartsFromTotalReflux) {
-    TempFolder dir;
-    fs::copy_file(fs::path(OSTREL_SOURCE_DIR) / "batchsim" / "tests" / "data" /
-                      "wilson_eight_components_99_stages.dat",
-                  dir.path() / "TO_BATCH.DAT");
-    ScriptedScreen screen;
-    screen.attended = false;
-    const auto ctx = MakeContext(dir.path(), screen);
-    const int code = batchsim::OSTRELBATCH(*ctx);
-    ASSERT_EQ(code, 0) << (screen.boxes.empty() ? "" : screen.boxes.back().text);
-    EXPECT_FALSE(Relaxed(*ctx));
-    const auto& run = Book(*ctx);
-    for (int i = 1; i <= ctx->mod.ComponentCount; ++i) {
-        double out = run.StillContent * StillX(*ctx, i);
-        for (int f = 1; f < run.FractionNumber; ++f) out += run.FractionComponentAmount[f][i];
-        const double charge = ctx->set.InitialStillAmount * ctx->set.StillChargeComposition[i];
-        EXPECT_NEAR(out, charge, 1e-4 * charge) << "component " << i;
-    }
+    EXPECT_FALSE(RunDataFileToABalancedResult("wilson_eight_components_99_stages.dat"));
+}
+
+// Seven components with Wilson's liquid (interaction energies of -1,200 to
+// 7,500 J/mol) over 99 stages at a reflux ratio of 0.97, ten steps, as the
+// window writes it: in the fifth step a front of the fractions lies along
+// many positions, and Newton's corrections move it past its place while the
+// residuals stall; shorter steps and lower refluxes do not get there either.
+// The run must end with a result whose balance closes.
+TEST(BatchRun, LongColumnWithAShiftingFrontEndsWithAResult) {
+    RunDataFileToABalancedResult("wilson_seven_components_99_stages.dat");
 }
 
 TEST(BatchRun, ModifiedUnifacTernaryCompletes) {
