@@ -264,6 +264,7 @@ bool Classical(const ThermoState& st) {
 struct Critical {
     Forms f{};
     double T = 0, p = 0, w = 0, bRef = 0;
+    bool firstEnd = false;  // the forms of the line from FormsFromFirstEnd
 };
 
 bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
@@ -337,17 +338,55 @@ struct LinePoint {
     double dT = 0, dwL = 0, dwV = 0, dp = 0;  // their slopes along s
 };
 
+// The forms at T from the first pure composition alone: b, c, d those of
+// the critical point (free of T), a_22 and its slope the second component's
+// own (where they were seen to be the form's at the critical point).
+bool FormsFromFirstEnd(ThermoState& st, Scratch& sc, double T, const Forms& critical, Forms& f) {
+    const ModelState& m = st.models;
+    sc.X(1, 0) = 1;
+    sc.X(2, 0) = 0;
+    f = critical;
+    for (int order = 0; order <= 1; ++order) {
+        double q[4];
+        if (MixtureEosParameters(st, order, sc.X, T, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode,
+                                 2, 0, q[0], q[1], q[2], q[3], sc.DA, sc.DB, sc.DC, sc.DD) != 0)
+            return false;
+        double(&a)[3] = order == 0 ? f.q[0] : f.dT[0];
+        a[0] = q[0];
+        a[1] = q[0] + 0.5 * sc.DA(2, 0);
+        a[2] = (order == 0 ? st.work.EosParamsAtT : st.work.EosParamsDT)(2, 1);
+    }
+    return true;
+}
+
+// Whether the forms at the critical point's T are those of the first end
+// and the second component's own a (to rounding).
+bool SecondEndPure(ThermoState& st, Scratch& sc, const Critical& c) {
+    Forms full{}, first{};
+    if (!FormsAt(st, sc, c.T, full) || !FormsFromFirstEnd(st, sc, c.T, c.f, first)) return false;
+    for (const auto* q : {&full.q[0], &full.dT[0]}) {
+        const double(&a)[3] = *q, (&b)[3] = q == &full.q[0] ? first.q[0] : first.dT[0];
+        for (int j = 0; j < 3; ++j)
+            if (!(std::fabs(a[j] - b[j]) <= 1e-12 * (std::fabs(a[j]) + std::fabs(b[j]))))
+                return false;
+    }
+    return true;
+}
+
 // Newton on equal pressure and chemical potentials of the liquid x and the
 // vapour x + q.s at q.T from the guess in q; false where it does not settle
-// on two phases, the vapour the less dense.
-bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, LinePoint& q) {
+// on two phases, the vapour the less dense, within maxIt steps.
+bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, LinePoint& q,
+                     int maxIt = 30) {
     const bool vdw = st.models.EosCode == kEosVdW;
     const double y = x + q.s;
     if (!(y > 0 && y < 1)) return false;
     Forms f{};
     double lastStep = HUGE_VAL;
-    for (int it = 0; it < 30; ++it) {
-        if (!FormsAt(st, sc, q.T, f) || !TemperatureFree(f)) return false;
+    for (int it = 0; it < maxIt; ++it) {
+        if (c.firstEnd ? !FormsFromFirstEnd(st, sc, q.T, c.f, f)
+                       : !FormsAt(st, sc, q.T, f) || !TemperatureFree(f))
+            return false;
         const Helmholtz h{f, q.T, c.bRef, vdw};
         Jet aL, aLT, aV, aVT;
         if (!h.At(q.wL, x, aL, &aLT) || !h.At(q.wV, y, aV, &aVT)) return false;
@@ -450,21 +489,40 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
     // Past its top the line falls towards low T, where the vapour is nearly
     // the lighter component; with a gas that dissolves less the colder it
     // is, it rises again there. Followed on to the vapour's last thousandth:
-    // below p all the way, and falling at the end, or not decided.
-    auto tailBelow = [&](LinePoint from) {
+    // below p all the way, and falling at the end, or not decided. The steps
+    // in u = ln(room - |s|), on which T, ln(wL - 1) and ln wV depend nearly
+    // linearly there: at most ln 8, three times the last one, and s at most
+    // four times larger, spread evenly to the end; a point taken where it
+    // settles in 8 Newton steps within half the predicted change of T of the
+    // prediction (else on another branch), the step quartered where not.
+    auto tailBelow = [&](const LinePoint& before, LinePoint from) {
+        const double uEnd = std::log(0.999e-3 * room);
+        double uBefore = std::log(room - std::fabs(before.s));
         for (int k = 0; k < 4 * kMaxPoints; ++k) {
-            const double left = room - std::fabs(from.s);
+            const double left = room - std::fabs(from.s), u = std::log(left);
             if (left < 1e-3 * room) return sign * from.dp <= 0;
+            double h = (uEnd - u) / std::ceil((u - uEnd) / std::log(8.0));
+            if (uBefore > u) h = std::max(h, -3 * (uBefore - u));
+            h = std::max(h, std::log(room - 4 * std::fabs(from.s)) - u);
+            // d/du = -sign left d/ds
+            const double du = -sign * left;
+            const double gT = from.dT * du, gL = from.dwL * du / (from.wL - 1),
+                         gV = from.dwV * du / from.wV;
             LinePoint q;
             bool settled = false;
-            // (At most doubling s, as the walk to the top does; quartered
-            // where a point does not settle.)
-            double f = std::min(0.5, std::fabs(from.s) / left);
-            for (int tries = 0; !settled && tries < 4; ++tries, f *= 0.25) {
-                q = predicted(from, from.s + sign * f * left);
-                settled = SettleLinePoint(st, sc, x, c, q);
+            for (int tries = 0; !settled && tries < 4; ++tries, h *= 0.25) {
+                q = LinePoint{};
+                q.s = sign * (room - left * std::exp(h));
+                q.T = from.T + h * gT;
+                q.wL = 1 + (from.wL - 1) * std::exp(h * gL);
+                q.wV = from.wV * std::exp(h * gV);
+                const double predictedT = q.T;
+                settled = SettleLinePoint(st, sc, x, c, q, 8) &&
+                          std::fabs(q.T - predictedT) <=
+                              0.5 * std::fabs(predictedT - from.T) + 1e-3 * from.T;
             }
             if (!settled || q.p >= p * (1 - kMargin)) return false;
+            uBefore = u;
             from = q;
         }
         return false;
@@ -511,7 +569,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             r.wL = 2 * q.wL - c.w;
             r.wV = 2 * q.wV - c.w;
             return std::fabs(r.s) < room && SettleLinePoint(st, sc, x, c, r) && r.p < q.p &&
-                   tailBelow(r);
+                   tailBelow(q, r);
         }
         const double g = sign * q.dp;
         if (g > 0 && q.p > last.p) {
@@ -533,7 +591,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             const double known = std::max(a.p, b.p);
             if (top >= p * (1 - kMargin)) return false;
             if (std::max(top, known) + std::fabs(top - known) < p * (1 - kMargin))
-                return tailBelow(b);
+                return tailBelow(a, b);
             LinePoint m = predicted(ga > -gb ? a : b, a.s + u * span);
             if (!SettleLinePoint(st, sc, x, c, m) || m.p >= p * (1 - kMargin)) return false;
             (sign * m.dp > 0 ? a : b) = m;
@@ -550,7 +608,9 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
     const double x = xGiven[1] / (xGiven[1] + xGiven[2]);
     Critical c;
     Scratch sc;
-    if (!FindCritical(st, sc, x, c) || !LineBelow(st, sc, x, c, p)) return false;
+    if (!FindCritical(st, sc, x, c)) return false;
+    c.firstEnd = SecondEndPure(st, sc, c);
+    if (!LineBelow(st, sc, x, c, p)) return false;
     // A critical point of x off the root of x's lower Gibbs energy there
     // (on a branch the cubic does not take, or below its other root) ends
     // none of x's bubble points: not decided.
