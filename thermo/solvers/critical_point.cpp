@@ -55,20 +55,23 @@ Jet Scaled(Jet a, double s) {
 
 // f(w + g(x)) about (w, x) from f and its first three derivatives there
 // and the slope and curvature of g (a quadratic); the terms in dw left out
-// where g alone is meant (withW false).
-Jet Shifted(const double (&f)[4], double g1, double g2, bool withW = true) {
+// where g alone is meant (withW false), those of third order where only
+// the second is wanted.
+Jet Shifted(const double (&f)[4], double g1, double g2, bool withW, bool third) {
     Jet r;
     r.k[0][0] = f[0];
     r.k[0][1] = f[1] * g1;
     r.k[0][2] = 0.5 * (f[2] * g1 * g1 + f[1] * g2);
-    r.k[0][3] = (f[3] * g1 * g1 * g1 + 3 * f[2] * g1 * g2) / 6;
+    if (third) r.k[0][3] = (f[3] * g1 * g1 * g1 + 3 * f[2] * g1 * g2) / 6;
     if (withW) {
         r.k[1][0] = f[1];
         r.k[2][0] = 0.5 * f[2];
-        r.k[3][0] = f[3] / 6;
         r.k[1][1] = f[2] * g1;
-        r.k[2][1] = 0.5 * f[3] * g1;
-        r.k[1][2] = 0.5 * (f[3] * g1 * g1 + f[2] * g2);
+        if (third) {
+            r.k[3][0] = f[3] / 6;
+            r.k[2][1] = 0.5 * f[3] * g1;
+            r.k[1][2] = 0.5 * (f[3] * g1 * g1 + f[2] * g2);
+        }
     }
     return r;
 }
@@ -83,20 +86,23 @@ void ReciprocalOf(double u, double (&f)[4]) {
     f[0] = r, f[1] = -r * r, f[2] = 2 * r * r * r, f[3] = -6 * r * r * r * r;
 }
 
-// The product of a jet in dx alone with any jet.
-Jet TimesXOnly(const Jet& a, const Jet& b) {
+// The product of a jet in dx alone with any jet (to second order only
+// where third is false).
+Jet TimesXOnly(const Jet& a, const Jet& b, bool third) {
     const double a0 = a.k[0][0], a1 = a.k[0][1], a2 = a.k[0][2], a3 = a.k[0][3];
     Jet r;
     r.k[0][0] = a0 * b.k[0][0];
     r.k[0][1] = a0 * b.k[0][1] + a1 * b.k[0][0];
     r.k[0][2] = a0 * b.k[0][2] + a1 * b.k[0][1] + a2 * b.k[0][0];
-    r.k[0][3] = a0 * b.k[0][3] + a1 * b.k[0][2] + a2 * b.k[0][1] + a3 * b.k[0][0];
     r.k[1][0] = a0 * b.k[1][0];
     r.k[1][1] = a0 * b.k[1][1] + a1 * b.k[1][0];
-    r.k[1][2] = a0 * b.k[1][2] + a1 * b.k[1][1] + a2 * b.k[1][0];
     r.k[2][0] = a0 * b.k[2][0];
-    r.k[2][1] = a0 * b.k[2][1] + a1 * b.k[2][0];
-    r.k[3][0] = a0 * b.k[3][0];
+    if (third) {
+        r.k[0][3] = a0 * b.k[0][3] + a1 * b.k[0][2] + a2 * b.k[0][1] + a3 * b.k[0][0];
+        r.k[1][2] = a0 * b.k[1][2] + a1 * b.k[1][1] + a2 * b.k[1][0];
+        r.k[2][1] = a0 * b.k[2][1] + a1 * b.k[2][0];
+        r.k[3][0] = a0 * b.k[3][0];
+    }
     return r;
 }
 
@@ -168,13 +174,14 @@ Jet FormJet(const double* q, double x, double s) {
 }
 
 // a/RT of the binary about (w, x) with w = v/bRef, up to terms that are
-// linear in the mole numbers; its T-derivative into aT where given.
+// linear in the mole numbers; its T-derivative into aT where given; to
+// second order only where third is false (the rest of the jets 0).
 struct Helmholtz {
     const Forms& f;
     double T, bRef;
     bool vdw;
 
-    bool At(double w, double x, Jet& a, Jet* aT = nullptr) const {
+    bool At(double w, double x, Jet& a, Jet* aT = nullptr, bool third = true) const {
         if (!(x > 0 && x < 1)) return false;
         const double s = 1 / bRef;
         const Jet B = FormJet(f.q[1], x, s), C = FormJet(f.q[2], x, s), D = FormJet(f.q[3], x, s);
@@ -184,35 +191,35 @@ struct Helmholtz {
         mixing.k[0][0] = x * std::log(x) + y * std::log(y);
         mixing.k[0][1] = std::log(x / y);
         mixing.k[0][2] = 0.5 * (1 / x + 1 / y);
-        mixing.k[0][3] = (1 / (y * y) - 1 / (x * x)) / 6;
+        if (third) mixing.k[0][3] = (1 / (y * y) - 1 / (x * x)) / 6;
         double fn[4];
         const double free = w - B.k[0][0];
         if (!(free > 0)) return false;
         LogOf(free, fn);
-        const Jet logFree = Shifted(fn, -B.k[0][1], -2 * B.k[0][2]);
+        const Jet logFree = Shifted(fn, -B.k[0][1], -2 * B.k[0][2], true, third);
         Jet attraction;  // per unit of a_m/(RT bRef)
         const double wc = w + C.k[0][0];
         if (!(wc > 0)) return false;
         if (vdw) {
             ReciprocalOf(wc, fn);
-            attraction = Scaled(Shifted(fn, C.k[0][1], 2 * C.k[0][2]), -1);
+            attraction = Scaled(Shifted(fn, C.k[0][1], 2 * C.k[0][2], true, third), -1);
         } else {
             const double wd = w + D.k[0][0], cd = C.k[0][0] - D.k[0][0];
             if (!(wd > 0) || !(std::fabs(cd) > 1e-9)) return false;
             LogOf(wd, fn);
-            const Jet logD = Shifted(fn, D.k[0][1], 2 * D.k[0][2]);
+            const Jet logD = Shifted(fn, D.k[0][1], 2 * D.k[0][2], true, third);
             LogOf(wc, fn);
-            const Jet logC = Shifted(fn, C.k[0][1], 2 * C.k[0][2]);
+            const Jet logC = Shifted(fn, C.k[0][1], 2 * C.k[0][2], true, third);
             ReciprocalOf(cd, fn);
             const Jet inverse =
-                Shifted(fn, C.k[0][1] - D.k[0][1], 2 * (C.k[0][2] - D.k[0][2]), false);
-            attraction = TimesXOnly(inverse, logD - logC);
+                Shifted(fn, C.k[0][1] - D.k[0][1], 2 * (C.k[0][2] - D.k[0][2]), false, third);
+            attraction = TimesXOnly(inverse, logD - logC, third);
         }
-        a = mixing - logFree + TimesXOnly(A, attraction);
+        a = mixing - logFree + TimesXOnly(A, attraction, third);
         if (aT) {
             // b, c, d do not depend on T; d(a_m/RT)/dT = (da_m/dT - a_m/T)/RT.
             const Jet AT = FormJet(f.dT[0], x, s / (kR * T)) - Scaled(A, 1 / T);
-            *aT = TimesXOnly(AT, attraction);
+            *aT = TimesXOnly(AT, attraction, third);
         }
         for (int i = 0; i <= 3; ++i)
             for (int j = 0; i + j <= 3; ++j)
@@ -375,9 +382,11 @@ bool SecondEndPure(ThermoState& st, Scratch& sc, const Critical& c) {
 
 // Newton on equal pressure and chemical potentials of the liquid x and the
 // vapour x + q.s at q.T from the guess in q; false where it does not settle
-// on two phases, the vapour the less dense, within maxIt steps.
+// on two phases, the vapour the less dense, within maxIt steps. A fast
+// step after another one settles below loose (where p is wanted to far
+// less than the step: the error after it is of the order of its square).
 bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, LinePoint& q,
-                     int maxIt = 30) {
+                     int maxIt = 30, double loose = 1e-6) {
     const bool vdw = st.models.EosCode == kEosVdW;
     const double y = x + q.s;
     if (!(y > 0 && y < 1)) return false;
@@ -389,7 +398,7 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
             return false;
         const Helmholtz h{f, q.T, c.bRef, vdw};
         Jet aL, aLT, aV, aVT;
-        if (!h.At(q.wL, x, aL, &aLT) || !h.At(q.wV, y, aV, &aVT)) return false;
+        if (!h.At(q.wL, x, aL, &aLT, false) || !h.At(q.wV, y, aV, &aVT, false)) return false;
         const Slopes L(aL), LT(aLT), V(aV), VT(aVT);
         // mu1 = a - w a_w + (1 - x) a_x, mu2 = a - w a_w - x a_x (over RT).
         auto mu = [](const Jet& a, const Slopes& d, double w, double z, double& m1, double& m2) {
@@ -428,8 +437,8 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
         // dependent).
         const double step =
             std::max({std::fabs(r[0]) / q.T, std::fabs(r[1]) / q.wL, std::fabs(r[2]) / q.wV});
-        const bool settled =
-            t == 1 && step < 1e-6 && (step < 1e-2 * lastStep || step >= 0.5 * lastStep);
+        const bool fast = step < 1e-2 * lastStep && (step < 1e-6 || (step < loose && lastStep < 1));
+        const bool settled = t == 1 && (fast || (step < 1e-6 && step >= 0.5 * lastStep));
         lastStep = t == 1 ? step : HUGE_VAL;
         if (settled) {
             // p after the last step (to its square), and the slopes of the
@@ -517,7 +526,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
                 q.wL = 1 + (from.wL - 1) * std::exp(h * gL);
                 q.wV = from.wV * std::exp(h * gV);
                 const double predictedT = q.T;
-                settled = SettleLinePoint(st, sc, x, c, q, 8) &&
+                settled = SettleLinePoint(st, sc, x, c, q, 8, 1e-4) &&
                           std::fabs(q.T - predictedT) <=
                               0.5 * std::fabs(predictedT - from.T) + 1e-3 * from.T;
             }
