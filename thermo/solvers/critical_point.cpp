@@ -512,7 +512,8 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             if (left < 1e-3 * room) return sign * from.dp <= 0;
             double h = (uEnd - u) / std::ceil((u - uEnd) / std::log(8.0));
             if (uBefore > u) h = std::max(h, -3 * (uBefore - u));
-            h = std::max(h, std::log(room - 4 * std::fabs(from.s)) - u);
+            if (4 * std::fabs(from.s) < room)
+                h = std::max(h, std::log(room - 4 * std::fabs(from.s)) - u);
             // d/du = -sign left d/ds
             const double du = -sign * left;
             const double gT = from.dT * du, gL = from.dwL * du / (from.wL - 1),
