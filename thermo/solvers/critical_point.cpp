@@ -55,20 +55,23 @@ Jet Scaled(Jet a, double s) {
 
 // f(w + g(x)) about (w, x) from f and its first three derivatives there
 // and the slope and curvature of g (a quadratic); the terms in dw left out
-// where g alone is meant (withW false).
-Jet Shifted(const double (&f)[4], double g1, double g2, bool withW = true) {
+// where g alone is meant (withW false), those of third order where only
+// the second is wanted.
+Jet Shifted(const double (&f)[4], double g1, double g2, bool withW, bool third) {
     Jet r;
     r.k[0][0] = f[0];
     r.k[0][1] = f[1] * g1;
     r.k[0][2] = 0.5 * (f[2] * g1 * g1 + f[1] * g2);
-    r.k[0][3] = (f[3] * g1 * g1 * g1 + 3 * f[2] * g1 * g2) / 6;
+    if (third) r.k[0][3] = (f[3] * g1 * g1 * g1 + 3 * f[2] * g1 * g2) / 6;
     if (withW) {
         r.k[1][0] = f[1];
         r.k[2][0] = 0.5 * f[2];
-        r.k[3][0] = f[3] / 6;
         r.k[1][1] = f[2] * g1;
-        r.k[2][1] = 0.5 * f[3] * g1;
-        r.k[1][2] = 0.5 * (f[3] * g1 * g1 + f[2] * g2);
+        if (third) {
+            r.k[3][0] = f[3] / 6;
+            r.k[2][1] = 0.5 * f[3] * g1;
+            r.k[1][2] = 0.5 * (f[3] * g1 * g1 + f[2] * g2);
+        }
     }
     return r;
 }
@@ -83,20 +86,23 @@ void ReciprocalOf(double u, double (&f)[4]) {
     f[0] = r, f[1] = -r * r, f[2] = 2 * r * r * r, f[3] = -6 * r * r * r * r;
 }
 
-// The product of a jet in dx alone with any jet.
-Jet TimesXOnly(const Jet& a, const Jet& b) {
+// The product of a jet in dx alone with any jet (to second order only
+// where third is false).
+Jet TimesXOnly(const Jet& a, const Jet& b, bool third) {
     const double a0 = a.k[0][0], a1 = a.k[0][1], a2 = a.k[0][2], a3 = a.k[0][3];
     Jet r;
     r.k[0][0] = a0 * b.k[0][0];
     r.k[0][1] = a0 * b.k[0][1] + a1 * b.k[0][0];
     r.k[0][2] = a0 * b.k[0][2] + a1 * b.k[0][1] + a2 * b.k[0][0];
-    r.k[0][3] = a0 * b.k[0][3] + a1 * b.k[0][2] + a2 * b.k[0][1] + a3 * b.k[0][0];
     r.k[1][0] = a0 * b.k[1][0];
     r.k[1][1] = a0 * b.k[1][1] + a1 * b.k[1][0];
-    r.k[1][2] = a0 * b.k[1][2] + a1 * b.k[1][1] + a2 * b.k[1][0];
     r.k[2][0] = a0 * b.k[2][0];
-    r.k[2][1] = a0 * b.k[2][1] + a1 * b.k[2][0];
-    r.k[3][0] = a0 * b.k[3][0];
+    if (third) {
+        r.k[0][3] = a0 * b.k[0][3] + a1 * b.k[0][2] + a2 * b.k[0][1] + a3 * b.k[0][0];
+        r.k[1][2] = a0 * b.k[1][2] + a1 * b.k[1][1] + a2 * b.k[1][0];
+        r.k[2][1] = a0 * b.k[2][1] + a1 * b.k[2][0];
+        r.k[3][0] = a0 * b.k[3][0];
+    }
     return r;
 }
 
@@ -168,13 +174,14 @@ Jet FormJet(const double* q, double x, double s) {
 }
 
 // a/RT of the binary about (w, x) with w = v/bRef, up to terms that are
-// linear in the mole numbers; its T-derivative into aT where given.
+// linear in the mole numbers; its T-derivative into aT where given; to
+// second order only where third is false (the rest of the jets 0).
 struct Helmholtz {
     const Forms& f;
     double T, bRef;
     bool vdw;
 
-    bool At(double w, double x, Jet& a, Jet* aT = nullptr) const {
+    bool At(double w, double x, Jet& a, Jet* aT = nullptr, bool third = true) const {
         if (!(x > 0 && x < 1)) return false;
         const double s = 1 / bRef;
         const Jet B = FormJet(f.q[1], x, s), C = FormJet(f.q[2], x, s), D = FormJet(f.q[3], x, s);
@@ -184,35 +191,35 @@ struct Helmholtz {
         mixing.k[0][0] = x * std::log(x) + y * std::log(y);
         mixing.k[0][1] = std::log(x / y);
         mixing.k[0][2] = 0.5 * (1 / x + 1 / y);
-        mixing.k[0][3] = (1 / (y * y) - 1 / (x * x)) / 6;
+        if (third) mixing.k[0][3] = (1 / (y * y) - 1 / (x * x)) / 6;
         double fn[4];
         const double free = w - B.k[0][0];
         if (!(free > 0)) return false;
         LogOf(free, fn);
-        const Jet logFree = Shifted(fn, -B.k[0][1], -2 * B.k[0][2]);
+        const Jet logFree = Shifted(fn, -B.k[0][1], -2 * B.k[0][2], true, third);
         Jet attraction;  // per unit of a_m/(RT bRef)
         const double wc = w + C.k[0][0];
         if (!(wc > 0)) return false;
         if (vdw) {
             ReciprocalOf(wc, fn);
-            attraction = Scaled(Shifted(fn, C.k[0][1], 2 * C.k[0][2]), -1);
+            attraction = Scaled(Shifted(fn, C.k[0][1], 2 * C.k[0][2], true, third), -1);
         } else {
             const double wd = w + D.k[0][0], cd = C.k[0][0] - D.k[0][0];
             if (!(wd > 0) || !(std::fabs(cd) > 1e-9)) return false;
             LogOf(wd, fn);
-            const Jet logD = Shifted(fn, D.k[0][1], 2 * D.k[0][2]);
+            const Jet logD = Shifted(fn, D.k[0][1], 2 * D.k[0][2], true, third);
             LogOf(wc, fn);
-            const Jet logC = Shifted(fn, C.k[0][1], 2 * C.k[0][2]);
+            const Jet logC = Shifted(fn, C.k[0][1], 2 * C.k[0][2], true, third);
             ReciprocalOf(cd, fn);
             const Jet inverse =
-                Shifted(fn, C.k[0][1] - D.k[0][1], 2 * (C.k[0][2] - D.k[0][2]), false);
-            attraction = TimesXOnly(inverse, logD - logC);
+                Shifted(fn, C.k[0][1] - D.k[0][1], 2 * (C.k[0][2] - D.k[0][2]), false, third);
+            attraction = TimesXOnly(inverse, logD - logC, third);
         }
-        a = mixing - logFree + TimesXOnly(A, attraction);
+        a = mixing - logFree + TimesXOnly(A, attraction, third);
         if (aT) {
             // b, c, d do not depend on T; d(a_m/RT)/dT = (da_m/dT - a_m/T)/RT.
             const Jet AT = FormJet(f.dT[0], x, s / (kR * T)) - Scaled(A, 1 / T);
-            *aT = TimesXOnly(AT, attraction);
+            *aT = TimesXOnly(AT, attraction, third);
         }
         for (int i = 0; i <= 3; ++i)
             for (int j = 0; i + j <= 3; ++j)
@@ -264,6 +271,7 @@ bool Classical(const ThermoState& st) {
 struct Critical {
     Forms f{};
     double T = 0, p = 0, w = 0, bRef = 0;
+    bool firstEnd = false;  // the forms of the line from FormsFromFirstEnd
 };
 
 bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
@@ -337,20 +345,60 @@ struct LinePoint {
     double dT = 0, dwL = 0, dwV = 0, dp = 0;  // their slopes along s
 };
 
+// The forms at T from the first pure composition alone: b, c, d those of
+// the critical point (free of T), a_22 and its slope the second component's
+// own (where they were seen to be the form's at the critical point).
+bool FormsFromFirstEnd(ThermoState& st, Scratch& sc, double T, const Forms& critical, Forms& f) {
+    const ModelState& m = st.models;
+    sc.X(1, 0) = 1;
+    sc.X(2, 0) = 0;
+    f = critical;
+    for (int order = 0; order <= 1; ++order) {
+        double q[4];
+        if (MixtureEosParameters(st, order, sc.X, T, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode,
+                                 2, 0, q[0], q[1], q[2], q[3], sc.DA, sc.DB, sc.DC, sc.DD) != 0)
+            return false;
+        double(&a)[3] = order == 0 ? f.q[0] : f.dT[0];
+        a[0] = q[0];
+        a[1] = q[0] + 0.5 * sc.DA(2, 0);
+        a[2] = (order == 0 ? st.work.EosParamsAtT : st.work.EosParamsDT)(2, 1);
+    }
+    return true;
+}
+
+// Whether the forms at the critical point's T are those of the first end
+// and the second component's own a (to rounding).
+bool SecondEndPure(ThermoState& st, Scratch& sc, const Critical& c) {
+    Forms full{}, first{};
+    if (!FormsAt(st, sc, c.T, full) || !FormsFromFirstEnd(st, sc, c.T, c.f, first)) return false;
+    for (const auto* q : {&full.q[0], &full.dT[0]}) {
+        const double(&a)[3] = *q, (&b)[3] = q == &full.q[0] ? first.q[0] : first.dT[0];
+        for (int j = 0; j < 3; ++j)
+            if (!(std::fabs(a[j] - b[j]) <= 1e-12 * (std::fabs(a[j]) + std::fabs(b[j]))))
+                return false;
+    }
+    return true;
+}
+
 // Newton on equal pressure and chemical potentials of the liquid x and the
 // vapour x + q.s at q.T from the guess in q; false where it does not settle
-// on two phases, the vapour the less dense.
-bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, LinePoint& q) {
+// on two phases, the vapour the less dense, within maxIt steps. A fast
+// step after another one settles below loose (where p is wanted to far
+// less than the step: the error after it is of the order of its square).
+bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, LinePoint& q,
+                     int maxIt = 30, double loose = 1e-6) {
     const bool vdw = st.models.EosCode == kEosVdW;
     const double y = x + q.s;
     if (!(y > 0 && y < 1)) return false;
     Forms f{};
     double lastStep = HUGE_VAL;
-    for (int it = 0; it < 30; ++it) {
-        if (!FormsAt(st, sc, q.T, f) || !TemperatureFree(f)) return false;
+    for (int it = 0; it < maxIt; ++it) {
+        if (c.firstEnd ? !FormsFromFirstEnd(st, sc, q.T, c.f, f)
+                       : !FormsAt(st, sc, q.T, f) || !TemperatureFree(f))
+            return false;
         const Helmholtz h{f, q.T, c.bRef, vdw};
         Jet aL, aLT, aV, aVT;
-        if (!h.At(q.wL, x, aL, &aLT) || !h.At(q.wV, y, aV, &aVT)) return false;
+        if (!h.At(q.wL, x, aL, &aLT, false) || !h.At(q.wV, y, aV, &aVT, false)) return false;
         const Slopes L(aL), LT(aLT), V(aV), VT(aVT);
         // mu1 = a - w a_w + (1 - x) a_x, mu2 = a - w a_w - x a_x (over RT).
         auto mu = [](const Jet& a, const Slopes& d, double w, double z, double& m1, double& m2) {
@@ -389,8 +437,8 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
         // dependent).
         const double step =
             std::max({std::fabs(r[0]) / q.T, std::fabs(r[1]) / q.wL, std::fabs(r[2]) / q.wV});
-        const bool settled =
-            t == 1 && step < 1e-6 && (step < 1e-2 * lastStep || step >= 0.5 * lastStep);
+        const bool fast = step < 1e-2 * lastStep && (step < 1e-6 || (step < loose && lastStep < 1));
+        const bool settled = t == 1 && (fast || (step < 1e-6 && step >= 0.5 * lastStep));
         lastStep = t == 1 ? step : HUGE_VAL;
         if (settled) {
             // p after the last step (to its square), and the slopes of the
@@ -450,21 +498,41 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
     // Past its top the line falls towards low T, where the vapour is nearly
     // the lighter component; with a gas that dissolves less the colder it
     // is, it rises again there. Followed on to the vapour's last thousandth:
-    // below p all the way, and falling at the end, or not decided.
-    auto tailBelow = [&](LinePoint from) {
+    // below p all the way, and falling at the end, or not decided. The steps
+    // in u = ln(room - |s|), on which T, ln(wL - 1) and ln wV depend nearly
+    // linearly there: at most ln 8, three times the last one, and s at most
+    // four times larger, spread evenly to the end; a point taken where it
+    // settles in 8 Newton steps within half the predicted change of T of the
+    // prediction (else on another branch), the step quartered where not.
+    auto tailBelow = [&](const LinePoint& before, LinePoint from) {
+        const double uEnd = std::log(0.999e-3 * room);
+        double uBefore = std::log(room - std::fabs(before.s));
         for (int k = 0; k < 4 * kMaxPoints; ++k) {
-            const double left = room - std::fabs(from.s);
+            const double left = room - std::fabs(from.s), u = std::log(left);
             if (left < 1e-3 * room) return sign * from.dp <= 0;
+            double h = (uEnd - u) / std::ceil((u - uEnd) / std::log(8.0));
+            if (uBefore > u) h = std::max(h, -3 * (uBefore - u));
+            if (4 * std::fabs(from.s) < room)
+                h = std::max(h, std::log(room - 4 * std::fabs(from.s)) - u);
+            // d/du = -sign left d/ds
+            const double du = -sign * left;
+            const double gT = from.dT * du, gL = from.dwL * du / (from.wL - 1),
+                         gV = from.dwV * du / from.wV;
             LinePoint q;
             bool settled = false;
-            // (At most doubling s, as the walk to the top does; quartered
-            // where a point does not settle.)
-            double f = std::min(0.5, std::fabs(from.s) / left);
-            for (int tries = 0; !settled && tries < 4; ++tries, f *= 0.25) {
-                q = predicted(from, from.s + sign * f * left);
-                settled = SettleLinePoint(st, sc, x, c, q);
+            for (int tries = 0; !settled && tries < 4; ++tries, h *= 0.25) {
+                q = LinePoint{};
+                q.s = sign * (room - left * std::exp(h));
+                q.T = from.T + h * gT;
+                q.wL = 1 + (from.wL - 1) * std::exp(h * gL);
+                q.wV = from.wV * std::exp(h * gV);
+                const double predictedT = q.T;
+                settled = SettleLinePoint(st, sc, x, c, q, 8, 1e-4) &&
+                          std::fabs(q.T - predictedT) <=
+                              0.5 * std::fabs(predictedT - from.T) + 1e-3 * from.T;
             }
             if (!settled || q.p >= p * (1 - kMargin)) return false;
+            uBefore = u;
             from = q;
         }
         return false;
@@ -511,7 +579,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             r.wL = 2 * q.wL - c.w;
             r.wV = 2 * q.wV - c.w;
             return std::fabs(r.s) < room && SettleLinePoint(st, sc, x, c, r) && r.p < q.p &&
-                   tailBelow(r);
+                   tailBelow(q, r);
         }
         const double g = sign * q.dp;
         if (g > 0 && q.p > last.p) {
@@ -533,7 +601,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             const double known = std::max(a.p, b.p);
             if (top >= p * (1 - kMargin)) return false;
             if (std::max(top, known) + std::fabs(top - known) < p * (1 - kMargin))
-                return tailBelow(b);
+                return tailBelow(a, b);
             LinePoint m = predicted(ga > -gb ? a : b, a.s + u * span);
             if (!SettleLinePoint(st, sc, x, c, m) || m.p >= p * (1 - kMargin)) return false;
             (sign * m.dp > 0 ? a : b) = m;
@@ -550,7 +618,9 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
     const double x = xGiven[1] / (xGiven[1] + xGiven[2]);
     Critical c;
     Scratch sc;
-    if (!FindCritical(st, sc, x, c) || !LineBelow(st, sc, x, c, p)) return false;
+    if (!FindCritical(st, sc, x, c)) return false;
+    c.firstEnd = SecondEndPure(st, sc, c);
+    if (!LineBelow(st, sc, x, c, p)) return false;
     // A critical point of x off the root of x's lower Gibbs energy there
     // (on a branch the cubic does not take, or below its other root) ends
     // none of x's bubble points: not decided.
