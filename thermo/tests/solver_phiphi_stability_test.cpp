@@ -88,10 +88,10 @@ struct BubbleCase {
     const char* name;
     bool pr;
     cubicref::Comp a, b;
-    double p, z2;   // kPa; feed of component 2
-    double lo, hi;  // K, bracket of the feed's bubble temperature
-    double y2;      // start of the vapour there
-    bool splits;    // the independent grid finds a second liquid there
+    double p, z2;     // kPa; feed of component 2
+    double lo, hi;    // K, bracket of the feed's bubble temperature
+    double y2;        // start of the vapour there
+    bool splits;      // the independent grid finds a second liquid there
 };
 
 // The bubble points of the homogeneous feed, and whether the reference finds
@@ -102,8 +102,8 @@ const BubbleCase kBubbleCases[] = {
     {"water-1-butanol PR 10 MPa", true, kWater, kButanol, 10000, 0.05, 565.5, 566.2, 0.17, true},
     // A flat stretch: the substitution crawls towards x2 0.47 (-6.9e-4).
     // A second liquid x2 0.889 beside the feed, -4.9e-5 below its plane.
-    {"tetrachloromethane-methane PR 101.325 kPa", true, kTetrachloromethane, kMethane, 101.325, 0.8,
-     110, 114, 1 - 1e-10, true},
+    {"tetrachloromethane-methane PR 101.325 kPa", true, kTetrachloromethane, kMethane, 101.325,
+     0.8, 110, 114, 1 - 1e-10, true},
     {"ethanol-n-pentane SRK 10 kPa", false, kEthanol, kPentane, 10, 0.2, 255, 265, 0.9, true},
     // Liquid nitrogen (x2 0.99999, -0.095) beside the vapour of nitrogen
     // below its boiling point.
@@ -150,8 +150,8 @@ TEST(PhiPhiSplitStability, BubblePointOfALiquidThatSplitsIsInTheGap) {
 
 // Water-n-decane (SRK) at 342.854 K and 101.325 kPa: a flash settles on a
 // vapour of water and a decane liquid x2 0.784 that liquid water (x2 < 1e-10,
-// the distance -1.31, a liquid beside the vapour in composition) lies below. The engine returns no
-// split with an unstable phase: a stable one, or the gap.
+// the distance -1.31, a liquid beside the vapour in composition) lies below. The engine returns no split with
+// an unstable phase: a stable one, or the gap.
 TEST(PhiPhiSplitStability, FlashSplitWithALiquidBesideItsVapour) {
     ThermoState st = BinaryState(false, kWater, kDecane);
     const cubicref::Mixture ref = ReferenceOf(st);
