@@ -93,10 +93,11 @@ short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, dou
 // energy (sum x_i ln phi_i): the mixture parameters and the cubic once, ln phi
 // on the liquid root and, where the cubic has three roots, on the vapour
 // root; the liquid's where both give the same. Root gets 0 (liquid, also the
-// one root) or 1, V its volume. 0 success, -1 failure.
+// one root) or 1, V its volume; OneRoot (where given) whether the cubic
+// has one root only. 0 success, -1 failure.
 short EosLowerGibbsLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P,
                               int EosCode, int MixingRule, int GeModel, int N, double& V, int& Root,
-                              std::vector<double>& LnPhi);
+                              std::vector<double>& LnPhi, bool* OneRoot = nullptr);
 
 // Binary parameters at T (Order 0) or their T-derivatives (Order 1).
 short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int MixingRule,

@@ -169,7 +169,7 @@ short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, dou
 
 short EosLowerGibbsLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P,
                               int EosCode, int MixingRule, int GeModel, int N, double& V, int& Root,
-                              std::vector<double>& LnPhi) {
+                              std::vector<double>& LnPhi, bool* OneRoot) {
     MixParts r;
     if (MixtureCore(st, 0, X, T, EosCode, MixingRule, GeModel, N, 0, r) != 0) return -1;
     double roots[4] = {0, 0, 0, 0};
@@ -194,6 +194,7 @@ short EosLowerGibbsLnFugacity(ThermoState& st, const Matrix<double>& X, double T
     if (static_cast<int>(LnPhi.size()) <= N) LnPhi.resize(static_cast<std::size_t>(N) + 1);
     for (int k = 1; k <= N; ++k) LnPhi[k] = ln[Root][k];
     V = v[Root];
+    if (OneRoot) *OneRoot = v[1] == v[0];
     return 0;
 }
 

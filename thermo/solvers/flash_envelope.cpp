@@ -141,6 +141,7 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
         for (double c : all) below += c < u ? 1 : 0;
         if (inside || below % 2 != 0) continue;
         const double T = isobar ? u : fixed, p = isobar ? fixed : u;
+        if (PhaseStableByCurve(st, T, p, Z)) continue;
         if (PhaseUnstable(st, T, p, Z, false) && PhaseUnstable(st, T, p, Z, true)) return false;
     }
     onePhase = true;

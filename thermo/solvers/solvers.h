@@ -157,6 +157,13 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
 // liquid by LiquidUnstable, a vapour against liquid trials of the activity
 // model.
 bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour);
+// phi-phi, a binary: whether the Gibbs energy of mixing is convex from one
+// pure component to the other with room to spare, the cubic with one root
+// at every point (sampled, x among the points; its curvature between two
+// points from their values and slopes, intervals of low curvature halved).
+// Then no phase lies below the tangent at x: x is stable without the
+// trials of PhaseUnstable. false where this does not tell.
+bool PhaseStableByCurve(ThermoState& st, double T, double P, const std::vector<double>& x);
 // As PhaseUnstable; trial gets the trial phase found below the plane.
 bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<double>& x,
                         bool vapour, std::vector<double>& trial);

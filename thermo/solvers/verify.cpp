@@ -8,6 +8,7 @@
 // "vapour" as dense as a liquid makes the split one of two liquids.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "common/vapourmodels.h"
@@ -329,6 +330,94 @@ bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double
 bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<double>& x,
                         bool vapour, std::vector<double>& trial) {
     return Unstable(st, T, P, x, vapour, PhaseRef{}, 0.0, &trial);
+}
+
+namespace {
+
+// A point of the Gibbs energy of a binary at w2: its residual part
+// g = sum w_i ln phi_i and the slope of that, ln phi_2 - ln phi_1.
+struct CurvePoint {
+    double w, g, d;
+};
+
+// The curvature of g_mix over that of the ideal mixture, 1 + g'' w1 w2, at
+// u in [a, b], g'' from the cubic through the values and slopes at a and b.
+double CurvatureShare(const CurvePoint& a, const CurvePoint& b, double u) {
+    const double h = b.w - a.w, s = (b.g - a.g) / h;
+    const double ca = (6 * s - 4 * a.d - 2 * b.d) / h, cb = (2 * a.d + 4 * b.d - 6 * s) / h;
+    return 1 + (ca + (u - a.w) / h * (cb - ca)) * u * (1 - u);
+}
+
+}  // namespace
+
+bool PhaseStableByCurve(ThermoState& st, double T, double P, const std::vector<double>& x) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents != 2 || x.size() < 3 || !(x[1] > 0) ||
+        !(x[2] > 0) || !(T > 0) || !(P > 0))
+        return false;
+    // w2 from pure 1 to pure 2, close to each end where a gap may hide.
+    static constexpr double kGrid[] = {0,   1e-5, 1e-3, 0.02,  0.15,    0.3, 0.5,
+                                       0.7, 0.85, 0.98, 0.999, 0.99999, 1};
+    // The curvature at least kRoom of the ideal's everywhere; below kFiner
+    // an interval is halved (a gap beside a critical point is narrow and
+    // shallow), down to kNarrowest and by at most kMorePoints in all.
+    constexpr double kRoom = 0.25, kFiner = 0.4, kNarrowest = 1.0 / 128;
+    constexpr int kMorePoints = 12;
+    const ModelState& md = st.models;
+    Matrix<double> X;
+    X.resize(2, 1);
+    std::vector<double> ln;
+    // g where the cubic has one root only: no other root to change to.
+    auto at = [&](double w2, CurvePoint& c) {
+        const double w1 = 1 - w2;
+        X(1, 0) = X(1, 1) = w1;
+        X(2, 0) = X(2, 1) = w2;
+        double V = 0;
+        int root = 0;
+        bool one = false;
+        if (EosLowerGibbsLnFugacity(st, X, T, P, md.EosCode, md.MixingRuleCode, md.GeRuleModelCode,
+                                    2, V, root, ln, &one) != 0 ||
+            !one)
+            return false;
+        c = {w2, w1 * ln[1] + w2 * ln[2], ln[2] - ln[1]};
+        return std::isfinite(c.g) && std::isfinite(c.d);
+    };
+    const double z = x[2] / (x[1] + x[2]);
+    std::vector<CurvePoint> pts;
+    pts.reserve(std::size(kGrid) + 1);
+    bool zIn = false;
+    for (const double v : kGrid) {
+        CurvePoint c;
+        if (!zIn && z <= v) {
+            zIn = true;
+            if (!at(z, c)) return false;
+            pts.push_back(c);
+            // (x in place of a point beside it, but for the pure ends)
+            if (std::fabs(v - z) < 1e-4 && v > 0 && v < 1) continue;
+        }
+        if (!at(v, c)) return false;
+        pts.push_back(c);
+    }
+    std::vector<std::pair<CurvePoint, CurvePoint>> open;
+    for (std::size_t k = pts.size() - 1; k > 0; --k) open.emplace_back(pts[k - 1], pts[k]);
+    int more = 0;
+    while (!open.empty()) {
+        const auto [a, b] = open.back();
+        open.pop_back();
+        const double m = (a.w + b.w) / 2;
+        const double share = std::min(
+            {CurvatureShare(a, b, a.w), CurvatureShare(a, b, m), CurvatureShare(a, b, b.w)});
+        if (share >= kFiner) continue;
+        if (b.w - a.w > kNarrowest && more < kMorePoints) {
+            CurvePoint c;
+            if (!at(m, c)) return false;
+            ++more;
+            open.emplace_back(c, b);
+            open.emplace_back(a, c);
+            continue;
+        }
+        if (!(share >= kRoom)) return false;
+    }
+    return true;
 }
 
 namespace {

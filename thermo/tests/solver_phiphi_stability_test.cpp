@@ -199,4 +199,41 @@ TEST(PhiPhiSplitStability, TraceOfTheVapourOutOfBalanceIsNoEquilibrium) {
     }
 }
 
+// The quick proof of a binary phase's stability by the convex curve of its
+// Gibbs energy proves the ordinary liquids and gases beyond the phase
+// envelope of methane / n-butane (where the cubic has one root), and never
+// a phase the reference's tangent-plane scan finds unstable: a gap of two
+// liquids, a feed inside the vapour-liquid range, and the narrow, shallow
+// gap beside the mixture critical point of methane / propane (a trial near
+// w2 0.78 below the plane of the feed z2 0.9, between two coarse points of
+// the curve). 32-bit feeds.
+TEST(PhiPhiSplitStability, CurveProvesOnlyStablePhases) {
+    const cubicref::Comp methane{190.56, 4599, 0.011}, propane{369.83, 4248, 0.152},
+        butane{425.12, 3796, 0.2}, hexane{507.6, 3025, 0.301}, water{647.1, 22064, 0.345};
+    struct Case {
+        const char* what;
+        bool pr;
+        cubicref::Comp a, b;
+        double kij, T, p, z1;
+        bool unstable;  // by the reference
+    };
+    const Case cases[] = {
+        {"cold liquid methane / n-butane", false, methane, butane, 0, 100, 10000, 0.5, false},
+        {"liquid methane / n-butane at 20 K", false, methane, butane, 0, 20, 12000, 0.5, false},
+        {"gas methane / n-butane", false, methane, butane, 0, 600, 14000, 0.5, false},
+        {"compressed liquid methane / n-butane", false, methane, butane, 0, 150, 14000, 0.5, false},
+        {"beside the critical point", true, methane, propane, 0, 352.624, 4641.59, 0.1, true},
+        {"inside the vapour-liquid range", false, methane, butane, 0, 300, 5000, 0.5, true},
+        {"two liquids water / n-hexane", false, water, hexane, 0.5, 300, 1000, 0.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThermoState st = BinaryState(c.pr, c.a, c.b, c.kij);
+        const cubicref::Mixture m = ReferenceOf(st);
+        const float z1 = static_cast<float>(c.z1), z2 = static_cast<float>(1 - c.z1);
+        ASSERT_EQ(scanref::Unstable(scanref::FeedTpd(m, c.T, c.p, z2), z2), c.unstable);
+        EXPECT_EQ(PhaseStableByCurve(st, c.T, c.p, {0, z1, z2}), !c.unstable);
+    }
+}
+
 }  // namespace splitstability
