@@ -46,10 +46,11 @@ constexpr int kTrialSteps = 60;
 // ln phi of the mixture w at T and P by the equation of state, from the root
 // of the lower Gibbs energy (phase < 0) or of the given phase (0 liquid, 1
 // vapour), with the molar volume of that root; false where there is none.
-// X holds the composition for the engine (sized here where it is not).
+// X holds the composition for the engine (sized here where it is not);
+// pureAtT: the pure-component parameters at T are in place.
 bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
               std::vector<double>& lnPhi, Matrix<double>& X, int* chosen = nullptr,
-              double* volume = nullptr) {
+              double* volume = nullptr, bool pureAtT = false) {
     const int n = st.mix.NumComponents;
     if (X.upper1() != n || X.upper2() != 1) X.resize(n, 1);
     for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
@@ -58,7 +59,7 @@ bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w,
         double V = 0;
         int root = 0;
         if (EosLowerGibbsLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
-                                    V, root, lnPhi) != 0)
+                                    V, root, lnPhi, pureAtT) != 0)
             return false;
         if (chosen) *chosen = root;
         if (volume) *volume = V;
@@ -66,7 +67,7 @@ bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w,
     }
     double V = 0;
     if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, phase, V,
-                           lnPhi) != 0)
+                           lnPhi, pureAtT) != 0)
         return false;
     double g = 0;
     for (int i = 1; i <= n; ++i) g += w[i] * lnPhi[i];
@@ -286,10 +287,12 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
         if (!known && partner.comp &&
             !EosLnPhi(st, T, P, *partner.comp, vapour ? 0 : 1, lnPartner, nullptr, &partner.V))
             partner.V = 0;
+        // The pure-component parameters at T once for every trial.
+        const bool pureAtT = PureEosParametersAtT(st, T, st.work.EosParamsAtT) == 0;
         return TrialBelow(st, T, P, self, d, partner, noise, true, found,
                           [&, X = Matrix<double>()](const std::vector<double>& w, int root,
                                                     std::vector<double>& c, double& V) mutable {
-                              return EosLnPhi(st, T, P, w, root, c, X, nullptr, &V);
+                              return EosLnPhi(st, T, P, w, root, c, X, nullptr, &V, pureAtT);
                           });
     }
     if (!vapour) return LiquidUnstable(st, T, x);
