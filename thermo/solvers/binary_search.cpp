@@ -15,9 +15,9 @@
 
 #include "diagramkinds.h"
 #include "solvers.h"
-#include "thermo/arrays.h"
 #include "thermo/properties/lle.h"
 #include "thermo/properties/pureprops.h"
+#include "thermo/arrays.h"
 
 namespace thermo {
 

@@ -8,11 +8,12 @@
 
 #include "common/vapourmodels.h"
 #include "solvers.h"
-#include "thermo/arrays.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
+#include "thermo/arrays.h"
 
 namespace thermo {
+
 
 namespace {
 
