@@ -11,8 +11,8 @@
 
 #include "eos_phase.h"
 #include "solvers.h"
-#include "thermo/arrays.h"
 #include "thermo/properties/pureprops.h"
+#include "thermo/arrays.h"
 
 namespace thermo::solverdetail {
 
