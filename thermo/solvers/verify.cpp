@@ -198,7 +198,8 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
         // a trial either.
         for (int i = 1; i <= n; ++i)
             if (!std::isfinite(d[i])) W[i] = 0;
-        double tm = 1, tmBefore = INFINITY, backBefore = INFINITY;
+        // (No contraction measured before the first step.)
+        double tm = 1, tmBefore = 0, backBefore = 0;
         bool settled = false;
         // l1 holds ln W of every W > 0 (taken for the extrapolation) until
         // the extrapolation moves W.
