@@ -76,10 +76,13 @@ void AllocBinaryEosArrays(ThermoState& st);
 // Outputs are written only on success; another Order or T below 1e-6 K fails.
 // What the classical rule derives from BinaryParams is kept in work.Eos per
 // temperature and follows every change of the table (see BinaryParamTable).
+// PureAtT (here and below): EosParamsAtT holds the pure-component values at
+// T already (PureEosParametersAtT at T, nothing written to it since), for
+// many mixtures at one T; else they are taken at T first.
 short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, double T,
                            int EosCode, int MixingRule, int GeModel, int N, int Phase, double& A,
                            double& B, double& C, double& D, Matrix<double>& DA, Matrix<double>& DB,
-                           Matrix<double>& DC, Matrix<double>& DD);
+                           Matrix<double>& DC, Matrix<double>& DD, bool PureAtT = false);
 
 // Whole path from (T, P) and the composition X(., Phase): mixture parameters
 // (Order 0, rules as MixtureEosParameters), the volume root of the phase
@@ -87,7 +90,7 @@ short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, 
 // and ln phi of every component into LnPhi[1..N]. 0 success, -1 failure.
 short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P, int EosCode,
                          int MixingRule, int GeModel, int N, int Phase, double& V,
-                         std::vector<double>& LnPhi);
+                         std::vector<double>& LnPhi, bool PureAtT = false);
 
 // ln phi of the mixture in column 0 of X on the root of its lower Gibbs
 // energy (sum x_i ln phi_i): the mixture parameters and the cubic once, ln phi
@@ -97,7 +100,8 @@ short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, dou
 // has one root only. 0 success, -1 failure.
 short EosLowerGibbsLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P,
                               int EosCode, int MixingRule, int GeModel, int N, double& V, int& Root,
-                              std::vector<double>& LnPhi, bool* OneRoot = nullptr);
+                              std::vector<double>& LnPhi, bool PureAtT = false,
+                              bool* OneRoot = nullptr);
 
 // Binary parameters at T (Order 0) or their T-derivatives (Order 1).
 short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int MixingRule,

@@ -31,12 +31,13 @@ using eosdetail::MixParts;
 
 // a, b, c, d of one phase and their composition derivatives into r. NC is
 // the number of components where known at compile time (2: a binary, whose
-// loops then unroll), 0 where N holds it.
+// loops then unroll), 0 where N holds it. pureAtT: EosParamsAtT holds the
+// pure values at T already.
 template <int NC>
 [[gnu::always_inline]] inline short MixtureCoreN(ThermoState& st, int Order,
                                                  const Matrix<double>& X, double T, int EosCode,
                                                  int MixingRule, int GeModel, int N, int Phase,
-                                                 MixParts& r) {
+                                                 MixParts& r, bool pureAtT) {
     if constexpr (NC != 0) N = NC;
     // Mixing rules of a: 2 classical (geometric mean), 5 and 6 the GE rules.
     // Any other code would leave a unset.
@@ -51,7 +52,7 @@ template <int NC>
     WorkArrays& w = st.work;
     EosTables& e = w.Eos;
 
-    if (PureEosParametersAtT(st, T, w.EosParamsAtT) != 0) return -1;
+    if (!pureAtT && PureEosParametersAtT(st, T, w.EosParamsAtT) != 0) return -1;
     // The T-derivatives of the pure parameters only where they are used.
     if (ge || Order == 1) {
         if (PureEosParameterTDerivatives(st, T, w.EosParamsDT) != 0) return -1;
@@ -106,22 +107,23 @@ template <int NC>
 }
 
 short MixtureCore(ThermoState& st, int Order, const Matrix<double>& X, double T, int EosCode,
-                  int MixingRule, int GeModel, int N, int Phase, MixParts& r) {
-    if (N == 2) return MixtureCoreN<2>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r);
-    return MixtureCoreN<0>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r);
+                  int MixingRule, int GeModel, int N, int Phase, MixParts& r, bool pureAtT) {
+    if (N == 2)
+        return MixtureCoreN<2>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r, pureAtT);
+    return MixtureCoreN<0>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r, pureAtT);
 }
 
 template <int NC>
 [[gnu::always_inline]] inline short MixtureEosParametersN(
     ThermoState& st, int Order, const Matrix<double>& X, double T, int EosCode, int MixingRule,
     int GeModel, int N, int Phase, double& A, double& B, double& C, double& D, Matrix<double>& DA,
-    Matrix<double>& DB, Matrix<double>& DC, Matrix<double>& DD) {
+    Matrix<double>& DB, Matrix<double>& DC, Matrix<double>& DD, bool pureAtT) {
     if constexpr (NC != 0) N = NC;
     if (DA.upper1() < N || DA.upper2() < Phase || DB.upper1() < N || DB.upper2() < Phase ||
         DC.upper1() < N || DC.upper2() < Phase || DD.upper1() < N || DD.upper2() < Phase)
         return -1;
     MixParts r;
-    if (MixtureCoreN<NC>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r) != 0)
+    if (MixtureCoreN<NC>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r, pureAtT) != 0)
         return -1;
     A = r.q[0], B = r.q[1], C = r.q[2], D = r.q[3];
     for (int k = 1; k <= N; ++k) {
@@ -138,20 +140,21 @@ template <int NC>
 short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, double T,
                            int EosCode, int MixingRule, int GeModel, int N, int Phase, double& A,
                            double& B, double& C, double& D, Matrix<double>& DA, Matrix<double>& DB,
-                           Matrix<double>& DC, Matrix<double>& DD) {
+                           Matrix<double>& DC, Matrix<double>& DD, bool PureAtT) {
     if (Phase < 0 || N < 0) return -1;
     if (N == 2)
         return MixtureEosParametersN<2>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, A,
-                                        B, C, D, DA, DB, DC, DD);
+                                        B, C, D, DA, DB, DC, DD, PureAtT);
     return MixtureEosParametersN<0>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, A, B,
-                                    C, D, DA, DB, DC, DD);
+                                    C, D, DA, DB, DC, DD, PureAtT);
 }
 
 short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P, int EosCode,
                          int MixingRule, int GeModel, int N, int Phase, double& V,
-                         std::vector<double>& LnPhi) {
+                         std::vector<double>& LnPhi, bool PureAtT) {
     MixParts r;
-    if (MixtureCore(st, 0, X, T, EosCode, MixingRule, GeModel, N, Phase, r) != 0) return -1;
+    if (MixtureCore(st, 0, X, T, EosCode, MixingRule, GeModel, N, Phase, r, PureAtT) != 0)
+        return -1;
     double roots[4] = {0, 0, 0, 0};
     short nRoots = 0, err = 0;
     SolveCubicVolume(T, P, 0.0, r.q[0], r.q[1], r.q[2], r.q[3], roots, nRoots, err);
@@ -169,9 +172,9 @@ short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, dou
 
 short EosLowerGibbsLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P,
                               int EosCode, int MixingRule, int GeModel, int N, double& V, int& Root,
-                              std::vector<double>& LnPhi, bool* OneRoot) {
+                              std::vector<double>& LnPhi, bool PureAtT, bool* OneRoot) {
     MixParts r;
-    if (MixtureCore(st, 0, X, T, EosCode, MixingRule, GeModel, N, 0, r) != 0) return -1;
+    if (MixtureCore(st, 0, X, T, EosCode, MixingRule, GeModel, N, 0, r, PureAtT) != 0) return -1;
     double roots[4] = {0, 0, 0, 0};
     short nRoots = 0, err = 0;
     SolveCubicVolume(T, P, 0.0, r.q[0], r.q[1], r.q[2], r.q[3], roots, nRoots, err);

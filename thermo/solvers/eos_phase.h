@@ -47,12 +47,15 @@ struct EosPhaseWork {
         : DA(n, 1), DB(n, 1), DC(n, 1), DD(n, 1), phiL(n + 1), phiV(n + 1) {}
 };
 
-// a, b, c, d of the phase whose composition stands in its PhaseComposition column.
-inline bool EosPhaseParameters(ThermoState& st, EosPhaseWork& w, int phase, double T) {
+// a, b, c, d of the phase whose composition stands in its PhaseComposition
+// column (pureAtT: the pure-component parameters at T are in place).
+inline bool EosPhaseParameters(ThermoState& st, EosPhaseWork& w, int phase, double T,
+                               bool pureAtT = false) {
     const ModelState& m = st.models;
     return MixtureEosParameters(st, 0, st.work.PhaseComposition, T, m.EosCode, m.MixingRuleCode,
                                 m.GeRuleModelCode, st.mix.NumComponents, phase, w.A[phase],
-                                w.B[phase], w.C[phase], w.D[phase], w.DA, w.DB, w.DC, w.DD) == 0;
+                                w.B[phase], w.C[phase], w.D[phase], w.DA, w.DB, w.DC, w.DD,
+                                pureAtT) == 0;
 }
 
 // Volume root of the phase: liquid the smallest positive, vapour the largest.
@@ -91,8 +94,8 @@ inline bool EosPhasePhis(const ThermoState& st, const EosPhaseWork& w, int phase
 
 // Whole evaluation; only = 0 computes every component's phi, else that one.
 inline bool EosEvalPhase(ThermoState& st, EosPhaseWork& w, int phase, double T, double p, double& V,
-                         int only = 0) {
-    if (!EosPhaseParameters(st, w, phase, T)) return false;
+                         int only = 0, bool pureAtT = false) {
+    if (!EosPhaseParameters(st, w, phase, T, pureAtT)) return false;
     double roots[4] = {0, 0, 0, 0};
     if (!EosPhaseVolume(w, phase, T, p, V, roots)) return false;
     return EosPhasePhis(st, w, phase, T, p, V, phase == 0 ? w.phiL : w.phiV, only);

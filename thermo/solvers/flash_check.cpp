@@ -199,7 +199,8 @@ namespace flashdetail {
 // stops on its step size before its phases have), and judged again. u gets
 // the value of the split judged last.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,
-                            double EtaV, const std::vector<double>& Z, double& u) {
+                            double EtaV, const std::vector<double>& Z, double& u,
+                            SplitVolumes* volumes) {
     // ln f of a split at a 32-bit T moves by up to some 1e-5.
     constexpr double kLooseLnFugacity = 1e-4;
     const int n = st.mix.NumComponents;
@@ -207,7 +208,7 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
     sought = result;
     if (st.models.PhiPhiConcept == 0) PolishSplit(st, what, Z, T, P, EtaV);
     u = sought;
-    SplitVerdict v = VerifySplit(st, T, P, EtaV, Z);
+    SplitVerdict v = VerifySplit(st, T, P, EtaV, Z, volumes);
     if (v == SplitVerdict::Stable || v == SplitVerdict::LiquidSplits) return v;
     WorkArrays& w = st.work;
     const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
@@ -238,7 +239,7 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
                    : v;
     }
     u = what == SplitSought::T ? Ts : what == SplitSought::P ? ps : e;
-    return VerifySplit(st, Ts, ps, e, Z);
+    return VerifySplit(st, Ts, ps, e, Z, volumes);
 }
 
 // A split found is returned only where it passes SettledVerdict. Where its
@@ -249,11 +250,11 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
 // stable split. "In the gap" only where none of them has a stable liquid;
 // what else fails is none.
 float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
-              double EtaV, const std::vector<double>& Feed) {
+              double EtaV, const std::vector<double>& Feed, SplitVolumes* volumes) {
     const int n = st.mix.NumComponents;
     const std::vector<double> Z = solverdetail::Normalised(Feed, n);
     double u = 0;
-    SplitVerdict v = SettledVerdict(st, result, what, T, P, EtaV, Z, u);
+    SplitVerdict v = SettledVerdict(st, result, what, T, P, EtaV, Z, u, volumes);
     if (v == SplitVerdict::Stable) return Rounded(st, what, u);
     WorkArrays& w = st.work;
     const double Tu = what == SplitSought::T ? u : T, Pu = what == SplitSought::P ? u : P;
@@ -280,7 +281,7 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
                 e = std::clamp(e, 1e-3, 1 - 1e-3);
             }
             if (ok && SettleFrom(st, what, Z, Ts, ps, e, K) &&
-                VerifySplit(st, Ts, ps, e, Z) == SplitVerdict::Stable)
+                VerifySplit(st, Ts, ps, e, Z, volumes) == SplitVerdict::Stable)
                 return Rounded(st, what,
                                what == SplitSought::T   ? Ts
                                : what == SplitSought::P ? ps

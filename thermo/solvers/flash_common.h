@@ -383,16 +383,20 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
 std::vector<std::pair<double, double>> EnvelopeRanges(ThermoState& st, SplitSought what,
                                                       double fixed, const std::vector<double>& Z);
 // flash_check.cpp
+// volumes (where given) gets those of the split returned, as its check took them.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,
-                            double EtaV, const std::vector<double>& Z, double& u);
+                            double EtaV, const std::vector<double>& Z, double& u,
+                            SplitVolumes* volumes = nullptr);
 float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
-              double EtaV, const std::vector<double>& Feed);
+              double EtaV, const std::vector<double>& Feed, SplitVolumes* volumes = nullptr);
 // flash_phase_names.cpp
 bool PhaseLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
                 std::vector<double>& lnPhi, double& V);
-bool VapourDenserByMass(ThermoState& st, double T, double P);
+// volumes: those of the split at T and P where its check took them.
+bool VapourDenserByMass(ThermoState& st, double T, double P, const SplitVolumes* volumes = nullptr);
 float DewWithLighterVapour(ThermoState& st, float r, double T, double P, double EtaV);
-bool NamedAgainstDensity(ThermoState& st, double T, double P);
+bool NamedAgainstDensity(ThermoState& st, double T, double P,
+                         const SplitVolumes* volumes = nullptr);
 float LighterNamedVapour(ThermoState& st, float r, double T, double P, double EtaV);
 
 }  // namespace thermo::flashdetail

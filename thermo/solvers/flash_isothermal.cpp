@@ -10,9 +10,8 @@
 // liquid through the feed, else "in the gap" where two liquids and no
 // vapour stand there; -1 for one phase. The split passes Checked; of two
 // fluids of one root each the lighter is named the vapour.
-#include "flash_common.h"
-
 #include "common/vapourmodels.h"
+#include "flash_common.h"
 
 namespace thermo {
 
@@ -527,8 +526,9 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
                     ThreePhaseRec* ThreePhase) {
     const float eta = EtaFromTPGap(st, T, P, Feed, ThreePhase);
     if (!(eta >= 0)) return eta;
-    const float r = Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed);
-    if (!(r > 0 && r < 1) || !NamedAgainstDensity(st, T, P)) return r;
+    SplitVolumes volumes;
+    const float r = Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed, &volumes);
+    if (!(r > 0 && r < 1) || !NamedAgainstDensity(st, T, P, &volumes)) return r;
     // The same split with the lighter fluid the vapour.
     std::swap(st.work.LiquidComposition, st.work.VapourComposition);
     return InsideZeroOne(1.0 - r);

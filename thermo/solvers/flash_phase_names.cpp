@@ -31,7 +31,7 @@ bool PhaseLnPhi(ThermoState& st, double T, double P, const std::vector<double>& 
 // phase by mass (each phase on its own root). At eta 1 that is no dew point:
 // the feed is the liquid and the phase that forms on cooling is a vapour
 // (the upper bubble point of a gas dissolved at high pressure).
-bool VapourDenserByMass(ThermoState& st, double T, double P) {
+bool VapourDenserByMass(ThermoState& st, double T, double P, const SplitVolumes* volumes) {
     const int n = st.mix.NumComponents;
     const WorkArrays& w = st.work;
     if (static_cast<int>(st.mix.MolarMass.size()) <= n ||
@@ -44,7 +44,11 @@ bool VapourDenserByMass(ThermoState& st, double T, double P) {
         double M = 0, V = 0;
         for (int i = 1; i <= n; ++i) M += c[i] * st.mix.MolarMass[i];
         std::vector<double> ln;
-        if (!PhaseLnPhi(st, T, P, c, ph, ln, V) || !(V > 0) || !(M > 0)) return false;
+        if (volumes && volumes->known && volumes->T == T && volumes->P == P)
+            V = ph == 0 ? volumes->VL : volumes->VV;
+        else if (!PhaseLnPhi(st, T, P, c, ph, ln, V))
+            return false;
+        if (!(V > 0) || !(M > 0)) return false;
         rho[ph] = M / V;
     }
     return rho[1] > rho[0];
@@ -132,8 +136,8 @@ float DewWithLighterVapour(ThermoState& st, float r, double T, double P, double 
 // taken as the "vapour" of a lighter fluid rich in the other component).
 // Their names change no fugacity: the split is the same equilibrium with
 // the lighter fluid the vapour and 1 - eta(V).
-bool NamedAgainstDensity(ThermoState& st, double T, double P) {
-    if (st.models.PhiPhiConcept == 0 || !VapourDenserByMass(st, T, P)) return false;
+bool NamedAgainstDensity(ThermoState& st, double T, double P, const SplitVolumes* volumes) {
+    if (st.models.PhiPhiConcept == 0 || !VapourDenserByMass(st, T, P, volumes)) return false;
     const WorkArrays& w = st.work;
     for (const std::vector<double>* c : {&w.LiquidComposition, &w.VapourComposition}) {
         double V[2] = {0, 0};

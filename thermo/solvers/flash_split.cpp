@@ -235,8 +235,14 @@ private:
                 pc(i, 0) = w.LiquidComposition[i];
                 pc(i, 1) = w.VapourComposition[i];
             }
-            if (!EosEvalPhase(st_, ew_, 0, T, p, VL_) || !EosEvalPhase(st_, ew_, 1, T, p, VV_))
+            // The pure-component parameters only where T has moved (nothing
+            // else writes them between the passes).
+            const bool pureAtT = T == eosT_;
+            eosT_ = NAN;
+            if (!EosEvalPhase(st_, ew_, 0, T, p, VL_, 0, pureAtT) ||
+                !EosEvalPhase(st_, ew_, 1, T, p, VV_, 0, true))
                 return false;
+            eosT_ = T;
             for (int i = 1; i <= n_; ++i) K[i] = ew_.phiL[i] / ew_.phiV[i];
         } else {
             if (T != pureT_ && !PureAt(T)) return false;
@@ -258,6 +264,7 @@ private:
     EosPhaseWork ew_;
     double VL_ = 0, VV_ = 0;
     double pureT_ = -1;
+    double eosT_ = NAN;  // T of the pure-component EOS parameters in place
     std::vector<double> slope_;
     std::vector<double> yModel_;  // vapour of the model's K-values (not used)
 };

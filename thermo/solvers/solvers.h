@@ -175,6 +175,15 @@ enum class SplitVerdict {
     NoEquilibrium    // phases that are one, unequal fugacities, or no balance
 };
 
+// The molar volumes of the phases of a split that passed the check at T
+// and P, as the check took them (phi-phi: the liquid on its liquid root,
+// the vapour on its vapour root).
+struct SplitVolumes {
+    bool known = false;
+    double T = 0, P = 0;
+    double VL = 0, VV = 0;  // the liquid on its liquid root, the vapour on its vapour root
+};
+
 // The check of the split in LiquidComposition and VapourComposition of the
 // feed Z at T, P and EtaV: the phases differ, their fugacities are equal
 // to the precision of the numbers, |ln f_i(x) - ln f_i(y)| <= 1e-9 for each
@@ -187,13 +196,15 @@ enum class SplitVerdict {
 // it returns a split (an iteration stopped on its step is settled by
 // Newton steps first); SplitsRefused counts those it turns away (to
 // kFeedInMiscibilityGap where the liquid splits, else to no result).
+// volumes (where given) gets those of a stable split, else none known.
 SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
-                         const std::vector<double>& Z);
+                         const std::vector<double>& Z, SplitVolumes* volumes = nullptr);
 // The same with the fugacities equal to lnFugacityTol only: whether the
 // liquid of a split that Newton steps on a vapour and a liquid do not
 // settle (the feed as a liquid beside a second liquid) splits.
 SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
-                         const std::vector<double>& Z, double lnFugacityTol);
+                         const std::vector<double>& Z, double lnFugacityTol,
+                         SplitVolumes* volumes = nullptr);
 
 // --- Dew points (gamma-phi) ----------------------------------------------------
 

@@ -7,10 +7,12 @@
 // proves nothing. phi-phi: below every component's critical temperature a
 // "vapour" as dense as a liquid makes the split one of two liquids.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <utility>
 
+#include "common/mixturesize.h"
 #include "common/vapourmodels.h"
 #include "solvers.h"
 #include "thermo/eos/eos.h"
@@ -43,14 +45,19 @@ constexpr double kDistinct = 1e-7;   // sum |x - y| of two phases that are one
 constexpr double kPartner = 1e-3;    // a trial this close to the other phase is that phase
 constexpr double kSameVolume = 0.1;  // ... when its molar volume is within 10 % too
 constexpr int kTrialSteps = 60;
+// A trial within this of the phase in every fraction, above the plane, whose
+// tm and distance to the phase both fell fourfold or more in its last step,
+// is on its way back to the phase (see TrialBelow).
+constexpr double kReturning = 5e-2;
 
 // ln phi of the mixture w at T and P by the equation of state, from the root
 // of the lower Gibbs energy (phase < 0) or of the given phase (0 liquid, 1
 // vapour), with the molar volume of that root; false where there is none.
-// X holds the composition for the engine (sized here where it is not).
+// X holds the composition for the engine (sized here where it is not);
+// pureAtT: the pure-component parameters at T are in place.
 bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
               std::vector<double>& lnPhi, Matrix<double>& X, int* chosen = nullptr,
-              double* volume = nullptr) {
+              double* volume = nullptr, bool pureAtT = false) {
     const int n = st.mix.NumComponents;
     if (X.upper1() != n || X.upper2() != 1) X.resize(n, 1);
     for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
@@ -59,7 +66,7 @@ bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w,
         double V = 0;
         int root = 0;
         if (EosLowerGibbsLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
-                                    V, root, lnPhi) != 0)
+                                    V, root, lnPhi, pureAtT) != 0)
             return false;
         if (chosen) *chosen = root;
         if (volume) *volume = V;
@@ -67,7 +74,7 @@ bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w,
     }
     double V = 0;
     if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, phase, V,
-                           lnPhi) != 0)
+                           lnPhi, pureAtT) != 0)
         return false;
     double g = 0;
     for (int i = 1; i <= n; ++i) g += w[i] * lnPhi[i];
@@ -85,8 +92,21 @@ bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w,
 // A trial start and the root it is taken on (-1 that of the lower Gibbs
 // energy, 0 the liquid's).
 struct Trial {
-    std::vector<double> w;
-    int root = -1;
+    std::array<double, common::kMaxComponents + 1> w;  // 0..n
+    int root;
+};
+
+// The trials of a phase: two by Wilson's K-values, three across a binary and
+// two per component at most.
+struct TrialSet {
+    std::array<Trial, 2 * common::kMaxComponents + 5> at;
+    int count = 0;
+    Trial& Add(int root = -1) {
+        Trial& t = at[static_cast<std::size_t>(count++)];
+        t.w[0] = 0;
+        t.root = root;
+        return t;
+    }
 };
 
 // Trial starts: liquid- and vapour-like by Wilson's K-values of the phase
@@ -96,40 +116,34 @@ struct Trial {
 // such a liquid lies below the plane, and the lower root of a trial rich
 // in it is the vapour (at a pressure below the component's vapour
 // pressure).
-std::vector<Trial> Trials(const ThermoState& st, double T, double P, const std::vector<double>& x,
-                          bool liquids) {
+void Trials(const ThermoState& st, double T, double P, const std::vector<double>& x, bool liquids,
+            TrialSet& trials) {
     const int n = st.mix.NumComponents;
-    std::vector<Trial> trials;
-    trials.reserve(static_cast<std::size_t>(2 * n) + 5);
-    std::vector<double> up(static_cast<std::size_t>(n) + 1, 0.0), down = up;
-    bool wilson = true;
+    trials.count = 0;
+    Trial& up = trials.Add();
+    Trial& down = trials.Add();
     for (int i = 1; i <= n; ++i) {
         const double Tc = st.mix.CriticalTemperature[i], pc = st.mix.CriticalPressure[i];
         if (!(Tc > 0) || !(pc > 0)) {
-            wilson = false;
+            trials.count = 0;
             break;
         }
         const double K = pc / P * std::exp(5.373 * (1 + st.mix.AcentricFactor[i]) * (1 - Tc / T));
-        up[i] = x[i] * K;
-        down[i] = x[i] / K;
-    }
-    if (wilson) {
-        trials.push_back({std::move(up)});
-        trials.push_back({std::move(down)});
+        up.w[i] = x[i] * K;
+        down.w[i] = x[i] / K;
     }
     // A binary: trials across the whole range, for gaps of shallow minima.
     if (n == 2)
-        for (double w2 : {0.02, 0.5, 0.98}) trials.push_back({{0.0, 1 - w2, w2}});
-    auto rich = [&](int k, double share) {
-        std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
-        for (int i = 1; i <= n; ++i) w[i] = i == k ? share : (1 - share) * x[i] / (1 - x[k]);
-        return w;
+        for (double w2 : {0.02, 0.5, 0.98}) trials.Add().w = {0.0, 1 - w2, w2};
+    auto rich = [&](int k, double share, int root) {
+        Trial& t = trials.Add(root);
+        t.w[0] = 0;
+        for (int i = 1; i <= n; ++i) t.w[i] = i == k ? share : (1 - share) * x[i] / (1 - x[k]);
     };
     for (int k = 1; k <= n && n > 2; ++k)
-        if (x[k] < 0.98) trials.push_back({rich(k, 0.98)});
+        if (x[k] < 0.98) rich(k, 0.98, -1);
     for (int k = 1; k <= n && liquids; ++k)
-        if (x[k] > 0 && x[k] < 0.999) trials.push_back({rich(k, 0.999), 0});
-    return trials;
+        if (x[k] > 0 && x[k] < 0.999) rich(k, 0.999, 0);
 }
 
 // A phase as the trials see it: its composition and (phi-phi) the molar
@@ -150,13 +164,24 @@ struct PhaseRef {
 // the split's own fugacities miss each other. Every fifth step extrapolates
 // ln W along the dominant eigenvalue of the substitution, which otherwise
 // crawls across a flat stretch of the Gibbs energy.
+// A trial that returns to the phase ends on kReturning: about the phase
+// (the trivial solution) tm is a quadratic form, positive definite where the
+// phase is stable, and the substitution shrinks the distance by the largest
+// eigenvalue of its Jacobian, one less the smallest curvature of tm. A
+// step that halves the distance (tm falling fourfold) shows a curvature of
+// half the ideal solution's or more, which no second minimum below the
+// plane within the few hundredths left to go can bend back; near a
+// critical point of the liquid the curvature vanishes, the steps contract
+// slowly, and the trial goes on.
 template <class LnCoeff>
 bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
                 const std::vector<double>& d, const PhaseRef& partner, double noise, bool liquids,
                 std::vector<double>* found, LnCoeff lnCoeff) {
     const int n = st.mix.NumComponents;
     const std::vector<double>& x = *self.comp;
-    std::vector<double> c, W, w(static_cast<std::size_t>(n) + 1), l1(w.size()), l2(w.size());
+    std::vector<double> c, w(static_cast<std::size_t>(n) + 1);
+    std::array<double, common::kMaxComponents + 1> W, l1{}, l2{}, lnX;
+    for (int i = 1; i <= n; ++i) lnX[i] = x[i] > 0 ? std::log(x[i]) : 0.0;
     double V = 0;
     auto isPhase = [&](const PhaseRef& ref, double by) {
         if (!ref.comp) return false;
@@ -165,13 +190,17 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
         return !(ref.V > 0 && V > 0) || std::fabs(V - ref.V) <= kSameVolume * std::max(V, ref.V);
     };
     const double onTheWay = kShallowTol + 2 * noise, settledTol = kTrialTol + 2 * noise;
-    for (const Trial& trial : Trials(st, T, P, x, liquids)) {
-        W.assign(trial.w.begin(), trial.w.end());
+    TrialSet trials;
+    Trials(st, T, P, x, liquids, trials);
+    for (int t = 0; t < trials.count; ++t) {
+        const Trial& trial = trials.at[static_cast<std::size_t>(t)];
+        std::copy(trial.w.begin(), trial.w.begin() + n + 1, W.begin());
         // A component the phase lacks (or that underflowed) has no place in
         // a trial either.
         for (int i = 1; i <= n; ++i)
             if (!std::isfinite(d[i])) W[i] = 0;
-        double tm = 1;
+        // (No contraction measured before the first step.)
+        double tm = 1, tmBefore = 0, backBefore = 0;
         bool settled = false;
         // l1 holds ln W of every W > 0 (taken for the extrapolation) until
         // the extrapolation moves W.
@@ -184,6 +213,7 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
             w[0] = 0;
             if (!lnCoeff(w, trial.root, c, V)) break;
             double change = 0, back = 0;
+            const double lnS = std::log(s);
             tm = 1;
             for (int i = 1; i <= n; ++i) {
                 if (!std::isfinite(d[i])) continue;
@@ -191,7 +221,7 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
                 const double v = std::exp(d[i] - c[i]);
                 change = std::max(change, std::fabs(v - W[i]));
                 if (x[i] > 0 && v > 0) {
-                    const double l = std::log(v / s / x[i]);
+                    const double l = d[i] - c[i] - lnS - lnX[i];  // ln(v / s / x_i)
                     back += l * l;
                 }
                 W[i] = v;
@@ -202,8 +232,14 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
                 if (found) *found = w;
                 return true;
             }
-            // Back at the phase itself, or on the way to the other phase.
-            if ((back < 1e-6 && isPhase(self, 1e-2)) || isPhase(partner, 10 * kPartner)) break;
+            // Back at the phase itself, or on the way to it or to the other phase.
+            const bool returning = tm > 0 && tm <= 0.25 * tmBefore && back <= 0.25 * backBefore &&
+                                   isPhase(self, kReturning);
+            if ((back < 1e-6 && isPhase(self, 1e-2)) || returning ||
+                isPhase(partner, 10 * kPartner))
+                break;
+            tmBefore = tm;
+            backBefore = back;
             if (change < 1e-10) {
                 settled = true;
                 break;
@@ -229,6 +265,8 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
                     for (int i = 1; i <= n; ++i)
                         if (W[i] > 0) W[i] = std::exp(l1[i] + f * (l1[i] - l2[i]));
                     lnKnown = false;
+                    // (The next step measures no contraction of its own.)
+                    tmBefore = 0;
                 }
             }
         }
@@ -269,7 +307,9 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
               PhaseRef partner, double noise, std::vector<double>* found = nullptr,
               const KnownPhases* known = nullptr) {
     const int n = st.mix.NumComponents;
-    if (n < 2 || static_cast<int>(x.size()) <= n || !(T > 0) || !(P > 0)) return false;
+    if (n < 2 || n > common::kMaxComponents || static_cast<int>(x.size()) <= n || !(T > 0) ||
+        !(P > 0))
+        return false;
     std::vector<double> d(static_cast<std::size_t>(n) + 1, -INFINITY);
     if (st.models.PhiPhiConcept != 0) {
         std::vector<double> own;
@@ -287,10 +327,12 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
         if (!known && partner.comp &&
             !EosLnPhi(st, T, P, *partner.comp, vapour ? 0 : 1, lnPartner, nullptr, &partner.V))
             partner.V = 0;
+        // The pure-component parameters at T once for every trial.
+        const bool pureAtT = PureEosParametersAtT(st, T, st.work.EosParamsAtT) == 0;
         return TrialBelow(st, T, P, self, d, partner, noise, true, found,
                           [&, X = Matrix<double>()](const std::vector<double>& w, int root,
                                                     std::vector<double>& c, double& V) mutable {
-                              return EosLnPhi(st, T, P, w, root, c, X, nullptr, &V);
+                              return EosLnPhi(st, T, P, w, root, c, X, nullptr, &V, pureAtT);
                           });
     }
     if (!vapour) return LiquidUnstable(st, T, x);
@@ -375,7 +417,7 @@ bool PhaseStableByCurve(ThermoState& st, double T, double P, const std::vector<d
         int root = 0;
         bool one = false;
         if (EosLowerGibbsLnFugacity(st, X, T, P, md.EosCode, md.MixingRuleCode, md.GeRuleModelCode,
-                                    2, V, root, ln, &one) != 0 ||
+                                    2, V, root, ln, false, &one) != 0 ||
             !one)
             return false;
         c = {w2, w1 * ln[1] + w2 * ln[2], ln[2] - ln[1]};
@@ -462,7 +504,7 @@ double LnFugacityMiss(const std::vector<double>& lnK, const std::vector<double>&
 }
 
 SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV, const std::vector<double>& Z,
-                     double lnFugacityTol) {
+                     double lnFugacityTol, SplitVolumes* volumes) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     if (!std::isfinite(T) || !(T > 0) || !std::isfinite(P) || !(P > 0))
@@ -474,7 +516,16 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV, const std
     // critical temperature (no bubble point there either).
     if (st.models.PhiPhiConcept == 0 && st.mix.TcMax >= 1e-11 && T >= st.mix.TcMax)
         return SplitVerdict::NoEquilibrium;
-    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    // The phases as they came; gamma-phi's test of the liquid may move the
+    // work arrays, phi-phi's leaves them.
+    const bool phiPhi = st.models.PhiPhiConcept != 0;
+    std::vector<double> xKept, yKept;
+    if (!phiPhi) {
+        xKept = w.LiquidComposition;
+        yKept = w.VapourComposition;
+    }
+    const std::vector<double>& x = phiPhi ? w.LiquidComposition : xKept;
+    const std::vector<double>& y = phiPhi ? w.VapourComposition : yKept;
     double diff = 0, bal = 0;
     for (int i = 1; i <= n; ++i) {
         diff += std::fabs(x[i] - y[i]);
@@ -489,9 +540,12 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV, const std
     double tol = lnFugacityTol;
     std::vector<double> lnL, lnV;
     KnownPhases known{&lnL};
-    if (st.models.PhiPhiConcept != 0) {
-        if (!EosLnPhi(st, T, P, x, 0, lnL, nullptr, &known.selfV) ||
-            !EosLnPhi(st, T, P, y, 1, lnV, nullptr, &known.partnerV))
+    if (phiPhi) {
+        // The vapour at the T whose pure-component parameters the liquid's
+        // evaluation leaves in place.
+        Matrix<double> X;
+        if (!EosLnPhi(st, T, P, x, 0, lnL, X, nullptr, &known.selfV) ||
+            !EosLnPhi(st, T, P, y, 1, lnV, X, nullptr, &known.partnerV, true))
             return SplitVerdict::NoEquilibrium;
         for (int i = 1; i <= n; ++i) lnK[i] = lnL[i] - lnV[i];
     } else {
@@ -515,36 +569,48 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV, const std
     // second liquid.
     SplitVerdict v = SplitVerdict::Stable;
     std::vector<double> trial, ln;
-    if (Unstable(st, T, P, x, false, PhaseRef{&y, 0.0}, miss, &trial,
-                 st.models.PhiPhiConcept != 0 ? &known : nullptr)) {
+    if (Unstable(st, T, P, x, false, PhaseRef{&y, 0.0}, miss, &trial, phiPhi ? &known : nullptr)) {
         int root = 0;
-        v = st.models.PhiPhiConcept == 0 || (EosLnPhi(st, T, P, trial, -1, ln, &root) && root == 0)
+        v = !phiPhi || (EosLnPhi(st, T, P, trial, -1, ln, &root) && root == 0)
                 ? SplitVerdict::LiquidSplits
                 : SplitVerdict::VapourUnstable;
     }
-    if (v == SplitVerdict::Stable && st.models.PhiPhiConcept != 0 && TwoLiquids(st, T, P, x, y, Z))
+    if (v == SplitVerdict::Stable && phiPhi && TwoLiquids(st, T, P, x, y, Z))
         v = SplitVerdict::LiquidSplits;
-    w.LiquidComposition = x;
-    w.VapourComposition = y;
+    if (volumes && v == SplitVerdict::Stable && phiPhi)
+        *volumes = SplitVolumes{true, T, P, known.selfV, known.partnerV};
+    if (!phiPhi) {
+        w.LiquidComposition = xKept;
+        w.VapourComposition = yKept;
+    }
     return v;
 }
 
 }  // namespace
 
 SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
-                         const std::vector<double>& Z) {
-    return VerifySplit(st, T, P, EtaV, Z, kLnFugacityTol);
+                         const std::vector<double>& Z, SplitVolumes* volumes) {
+    return VerifySplit(st, T, P, EtaV, Z, kLnFugacityTol, volumes);
 }
 
 SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
-                         const std::vector<double>& Z, double lnFugacityTol) {
-    // The check leaves the work arrays of the result as they were.
+                         const std::vector<double>& Z, double lnFugacityTol,
+                         SplitVolumes* volumes) {
+    if (volumes) *volumes = SplitVolumes{};
+    // The check leaves the work arrays of the result as they were; phi-phi
+    // writes only the pure-component parameters of the equation of state.
     WorkArrays& w = st.work;
+    if (st.models.PhiPhiConcept != 0) {
+        const Matrix<double> eos = w.EosParamsAtT;
+        const SplitVerdict v = Verdict(st, T, P, EtaV, Z, lnFugacityTol, volumes);
+        w.EosParamsAtT = eos;
+        return v;
+    }
     const std::vector<float> p0 = w.P0, vliq = w.VLiq;
     const std::vector<double> phi0 = w.Phi0, gamma = w.Gamma, k = w.KValues, phiV = w.PhiV,
                               corr = w.VapourCorr, bx = w.BinaryX;
     const Matrix<double> virial = w.VirialB, eos = w.EosParamsAtT, phases = w.PhaseComposition;
-    const SplitVerdict v = Verdict(st, T, P, EtaV, Z, lnFugacityTol);
+    const SplitVerdict v = Verdict(st, T, P, EtaV, Z, lnFugacityTol, volumes);
     w.P0 = p0;
     w.VLiq = vliq;
     w.Phi0 = phi0;

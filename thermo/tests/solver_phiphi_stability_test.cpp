@@ -30,7 +30,8 @@ const cubicref::Comp kWater{cubicref::Of(testsupport::kWater)},
     kMethanol{cubicref::Of(testsupport::kMethanol)}, kOxygen{cubicref::Of(testsupport::kOxygen)},
     kToluene{cubicref::Of(testsupport::kToluene)},
     kTetrachloromethane{cubicref::Of(testsupport::kTetrachloromethane)},
-    kMethane{cubicref::Of(testsupport::kMethane)}, kDecane{cubicref::Of(testsupport::kDecane)};
+    kMethane{cubicref::Of(testsupport::kMethane)}, kDecane{cubicref::Of(testsupport::kDecane)},
+    kHexane{cubicref::Of(testsupport::kHexane)};
 
 using phiphitest::BinaryState;
 
@@ -169,6 +170,43 @@ TEST(PhiPhiSplitStability, FlashSplitWithALiquidBesideItsVapour) {
             EXPECT_EQ(e, kFeedInMiscibilityGap);
         }
     }
+}
+
+// n-Hexane-methanol (PR, kij 0.1) at 5 MPa: liquids about the top of their
+// gap (some 404.1 K, x2 0.825). Just inside it the second liquid lies a few
+// hundredths away and only some 1e-5 below the plane, where trials pass
+// close by the liquid on their way; above it the liquid is stable. The
+// engine's test of each liquid agrees with the reference grid wherever
+// that is clearly below the plane or on it.
+TEST(PhiPhiSplitStability, LiquidBesideTheTopOfItsGap) {
+    ThermoState st = BinaryState(true, kHexane, kMethanol, 0.1);
+    const cubicref::Mixture ref = ReferenceOf(st);
+    const double p = 5000;
+    const std::vector<double> trials = refnum::LogitGrid(-12, 12, 0.01);
+    int unstable = 0, close = 0, stable = 0;
+    for (double T : {403.25, 403.5, 403.75, 404.0, 404.25, 404.5}) {
+        for (int k = 0; k <= 40; ++k) {
+            const double x2 = 0.78 + 0.0025 * k;
+            const std::vector<double> x{1 - x2, x2};
+            double at = 0;
+            const double tpd =
+                cubicref::MinTpd(ref, T, p, x, ref.LnPhi(T, p, x, false), trials, &at);
+            if (tpd > -1e-5 && tpd < -1e-8) continue;  // too shallow for either verdict
+            const bool splits = tpd < -1e-5;
+            EXPECT_EQ(PhaseUnstable(st, T, p, {0.0, 1 - x2, x2}, false), splits)
+                << "T " << T << " x2 " << x2 << " reference tpd " << tpd << " at x2 " << at;
+            if (splits) {
+                ++unstable;
+                if (std::fabs(at - x2) < 0.05) ++close;
+            } else {
+                ++stable;
+            }
+        }
+    }
+    // The grid holds both verdicts, and second liquids within 0.05.
+    EXPECT_GE(close, 10);
+    EXPECT_GE(unstable, close);
+    EXPECT_GE(stable, 50);
 }
 
 // Toluene-nitrogen (PR) at 95.28 K and 1 kPa: the vapour holds toluene at
