@@ -571,7 +571,9 @@ constexpr double kPseudoTimeFinish = 1e-5;
 // times the holdup.
 constexpr double kPseudoTimeGrowth = 100.0;
 constexpr double kPseudoTimeBackOff = 4.0;
-constexpr int kPseudoTimeIterations = 400;
+// A front that moves along a long column may keep the residuals at a level
+// for a few hundred steps before it settles.
+constexpr int kPseudoTimeIterations = 1000;
 // Newton iterations of each finish, and the finishes tried; after one that
 // fails the pseudo-time steps go on from where it started.
 constexpr std::int32_t kPseudoTimeFinishIterations = 50;
