@@ -1,4 +1,4 @@
-// The quick proof of a binary's stability by the curve of its Gibbs energy
+// The quick screen of a binary's stability by the curve of its Gibbs energy
 // (PhaseStableByCurve) against the full tangent-plane test (run by hand;
 // not part of the tests): binaries of gases, hydrocarbons and water under
 // PR and SRK with kij from 0 to 0.5, the feed (32-bit) at temperatures from
