@@ -244,11 +244,10 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
 
 // A split found is returned only where it passes SettledVerdict. Where its
 // liquid splits, the split of the same sought quantity from the liquids the
-// stability test gives (phi-phi: the trial below the plane; gamma-phi: the
-// edges of the gap): beside a gap of two liquids the flash may converge
-// from some starts to a split whose liquid is itself unstable, far from the
-// stable split. "In the gap" only where none of them has a stable liquid;
-// what else fails is none.
+// stability test gives (phi-phi: the first trial below the plane, then
+// every other one; gamma-phi: the edges of the gap): beside a gap of two liquids the flash may
+// converge from some starts to a split whose liquid is itself unstable, far from the stable split.
+// "In the gap" only where none of them has a stable liquid; what else fails is none.
 float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
               double EtaV, const std::vector<double>& Feed, SplitVolumes* volumes) {
     const int n = st.mix.NumComponents;
@@ -266,7 +265,9 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
             starts = GapStartLiquids(st, Tu, x, Z);
         else if (PhaseUnstableTrial(st, Tu, Pu, x, false, trial))
             starts.push_back(trial);
-        for (const std::vector<double>& x0 : starts) {
+        bool everyTrial = st.models.PhiPhiConcept == 0;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const std::vector<double> x0 = starts[k];
             std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
             bool ok = true;
             for (int i = 1; i <= n && ok; ++i) {
@@ -286,6 +287,23 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
                                what == SplitSought::T   ? Ts
                                : what == SplitSought::P ? ps
                                                         : e);
+            if (k + 1 == starts.size() && !everyTrial) {
+                // phi-phi: after the first trial below the plane every other
+                // one that ends apart from those (another liquid may lead to
+                // the stable split).
+                everyTrial = true;
+                std::vector<std::vector<double>> every;
+                PhaseUnstableTrials(st, Tu, Pu, x, every);
+                for (const std::vector<double>& t : every) {
+                    bool apart = true;
+                    for (const std::vector<double>& s0 : starts) {
+                        double d = 0;
+                        for (int i = 1; i <= n; ++i) d = std::max(d, std::fabs(t[i] - s0[i]));
+                        apart = apart && d > 1e-4;
+                    }
+                    if (apart) starts.push_back(t);
+                }
+            }
         }
         w.LiquidComposition = x;
         w.VapourComposition = y;

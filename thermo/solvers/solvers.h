@@ -167,6 +167,10 @@ bool PhaseStableByCurve(ThermoState& st, double T, double P, const std::vector<d
 // As PhaseUnstable; trial gets the trial phase found below the plane.
 bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<double>& x,
                         bool vapour, std::vector<double>& trial);
+// phi-phi, the liquid x: every trial phase that ends below the plane, in
+// the order of the trials (the first is that of PhaseUnstableTrial).
+bool PhaseUnstableTrials(ThermoState& st, double T, double P, const std::vector<double>& x,
+                         std::vector<std::vector<double>>& trials);
 
 enum class SplitVerdict {
     Stable,          // an equilibrium of two stable phases

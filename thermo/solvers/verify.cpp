@@ -176,7 +176,8 @@ struct PhaseRef {
 template <class LnCoeff>
 bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
                 const std::vector<double>& d, const PhaseRef& partner, double noise, bool liquids,
-                std::vector<double>* found, LnCoeff lnCoeff) {
+                std::vector<double>* found, LnCoeff lnCoeff,
+                std::vector<std::vector<double>>* every = nullptr) {
     const int n = st.mix.NumComponents;
     const std::vector<double>& x = *self.comp;
     std::vector<double> c, w(static_cast<std::size_t>(n) + 1);
@@ -230,7 +231,9 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
             const bool apart = !isPhase(partner, kPartner) && !isPhase(self, kPartner);
             if (apart && tm < -onTheWay) {
                 if (found) *found = w;
-                return true;
+                if (!every) return true;
+                every->push_back(w);
+                break;
             }
             // Back at the phase itself, or on the way to it or to the other phase.
             const bool returning = tm > 0 && tm <= 0.25 * tmBefore && back <= 0.25 * backBefore &&
@@ -273,10 +276,11 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
         if (settled && tm < -settledTol && !isPhase(partner, kPartner) &&
             !isPhase(self, kPartner)) {
             if (found) *found = w;
-            return true;
+            if (!every) return true;
+            every->push_back(w);
         }
     }
-    return false;
+    return every && !every->empty();
 }
 
 // The vapour correction Phi_i of the vapour y (1 for an ideal gas, as
@@ -305,7 +309,8 @@ struct KnownPhases {
 
 bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour,
               PhaseRef partner, double noise, std::vector<double>* found = nullptr,
-              const KnownPhases* known = nullptr) {
+              const KnownPhases* known = nullptr,
+              std::vector<std::vector<double>>* every = nullptr) {
     const int n = st.mix.NumComponents;
     if (n < 2 || n > common::kMaxComponents || static_cast<int>(x.size()) <= n || !(T > 0) ||
         !(P > 0))
@@ -329,11 +334,13 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
             partner.V = 0;
         // The pure-component parameters at T once for every trial.
         const bool pureAtT = PureEosParametersAtT(st, T, st.work.EosParamsAtT) == 0;
-        return TrialBelow(st, T, P, self, d, partner, noise, true, found,
-                          [&, X = Matrix<double>()](const std::vector<double>& w, int root,
-                                                    std::vector<double>& c, double& V) mutable {
-                              return EosLnPhi(st, T, P, w, root, c, X, nullptr, &V, pureAtT);
-                          });
+        return TrialBelow(
+            st, T, P, self, d, partner, noise, true, found,
+            [&, X = Matrix<double>()](const std::vector<double>& w, int root,
+                                      std::vector<double>& c, double& V) mutable {
+                return EosLnPhi(st, T, P, w, root, c, X, nullptr, &V, pureAtT);
+            },
+            every);
     }
     if (!vapour) return LiquidUnstable(st, T, x);
     // gamma-phi vapour: liquid trials with ln f_i/P = ln(w_i gamma_i p0_i / (P Phi_i)).
@@ -372,6 +379,13 @@ bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double
 bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<double>& x,
                         bool vapour, std::vector<double>& trial) {
     return Unstable(st, T, P, x, vapour, PhaseRef{}, 0.0, &trial);
+}
+
+bool PhaseUnstableTrials(ThermoState& st, double T, double P, const std::vector<double>& x,
+                         std::vector<std::vector<double>>& trials) {
+    trials.clear();
+    return st.models.PhiPhiConcept != 0 &&
+           Unstable(st, T, P, x, false, PhaseRef{}, 0.0, nullptr, nullptr, &trials);
 }
 
 namespace {
