@@ -1,16 +1,14 @@
 // Bubble-point temperature and pressure in both model concepts.
 // gamma-phi: p by substitution of p = sum p0 x gamma / Phi, T by the secant
 // of bubble_gamma_phi.cpp. phi-phi, each try only where those before found
-// no point: for T of a binary under the classical rule above the liquid's
-// pseudo-critical pressure, first the test of whether its line of bubble
-// points stays below p (none then, the rest skipped); the secant on
-// ln sum x K; the way along the liquids from the major component; the
-// retry from Wilson's K-values; the ways from the components of the
-// highest (and, for p, lowest) Tc where a dense vapour was seen; for T
-// then that test below the pseudo-critical pressure, the searches where
-// the liquid's stability changes and the bubble points followed up from a
-// lower p (a point of the first tries where pb(T) falls through p goes to
-// where it rises). A point is
+// no point: the secant on ln sum x K; the way along the liquids from the
+// major component; the retry from Wilson's K-values; the ways from the
+// components of the highest (and, for p, lowest) Tc where a dense vapour
+// was seen; for T then, for a binary under the classical rule, the test of
+// whether its line of bubble points stays below p (none then, the rest
+// skipped), the searches where the liquid's stability changes and the
+// bubble points followed up from a lower p (a point of the first tries
+// where pb(T) falls through p goes to where it rises). A point is
 // then moved to where the liquid is stable; a vapour that is the liquid
 // itself is none.
 #include <algorithm>
@@ -442,25 +440,21 @@ double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
     return result;
 }
 
-// The liquid's pseudo-critical pressure (mole-fraction mean).
-double PseudoCriticalPressure(const ThermoState& st, const std::vector<double>& x) {
-    double pc = 0;
-    for (int i = 1; i <= st.mix.NumComponents; ++i) pc += x[i] * st.mix.CriticalPressure[i];
-    return pc;
-}
-
 // phi-phi search where the first tries found none. The isotherms only
 // where the liquid is seen to boil at p (in the retry, or at a few
 // probes): then pb(T) rises above p somewhere (past the critical
 // composition, the common case without a bubble point, it never does).
-// Below the liquid's pseudo-critical pressure, where the line of its
-// bubble points (from its critical point to its top) stays below p: none,
-// unless the probes see the liquid split on cooling at p (then it may boil
-// on another line, off a split of two liquids; they look for that below
-// that pressure only; above it the line was asked before the first tries).
 double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std::vector<double>& K,
                     double& VL, double& VV, bool boiled, bool& lineBelow) {
-    const double pcMean = PseudoCriticalPressure(st, x);
+    // Where the line of the liquid's bubble points (from its critical point
+    // to its top) stays below p: none, unless the probes see the liquid
+    // split on cooling at p (then it may boil on another line, off a split
+    // of two liquids; they look for that below its pseudo-critical
+    // pressure only).
+    double pcMean = 0;
+    for (int i = 1; i <= st.mix.NumComponents; ++i) pcMean += x[i] * st.mix.CriticalPressure[i];
+    lineBelow = p >= pcMean && solverdetail::BubbleLineBelow(st, x, p);
+    if (lineBelow) return 0;
     double tNear = 0, fallBelow = 0, fallAbove = 0, result = 0;
     const Boils b = boiled ? Boils::At : BoilsAtProbes(st, x, p, tNear, fallBelow, fallAbove);
     lineBelow = p < pcMean && !(fallBelow > 0) && solverdetail::BubbleLineBelow(st, x, p);
@@ -704,9 +698,6 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     double result;
     if (phiPhi) {
         bool dense = false, boiled = false;
-        // Above the liquid's pseudo-critical pressure, where the line of its
-        // bubble points stays below p: none, without the tries.
-        if (p >= PseudoCriticalPressure(st, x) && solverdetail::BubbleLineBelow(st, x, p)) return 0;
         result = PhiPhiFirstTries(st, p, x, y, Tw, K, VL, VV, dense, boiled);
         if (!(result > 0)) {
             bool lineBelow = false;
