@@ -143,10 +143,11 @@ bool FormsAt(ThermoState& st, Scratch& sc, double T, Forms& f) {
         for (int i = 1; i <= 2; ++i) {
             X(i, 0) = 1;
             X(3 - i, 0) = 0;
+            // The pure values at T once, for all four.
             double q[4];
             if (MixtureEosParameters(st, order, X, T, m.EosCode, m.MixingRuleCode,
                                      m.GeRuleModelCode, 2, 0, q[0], q[1], q[2], q[3], DA, DB, DC,
-                                     DD) != 0)
+                                     DD, order + i > 1) != 0)
                 return false;
             for (int c = 0; c < 4; ++c) {
                 const double cross = q[c] + 0.5 * (*dq[c])(3 - i, 0);
@@ -173,6 +174,37 @@ Jet FormJet(const double* q, double x, double s) {
     return r;
 }
 
+// The terms of a/RT that depend on the composition x alone (b, c, d and
+// the mixing term are free of T), kept for the steps at one composition.
+struct Composition {
+    double x = 0;
+    Jet B, C, D, mixing, inverse;  // inverse: 1/(c - d) (not for vdW)
+    bool ok = false;
+};
+
+Composition TermsAt(const Forms& f, double x, double bRef, bool vdw) {
+    Composition r;
+    r.x = x;
+    if (!(x > 0 && x < 1)) return r;
+    const double s = 1 / bRef;
+    r.B = FormJet(f.q[1], x, s), r.C = FormJet(f.q[2], x, s), r.D = FormJet(f.q[3], x, s);
+    const double y = 1 - x;
+    r.mixing.k[0][0] = x * std::log(x) + y * std::log(y);
+    r.mixing.k[0][1] = std::log(x / y);
+    r.mixing.k[0][2] = 0.5 * (1 / x + 1 / y);
+    r.mixing.k[0][3] = (1 / (y * y) - 1 / (x * x)) / 6;
+    if (!vdw) {
+        const double cd = r.C.k[0][0] - r.D.k[0][0];
+        if (!(std::fabs(cd) > 1e-9)) return r;
+        double fn[4];
+        ReciprocalOf(cd, fn);
+        r.inverse =
+            Shifted(fn, r.C.k[0][1] - r.D.k[0][1], 2 * (r.C.k[0][2] - r.D.k[0][2]), false, true);
+    }
+    r.ok = true;
+    return r;
+}
+
 // a/RT of the binary about (w, x) with w = v/bRef, up to terms that are
 // linear in the mole numbers; its T-derivative into aT where given; to
 // second order only where third is false (the rest of the jets 0).
@@ -181,17 +213,13 @@ struct Helmholtz {
     double T, bRef;
     bool vdw;
 
-    bool At(double w, double x, Jet& a, Jet* aT = nullptr, bool third = true) const {
-        if (!(x > 0 && x < 1)) return false;
-        const double s = 1 / bRef;
-        const Jet B = FormJet(f.q[1], x, s), C = FormJet(f.q[2], x, s), D = FormJet(f.q[3], x, s);
+    bool At(double w, const Composition& z, Jet& a, Jet* aT = nullptr, bool third = true) const {
+        if (!z.ok) return false;
+        const double x = z.x, s = 1 / bRef;
+        const Jet &B = z.B, &C = z.C, &D = z.D;
         const Jet A = FormJet(f.q[0], x, s / (kR * T));
-        const double y = 1 - x;
-        Jet mixing;
-        mixing.k[0][0] = x * std::log(x) + y * std::log(y);
-        mixing.k[0][1] = std::log(x / y);
-        mixing.k[0][2] = 0.5 * (1 / x + 1 / y);
-        if (third) mixing.k[0][3] = (1 / (y * y) - 1 / (x * x)) / 6;
+        Jet mixing = z.mixing;
+        if (!third) mixing.k[0][3] = 0;
         double fn[4];
         const double free = w - B.k[0][0];
         if (!(free > 0)) return false;
@@ -204,16 +232,13 @@ struct Helmholtz {
             ReciprocalOf(wc, fn);
             attraction = Scaled(Shifted(fn, C.k[0][1], 2 * C.k[0][2], true, third), -1);
         } else {
-            const double wd = w + D.k[0][0], cd = C.k[0][0] - D.k[0][0];
-            if (!(wd > 0) || !(std::fabs(cd) > 1e-9)) return false;
+            const double wd = w + D.k[0][0];
+            if (!(wd > 0)) return false;
             LogOf(wd, fn);
             const Jet logD = Shifted(fn, D.k[0][1], 2 * D.k[0][2], true, third);
             LogOf(wc, fn);
             const Jet logC = Shifted(fn, C.k[0][1], 2 * C.k[0][2], true, third);
-            ReciprocalOf(cd, fn);
-            const Jet inverse =
-                Shifted(fn, C.k[0][1] - D.k[0][1], 2 * (C.k[0][2] - D.k[0][2]), false, third);
-            attraction = TimesXOnly(inverse, logD - logC, third);
+            attraction = TimesXOnly(z.inverse, logD - logC, third);
         }
         a = mixing - logFree + TimesXOnly(A, attraction, third);
         if (aT) {
@@ -272,6 +297,7 @@ struct Critical {
     Forms f{};
     double T = 0, p = 0, w = 0, bRef = 0;
     bool firstEnd = false;  // the forms of the line from FormsFromFirstEnd
+    Composition liquid;     // of x, for the whole line
 };
 
 bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
@@ -283,9 +309,10 @@ bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
         c.bRef = FormJet(c.f.q[1], x, 1).k[0][0];
         if (!(c.bRef > 0)) return false;
         const Helmholtz h{c.f, T, c.bRef, vdw};
+        const Composition z = TermsAt(c.f, x, c.bRef, vdw);
         Jet a, aT, a2;
         const double dw = 1e-6 * w;
-        if (!h.At(w, x, a, &aT) || !h.At(w + dw, x, a2)) return false;
+        if (!h.At(w, z, a, &aT) || !h.At(w + dw, z, a2)) return false;
         const Criticality k(a, &aT), k2(a2, nullptr);
         const Slopes sl(a);
         double r[2] = {-k.D, -k.C};
@@ -356,7 +383,8 @@ bool FormsFromFirstEnd(ThermoState& st, Scratch& sc, double T, const Forms& crit
     for (int order = 0; order <= 1; ++order) {
         double q[4];
         if (MixtureEosParameters(st, order, sc.X, T, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode,
-                                 2, 0, q[0], q[1], q[2], q[3], sc.DA, sc.DB, sc.DC, sc.DD) != 0)
+                                 2, 0, q[0], q[1], q[2], q[3], sc.DA, sc.DB, sc.DC, sc.DD,
+                                 order == 1) != 0)
             return false;
         double(&a)[3] = order == 0 ? f.q[0] : f.dT[0];
         a[0] = q[0];
@@ -390,6 +418,7 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
     const bool vdw = st.models.EosCode == kEosVdW;
     const double y = x + q.s;
     if (!(y > 0 && y < 1)) return false;
+    const Composition vapour = TermsAt(c.f, y, c.bRef, vdw);
     Forms f{};
     double lastStep = HUGE_VAL;
     for (int it = 0; it < maxIt; ++it) {
@@ -398,7 +427,8 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
             return false;
         const Helmholtz h{f, q.T, c.bRef, vdw};
         Jet aL, aLT, aV, aVT;
-        if (!h.At(q.wL, x, aL, &aLT, false) || !h.At(q.wV, y, aV, &aVT, false)) return false;
+        if (!h.At(q.wL, c.liquid, aL, &aLT, false) || !h.At(q.wV, vapour, aV, &aVT, false))
+            return false;
         const Slopes L(aL), LT(aLT), V(aV), VT(aVT);
         // mu1 = a - w a_w + (1 - x) a_x, mu2 = a - w a_w - x a_x (over RT).
         auto mu = [](const Jet& a, const Slopes& d, double w, double z, double& m1, double& m2) {
@@ -470,7 +500,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
     Jet a, aT;
     {
         const Helmholtz h{c.f, c.T, c.bRef, st.models.EosCode == kEosVdW};
-        if (!h.At(c.w, x, a, &aT)) return false;
+        if (!h.At(c.w, c.liquid, a, &aT)) return false;
     }
     const Slopes d(a);
     // The line leaves the critical point along the stability limit of x
@@ -620,6 +650,7 @@ bool BubbleLineBelow(ThermoState& st, const std::vector<double>& xGiven, double 
     Scratch sc;
     if (!FindCritical(st, sc, x, c)) return false;
     c.firstEnd = SecondEndPure(st, sc, c);
+    c.liquid = TermsAt(c.f, x, c.bRef, st.models.EosCode == kEosVdW);
     if (!LineBelow(st, sc, x, c, p)) return false;
     // A critical point of x off the root of x's lower Gibbs energy there
     // (on a branch the cubic does not take, or below its other root) ends
