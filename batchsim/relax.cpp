@@ -402,20 +402,23 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             }
             leastBefore = least;
         }
+        const bool attended = ctx.screen && ctx.screen->Attended();
+        bool givenUp = false;
         if (w.SinceQuestion >= ctx.runSet.MaxIterations) {
             w.SinceQuestion = 0;
-            if (AskAtIterationLimit(ctx, "Fehlersumme =", 36,
-                                    "maximale Iterationszahl ueberschritten !!!")) {
-                // Nobody answered: an unconverged state must not be booked,
-                // so the step is finished by Newton steps on the same column.
-                // Where Newton steps do not reach the input's tolerance, the
-                // relaxation's own tolerance is what the step has to meet.
-                if (!w.Converged && !(ctx.screen && ctx.screen->Attended()))
-                    w.Converged = FinishRelaxStep(ctx, step) || FinishRelaxStep(ctx, step, false);
-                break;
-            }
+            givenUp = AskAtIterationLimit(ctx, "Fehlersumme =", 36,
+                                          "maximale Iterationszahl ueberschritten !!!");
             // Going on: a state that meets the test is finished once more.
-            unfinished = false;
+            if (!givenUp) unfinished = false;
+        }
+        if (givenUp && !w.Converged) {
+            // Nobody answered: an unconverged state must not be booked,
+            // so the step is finished by Newton steps on the same column.
+            // Where Newton steps do not reach the input's tolerance, the
+            // relaxation's own tolerance is what the step has to meet.
+            if (!attended)
+                w.Converged = FinishRelaxStep(ctx, step) || FinishRelaxStep(ctx, step, false);
+            break;
         }
         if (w.Converged) {
             // The mean balance error falls slowly where the relaxation
@@ -424,11 +427,12 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             // here or else from where the step started.
             if (FinishRelaxStep(ctx, step, true, true)) break;
             // The relaxation's state met only its own, looser test: it is no
-            // solution of the step to the tolerance. Nobody to ask: the step
-            // has not converged. Else the iteration goes on to the question
-            // at its limit, without finishing again before it.
+            // solution of the step to the tolerance. Nobody to ask, or the
+            // user gave the step up: the step has not converged. Else the
+            // iteration goes on to the question at its limit, without
+            // finishing again before it.
             w.Converged = false;
-            if (!(ctx.screen && ctx.screen->Attended())) break;
+            if (givenUp || !attended) break;
             unfinished = true;
         }
     }
