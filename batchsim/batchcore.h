@@ -117,7 +117,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step);
 // Finishes a relaxation step: SUMR's iteration on the same column to the
 // input's tolerance (else to the relaxation's own), from the relaxation's
 // state and then from the state the step started from, at most
-// kFinishIterations each, then SolveStepByContinuation from that state. True
+// kFinishIterations each, then SolveStepByContinuation from that state, last
+// (to the input's tolerance) SolveStepByPseudoTime from that state. True
 // when it converged; the state is then its own, else it is unchanged.
 // After a relaxation that met its own test (relaxationMet) the solves from the
 // step's start are left out once they have failed after such a step.

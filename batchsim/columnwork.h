@@ -99,8 +99,10 @@ struct RelaxWork {
     double InputTolerance = 0.0;
     // Newton's solves from the step's start and by continuation failed to
     // finish a step whose relaxation had met its own test: in this run they
-    // are not tried again after such a step (the relaxation's state stays).
+    // are not tried again after such a step.
     bool RestartsFailed = false;
+    // Pseudo-time steps from this step's start failed: not tried again in it.
+    bool PseudoTimeFailed = false;
     // State at the start of an iteration, restored when the iteration fails.
     Table SavedX{}, SavedY{}, SavedK{};
     std::array<double, kColumnPositions + 1> SavedT{};

@@ -307,6 +307,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     w.LastIterationFailed = false;
     w.Converged = false;
     w.FailureText.clear();
+    w.PseudoTimeFailed = false;
     w.a.fill(0.0);
     w.b.fill(0.0);
     w.c.fill(0.0);
@@ -321,6 +322,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     double least = std::numeric_limits<double>::infinity();
     double leastBefore = least;
     bool finishTried = false;
+    // The Newton finish failed from a state that met the relaxation's test.
+    bool unfinished = false;
 
     for (;;) {
         CheckAbort(ctx);
@@ -382,8 +385,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 moved = std::max(moved, std::fabs(x.CP(i, k) - w.SavedX[i][k]));
         const double moveTolerance =
             w.InputTolerance > 0.0 ? w.InputTolerance : ctx.runSet.Tolerance;
-        w.Converged =
-            col.Residual <= ctx.runSet.Tolerance && closure <= 1.0 && moved <= moveTolerance;
+        w.Converged = !unfinished && col.Residual <= ctx.runSet.Tolerance && closure <= 1.0 &&
+                      moved <= moveTolerance;
         // The bubble points meet their sums only to their own tolerance:
         // the error stalls at a floor they set, which may lie above the
         // tolerance. Once it stops falling, Newton steps finish the step to
@@ -399,27 +402,38 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             }
             leastBefore = least;
         }
+        const bool attended = ctx.screen && ctx.screen->Attended();
+        bool givenUp = false;
         if (w.SinceQuestion >= ctx.runSet.MaxIterations) {
             w.SinceQuestion = 0;
-            if (AskAtIterationLimit(ctx, "Fehlersumme =", 36,
-                                    "maximale Iterationszahl ueberschritten !!!")) {
-                // Nobody answered: an unconverged state must not be booked,
-                // so the step is finished by Newton steps on the same column.
-                // Where Newton steps do not reach the input's tolerance, the
-                // relaxation's own tolerance is what the step has to meet.
-                if (!w.Converged && !(ctx.screen && ctx.screen->Attended()))
-                    w.Converged = FinishRelaxStep(ctx, step) || FinishRelaxStep(ctx, step, false);
-                break;
-            }
+            givenUp = AskAtIterationLimit(ctx, "Fehlersumme =", 36,
+                                          "maximale Iterationszahl ueberschritten !!!");
+            // Going on: a state that meets the test is finished once more.
+            if (!givenUp) unfinished = false;
+        }
+        if (givenUp && !w.Converged) {
+            // Nobody answered: an unconverged state must not be booked,
+            // so the step is finished by Newton steps on the same column.
+            // Where Newton steps do not reach the input's tolerance, the
+            // relaxation's own tolerance is what the step has to meet.
+            if (!attended)
+                w.Converged = FinishRelaxStep(ctx, step) || FinishRelaxStep(ctx, step, false);
+            break;
         }
         if (w.Converged) {
             // The mean balance error falls slowly where the relaxation
             // converges slowly, and meets its test far from the solution:
             // Newton steps finish the step to the input's tolerance, from
-            // here or else from where the step started. Should neither
-            // converge, the relaxation's state, which met its own test, stays.
-            FinishRelaxStep(ctx, step, true, true);
-            break;
+            // here or else from where the step started.
+            if (FinishRelaxStep(ctx, step, true, true)) break;
+            // The relaxation's state met only its own, looser test: it is no
+            // solution of the step to the tolerance. Nobody to ask, or the
+            // user gave the step up: the step has not converged. Else the
+            // iteration goes on to the question at its limit, without
+            // finishing again before it.
+            w.Converged = false;
+            if (givenUp || !attended) break;
+            unfinished = true;
         }
     }
 }
@@ -480,6 +494,14 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTole
         turnOver(ctx.cw.relax.StepStart);
         converged = SolveStepByContinuation(ctx, step, kRelaxContinuationSolves);
         if (!converged && relaxationMet) ctx.cw.relax.RestartsFailed = true;
+    }
+    // Where the relaxation stalls short of a solution that the column's
+    // transient reaches (a composition front along a long column that shifts
+    // by the step), pseudo-time steps from where the step started follow it.
+    if (!converged && inputTolerance && !ctx.cw.relax.PseudoTimeFailed) {
+        turnOver(ctx.cw.relax.StepStart);
+        converged = SolveStepByPseudoTime(ctx, step);
+        ctx.cw.relax.PseudoTimeFailed = !converged;
     }
     ctx.runSet.Tolerance = relaxTolerance;
     const ColumnStateCommon solved = col;
