@@ -92,14 +92,14 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
         return;
     }
     Roots[1] = V;
-    double hq = h, dq = disc;
+    double hq = h, sq = disc >= 0 ? std::sqrt(disc) : 0;
     // At a low pressure (V the vapour root, a million times b and more)
     // q = be + V p is the small difference of two large terms: it may lose
     // the liquid root or make one up. The product of the other two roots is
     // -ga / V; a liquid root is taken only where the cubic changes sign
     // about it.
     const bool far = fromGas && B > 0 && t > 1e6 * B;
-    if (far || disc < 0 || h - std::sqrt(disc) < B) {
+    if (far || disc < 0 || h - sq < B) {
         double Vp = V;
         polishRoot(al, be, ga, Vp);
         const double h2 = -(al + Vp) / 2.0, d2 = h2 * h2 + ga / Vp;
@@ -113,7 +113,7 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
         if (liquid) {
             Roots[1] = Vp;
             hq = h2;
-            dq = d2;
+            sq = std::sqrt(d2);
         } else if (disc < 0 || far) {
             Roots[1] = Vp;
             NRoots = 1;
@@ -121,7 +121,6 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
         }
     }
     NRoots = 3;
-    const double sq = std::sqrt(dq);
     Roots[2] = hq - sq;
     Roots[3] = hq + sq;
     auto order = [&](int i, int j) {
