@@ -73,9 +73,7 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
         return;
     }
     double V = VStart > 0 ? VStart : t;
-    bool fromGas = !(VStart > 0);
     if (!newtonRoot(al, be, ga, V)) {
-        fromGas = false;
         V = 2.0 * B;
         if (!newtonRoot(al, be, ga, V)) {
             Err = -1;
@@ -92,37 +90,15 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
         return;
     }
     Roots[1] = V;
-    double hq = h, sq = disc >= 0 ? std::sqrt(disc) : 0;
-    // At a low pressure (V the vapour root, a million times b and more)
-    // q = be + V p is the small difference of two large terms: it may lose
-    // the liquid root or make one up. The product of the other two roots is
-    // -ga / V; a liquid root is taken only where the cubic changes sign
-    // about it.
-    const bool far = fromGas && B > 0 && t > 1e6 * B;
-    if (far || disc < 0 || h - sq < B) {
-        double Vp = V;
-        polishRoot(al, be, ga, Vp);
-        const double h2 = -(al + Vp) / 2.0, d2 = h2 * h2 + ga / Vp;
-        bool liquid = false;
-        if (std::isfinite(d2) && d2 > 0 && Vp > h2 + std::sqrt(d2)) {
-            double r = h2 - std::sqrt(d2);
-            polishRoot(al, be, ga, r);
-            auto f = [&](double v) { return ((v + al) * v + be) * v + ga; };
-            liquid = r > B && (f(r * (1 - 1e-9)) < 0) != (f(r * (1 + 1e-9)) < 0);
-        }
-        if (liquid) {
-            Roots[1] = Vp;
-            hq = h2;
-            sq = std::sqrt(d2);
-        } else if (disc < 0 || far) {
-            Roots[1] = Vp;
-            NRoots = 1;
-            return;
-        }
+    if (disc < 0) {
+        polishRoot(al, be, ga, Roots[1]);
+        NRoots = 1;
+        return;
     }
     NRoots = 3;
-    Roots[2] = hq - sq;
-    Roots[3] = hq + sq;
+    const double sq = std::sqrt(disc);
+    Roots[2] = h - sq;
+    Roots[3] = h + sq;
     auto order = [&](int i, int j) {
         if (Roots[i] > Roots[j]) {
             const double s = Roots[i];
