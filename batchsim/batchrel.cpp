@@ -50,13 +50,14 @@ int BATCHREL(BatchContext& ctx) {
     while (NextStep(ctx, run)) {
         RELAX(ctx, run.StepNumber);
         // An iteration failed: the step is finished by the simultaneous
-        // correction on the same column; failing that no method is left.
+        // correction on the same column, to the input's tolerance; one that
+        // reaches only the relaxation's own has not converged. Failing both
+        // no method is left.
         if (ctx.cw.relax.LastIterationFailed) {
-            if (!FinishRelaxStep(ctx, run.StepNumber) &&
-                !FinishRelaxStep(ctx, run.StepNumber, false))
+            ctx.cw.relax.Converged = FinishRelaxStep(ctx, run.StepNumber);
+            if (!ctx.cw.relax.Converged && !FinishRelaxStep(ctx, run.StepNumber, false))
                 EndWithoutResult(ctx, ctx.cw.relax.FailureText);
             ctx.cw.relax.LastIterationFailed = false;
-            ctx.cw.relax.Converged = true;
         }
         if (!ctx.cw.relax.Converged) AcceptUnconverged(ctx, run, "Fehlersumme");
         EndIfALiquidSplits(ctx, run);

@@ -413,11 +413,9 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         }
         if (givenUp && !w.Converged) {
             // Nobody answered: an unconverged state must not be booked,
-            // so the step is finished by Newton steps on the same column.
-            // Where Newton steps do not reach the input's tolerance, the
-            // relaxation's own tolerance is what the step has to meet.
-            if (!attended)
-                w.Converged = FinishRelaxStep(ctx, step) || FinishRelaxStep(ctx, step, false);
+            // so the step is finished by Newton steps on the same column to
+            // the input's tolerance, or it has not converged.
+            if (!attended) w.Converged = FinishRelaxStep(ctx, step);
             break;
         }
         if (w.Converged) {
