@@ -15,6 +15,7 @@
 
 #include "common/testsupport/substances.h"
 #include "phiphi_binary_state.h"
+#include "phiphi_flash_expect.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/solvers.h"
 #include "thermo/state.h"
@@ -85,12 +86,9 @@ TEST(EthaneDecaneFlash, EtaAndPhasesAsTheTextbookFlash) {
                 cubicref::Flash(ref, c.T, c.p, {z[1] / s, z[2] / s}, etaRef, xr, yr, &settled));
             ASSERT_TRUE(settled);
             ASSERT_GT(std::fabs(xr[0] - yr[0]), 1e-3);
-            const float eta = thermo::CalcEtaFromTP(st, c.T, c.p, z);
+            phiphitest::ExpectFlash(st, c.T, c.p, z, 1, etaRef, xr[0], yr[0], 1e-7);
             const std::vector<double>& x = st.work.LiquidComposition;
             const std::vector<double>& y = st.work.VapourComposition;
-            EXPECT_NEAR(eta, etaRef, 1e-7);
-            EXPECT_NEAR(x[1], xr[0], 1e-7);
-            EXPECT_NEAR(y[1], yr[0], 1e-7);
             // The engine's phases have equal fugacities in the reference's
             // equation (its precision: 32-bit eta, double phases).
             const auto lL = ref.LnPhi(c.T, c.p, {x[1], x[2]}, false);

@@ -15,6 +15,7 @@
 
 #include "common/testsupport/substances.h"
 #include "phiphi_binary_state.h"
+#include "phiphi_flash_expect.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/solvers.h"
 #include "thermo/state.h"
@@ -75,12 +76,7 @@ TEST(WaterOrganicFlash, StableSplitWhereTheFirstSplitsLiquidSplitsAgain) {
                     cubicref::MinTpd(ref, c.T, c.p, *phase, l, refnum::LogitGrid(-16, 16, 0.002)),
                     -1e-9);
             }
-            const float eta = thermo::CalcEtaFromTP(st, c.T, c.p, z);
-            const std::vector<double>& x = st.work.LiquidComposition;
-            const std::vector<double>& y = st.work.VapourComposition;
-            EXPECT_NEAR(eta, etaRef, 1e-6);
-            EXPECT_NEAR(x[2], xr[1], 1e-6);
-            EXPECT_NEAR(y[2], yr[1], 1e-6);
+            phiphitest::ExpectFlash(st, c.T, c.p, z, 2, etaRef, xr[1], yr[1], 1e-6);
         }
     }
 }
