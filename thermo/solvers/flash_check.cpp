@@ -259,20 +259,13 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
     const double Tu = what == SplitSought::T ? u : T, Pu = what == SplitSought::P ? u : P;
     if (v == SplitVerdict::LiquidSplits) {
         const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
-        std::vector<std::vector<double>> starts;
-        std::vector<double> trial;
-        if (st.models.PhiPhiConcept == 0)
-            starts = GapStartLiquids(st, Tu, x, Z);
-        else if (PhaseUnstableTrial(st, Tu, Pu, x, false, trial))
-            starts.push_back(trial);
-        bool everyTrial = st.models.PhiPhiConcept == 0;
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-            const std::vector<double> x0 = starts[k];
+        // The split from the liquid x0 in place of x, the vapour kept.
+        double found = 0;
+        auto settles = [&](const std::vector<double>& x0) {
             std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
-            bool ok = true;
-            for (int i = 1; i <= n && ok; ++i) {
-                ok = x0[i] > 0;
-                if (ok && y[i] > 0) K[i] = y[i] / x0[i];
+            for (int i = 1; i <= n; ++i) {
+                if (!(x0[i] > 0)) return false;
+                if (y[i] > 0) K[i] = y[i] / x0[i];
             }
             double Ts = Tu, ps = Pu, e = what == SplitSought::Eta ? u : EtaV;
             if (what == SplitSought::Eta) {
@@ -281,28 +274,34 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
                 if (!solverdetail::RachfordRiceEta(Z, K, n, e)) e = 0.5;
                 e = std::clamp(e, 1e-3, 1 - 1e-3);
             }
-            if (ok && SettleFrom(st, what, Z, Ts, ps, e, K) &&
-                VerifySplit(st, Ts, ps, e, Z, volumes) == SplitVerdict::Stable)
-                return Rounded(st, what,
-                               what == SplitSought::T   ? Ts
-                               : what == SplitSought::P ? ps
-                                                        : e);
-            if (k + 1 == starts.size() && !everyTrial) {
-                // phi-phi: after the first trial below the plane every other
-                // one that ends apart from those (another liquid may lead to
-                // the stable split).
-                everyTrial = true;
-                std::vector<std::vector<double>> every;
+            if (!SettleFrom(st, what, Z, Ts, ps, e, K) ||
+                VerifySplit(st, Ts, ps, e, Z, volumes) != SplitVerdict::Stable)
+                return false;
+            found = what == SplitSought::T ? Ts : what == SplitSought::P ? ps : e;
+            return true;
+        };
+        if (st.models.PhiPhiConcept == 0) {
+            for (const std::vector<double>& x0 : GapStartLiquids(st, Tu, x, Z))
+                if (settles(x0)) return Rounded(st, what, found);
+        } else {
+            // The first trial below the plane, then every other one that
+            // ends apart from those tried (another liquid may lead to the
+            // stable split).
+            std::vector<std::vector<double>> tried(1), every;
+            if (PhaseUnstableTrial(st, Tu, Pu, x, false, tried[0])) {
+                if (settles(tried[0])) return Rounded(st, what, found);
                 PhaseUnstableTrials(st, Tu, Pu, x, every);
-                for (const std::vector<double>& t : every) {
-                    bool apart = true;
-                    for (const std::vector<double>& s0 : starts) {
-                        double d = 0;
-                        for (int i = 1; i <= n; ++i) d = std::max(d, std::fabs(t[i] - s0[i]));
-                        apart = apart && d > 1e-4;
-                    }
-                    if (apart) starts.push_back(t);
+            }
+            for (const std::vector<double>& t : every) {
+                bool apart = true;
+                for (const std::vector<double>& s0 : tried) {
+                    double d = 0;
+                    for (int i = 1; i <= n; ++i) d = std::max(d, std::fabs(t[i] - s0[i]));
+                    apart = apart && d > 1e-4;
                 }
+                if (!apart) continue;
+                if (settles(t)) return Rounded(st, what, found);
+                tried.push_back(t);
             }
         }
         w.LiquidComposition = x;
