@@ -2,13 +2,14 @@
 // gamma-phi: p by substitution of p = sum p0 x gamma / Phi, T by the secant
 // of bubble_gamma_phi.cpp. phi-phi, each try only where those before found
 // no point: the secant on ln sum x K; the way along the liquids from the
-// major component; the retry from Wilson's K-values; the ways from the
-// components of the highest (and, for p, lowest) Tc where a dense vapour
-// was seen; for T then, for a binary under the classical rule, the test of
-// whether its line of bubble points stays below p (none then, the rest
-// skipped), the searches where the liquid's stability changes and the
-// bubble points followed up from a lower p (a point of the first tries
-// where pb(T) falls through p goes to where it rises). A point is
+// major component; for T, for a binary under the classical rule, the test
+// of whether its line of bubble points stays below p (none then, the rest
+// skipped; above the liquid's pseudo-critical pressure here, below it after
+// the probes of the searches); the retry from Wilson's K-values; the ways
+// from the components of the highest (and, for p, lowest) Tc where a dense
+// vapour was seen; for T then the searches where the liquid's stability
+// changes and the bubble points followed up from a lower p (a point of the
+// first tries where pb(T) falls through p goes to where it rises). A point is
 // then moved to where the liquid is stable; a vapour that is the liquid
 // itself is none.
 #include <algorithm>
@@ -408,14 +409,22 @@ double StartT(ThermoState& st, double p, const std::vector<double>& x, double& T
     return solverdetail::IdealStartT(st, x, p, all ? Tw : 0.0, ts, false);
 }
 
+// sum x pc, the liquid's pseudo-critical pressure.
+double PseudoCriticalPressure(const ThermoState& st, const std::vector<double>& x) {
+    double pc = 0;
+    for (int i = 1; i <= st.mix.NumComponents; ++i) pc += x[i] * st.mix.CriticalPressure[i];
+    return pc;
+}
+
 // phi-phi first tries: the iteration from Tw with the vapour y (or the
 // liquid with its component of the lowest critical pressure raised), then
 // from the major component, from Wilson's K-values, and (where the
 // iteration ended on a dense vapour) from the component of the highest
-// critical temperature. dense and boiled tell the search what was seen.
+// critical temperature. dense and boiled tell the search what was seen;
+// lineBelow: none, the line of the liquid's bubble points stays below p.
 double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
                         const std::vector<double>& y, double Tw, std::vector<double>& K, double& VL,
-                        double& VV, bool& dense, bool& boiled) {
+                        double& VV, bool& dense, bool& boiled, bool& lineBelow) {
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
     if (At(y, 1) == 0) {
@@ -433,6 +442,12 @@ double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
     // critical temperature, or a start T far from the answer) runs onto
     // the trivial solution: try once more from Wilson's K-values.
     if (!(result > 0)) result = BubbleFromPure(st, x, true, 0, p, K, VL, VV);
+    // Above the liquid's pseudo-critical pressure, where the line of its
+    // bubble points (from its critical point past its top) stays below p:
+    // none, without the retry's bisection.
+    lineBelow = !(result > 0) && p >= PseudoCriticalPressure(st, x) &&
+                solverdetail::BubbleLineBelow(st, x, p);
+    if (lineBelow) return 0;
     if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV, &boiled);
     if (!(result > 0) && dense)
         result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
@@ -446,15 +461,11 @@ double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
 // composition, the common case without a bubble point, it never does).
 double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std::vector<double>& K,
                     double& VL, double& VV, bool boiled, bool& lineBelow) {
-    // Where the line of the liquid's bubble points (from its critical point
-    // to its top) stays below p: none, unless the probes see the liquid
+    // Below the pseudo-critical pressure, where the line of the liquid's
+    // bubble points stays below p: none, unless the probes see the liquid
     // split on cooling at p (then it may boil on another line, off a split
-    // of two liquids; they look for that below its pseudo-critical
-    // pressure only).
-    double pcMean = 0;
-    for (int i = 1; i <= st.mix.NumComponents; ++i) pcMean += x[i] * st.mix.CriticalPressure[i];
-    lineBelow = p >= pcMean && solverdetail::BubbleLineBelow(st, x, p);
-    if (lineBelow) return 0;
+    // of two liquids). (Above it the first tries asked.)
+    const double pcMean = PseudoCriticalPressure(st, x);
     double tNear = 0, fallBelow = 0, fallAbove = 0, result = 0;
     const Boils b = boiled ? Boils::At : BoilsAtProbes(st, x, p, tNear, fallBelow, fallAbove);
     lineBelow = p < pcMean && !(fallBelow > 0) && solverdetail::BubbleLineBelow(st, x, p);
@@ -697,11 +708,10 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     // judged by its phases, not by where it started.
     double result;
     if (phiPhi) {
-        bool dense = false, boiled = false;
-        result = PhiPhiFirstTries(st, p, x, y, Tw, K, VL, VV, dense, boiled);
+        bool dense = false, boiled = false, lineBelow = false;
+        result = PhiPhiFirstTries(st, p, x, y, Tw, K, VL, VV, dense, boiled, lineBelow);
         if (!(result > 0)) {
-            bool lineBelow = false;
-            result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow);
+            if (!lineBelow) result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow);
             if (!(result > 0) && !lineBelow) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
         } else {
             RisingSideOfTheFall(st, p, x, result, K, VL, VV);

@@ -14,8 +14,11 @@
 // Falling away from it: below p where it leaves along the tangent of the
 // stability limit and falls on to a second point (the first step
 // quartered, at most twice, where it does not). Rising: the step doubled
-// while p rises, the top closed in by cubics through two points and their
-// slopes. A point that does not settle leaves the answer undecided, and
+// while p rises. Between two points the line is bounded from their slopes
+// (where the tangents meet about a top, else by how far each end lies off
+// the other's tangent); where that bound is not below p, the step is
+// halved by a point settled between. A point that does not settle leaves
+// the answer undecided, and
 // so does a critical point off the root of the liquid's lower Gibbs energy
 // (checked last, where the line is below p).
 #include "critical_point.h"
@@ -494,6 +497,7 @@ namespace {
 bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double p) {
     constexpr double kMargin = 1e-4;  // relative, in p
     constexpr int kMaxPoints = 16;
+    constexpr int kMaxDepth = 5;  // halvings of a step between two points
     if (!(p > c.p * (1 + kMargin))) return false;
     // The vapour beside the critical point: the direction (dw, dx) in which
     // the stability limit is reached, the sign of dx that makes it larger.
@@ -524,6 +528,56 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
         q.wL = from.wL + ds * from.dwL;
         q.wV = from.wV + ds * from.dwV;
         return q;
+    };
+    const double limit = p * (1 - kMargin);
+    // The largest p the line can reach between two settled points a and b,
+    // along a parameter u in which p has the slopes da, db at the ends.
+    // Where the slopes turn towards each other (a top between), where the
+    // tangents meet (a bound where the line is concave in u there); else the
+    // larger end, raised by half the larger distance of an end from the
+    // other's tangent (the line's bending over the step, which may hide a
+    // top and a dip). Unbounded where the slopes contradict the ends.
+    auto boundAlong = [](double ua, double ub, double pa, double pb, double da, double db) {
+        const double ga = da * (ub - ua), gb = db * (ub - ua), rise = pb - pa;
+        if (ga > 0 && gb < 0) {
+            const double t = (rise - gb) / (ga - gb);
+            return t >= 0 && t <= 1 ? pa + ga * t : HUGE_VAL;
+        }
+        if ((ga > 0 && gb > 0 && rise < 0) || (ga < 0 && gb < 0 && rise > 0)) return HUGE_VAL;
+        const double bend = std::max(std::fabs(rise - ga), std::fabs(rise - gb));
+        return std::max(pa, pb) + 0.5 * bend;
+    };
+    // The line may bend sharply in s where T runs fast along it (past the
+    // top towards low T) and be concave in T there: the larger of the bounds
+    // in s and, where T runs one way between the points, in T.
+    auto boundBetween = [&](const LinePoint& a, const LinePoint& b) {
+        double bound = boundAlong(a.s, b.s, a.p, b.p, a.dp, b.dp);
+        if (a.dT * b.dT > 0)
+            bound = std::max(bound, boundAlong(a.T, b.T, a.p, b.p, a.dp / a.dT, b.dp / b.dT));
+        return bound;
+    };
+    // Whether the line stays below p between a and b: where the bound does
+    // not tell, the point halfway in s settled (from the mean of both ends'
+    // tangents, and within the ends' span of T widened by that span), and
+    // both halves, to depth levels.
+    auto between = [&](auto& self, const LinePoint& a, const LinePoint& b, int depth) -> bool {
+        if (boundBetween(a, b) < limit) return true;
+        if (depth == 0) return false;
+        const double sm = 0.5 * (a.s + b.s);
+        const LinePoint fa = predicted(a, sm), fb = predicted(b, sm);
+        LinePoint m;
+        m.s = sm;
+        m.T = 0.5 * (fa.T + fb.T);
+        m.wL = 0.5 * (fa.wL + fb.wL);
+        m.wV = 0.5 * (fa.wV + fb.wV);
+        const double span = std::fabs(b.T - a.T);
+        if (!SettleLinePoint(st, sc, x, c, m) || m.p >= limit || m.T < std::min(a.T, b.T) - span ||
+            m.T > std::max(a.T, b.T) + span)
+            return false;
+        return self(self, a, m, depth - 1) && self(self, m, b, depth - 1);
+    };
+    auto segmentBelow = [&](const LinePoint& a, const LinePoint& b) {
+        return between(between, a, b, kMaxDepth);
     };
     // Past its top the line falls towards low T, where the vapour is nearly
     // the lighter component; with a gas that dissolves less the colder it
@@ -561,7 +615,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
                           std::fabs(q.T - predictedT) <=
                               0.5 * std::fabs(predictedT - from.T) + 1e-3 * from.T;
             }
-            if (!settled || q.p >= p * (1 - kMargin)) return false;
+            if (!settled || q.p >= limit || !segmentBelow(from, q)) return false;
             uBefore = u;
             from = q;
         }
@@ -609,34 +663,17 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             r.wL = 2 * q.wL - c.w;
             r.wV = 2 * q.wV - c.w;
             return std::fabs(r.s) < room && SettleLinePoint(st, sc, x, c, r) && r.p < q.p &&
-                   tailBelow(q, r);
+                   segmentBelow(q, r) && tailBelow(q, r);
         }
         const double g = sign * q.dp;
+        if (k > 0 && !segmentBelow(last, q)) return false;
         if (g > 0 && q.p > last.p) {
             last = q;
             h *= 2;
             continue;
         }
-        // Past the top: between last and q, where the slope changes sign.
-        // The cubic through both with their slopes estimates it; points
-        // settled there until the estimate is clearly below p.
-        LinePoint a = last, b = q;
-        for (int round = 0; round < 6; ++round) {
-            const double ga = sign * a.dp, gb = sign * b.dp;
-            const double u = ga / (ga - gb), span = b.s - a.s;
-            if (!(u >= 0 && u <= 1)) return false;
-            const double h00 = (1 + 2 * u) * (1 - u) * (1 - u), h10 = u * (1 - u) * (1 - u),
-                         h01 = u * u * (3 - 2 * u), h11 = u * u * (u - 1);
-            const double top = h00 * a.p + h10 * span * a.dp + h01 * b.p + h11 * span * b.dp;
-            const double known = std::max(a.p, b.p);
-            if (top >= p * (1 - kMargin)) return false;
-            if (std::max(top, known) + std::fabs(top - known) < p * (1 - kMargin))
-                return tailBelow(a, b);
-            LinePoint m = predicted(ga > -gb ? a : b, a.s + u * span);
-            if (!SettleLinePoint(st, sc, x, c, m) || m.p >= p * (1 - kMargin)) return false;
-            (sign * m.dp > 0 ? a : b) = m;
-        }
-        return false;
+        // Past the top, which lies between last and q, below p.
+        return tailBelow(last, q);
     }
     return false;
 }

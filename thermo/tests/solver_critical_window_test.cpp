@@ -17,6 +17,7 @@
 #include "phiphi_binary_state.h"
 #include "stability_scan_reference.h"
 #include "thermo/eos/eos.h"
+#include "thermo/solvers/critical_point.h"
 #include "thermo/solvers/solvers.h"
 
 namespace criticalwindow {
@@ -302,6 +303,62 @@ TEST(CriticalWindow, NoneBeyondTheEnvelope) {
         }
         double t0 = 0;
         EXPECT_NEAR(CalcTFromPEta(st, 10000, 0, z, t0, y0), 303.09, 0.01);
+    }
+}
+
+// A liquid whose bubble pressure peaks just above p boils there on
+// heating, however sharp the peak or far along the line from the critical
+// point: ethane / n-decane x1 0.42 (peak 6,518 kPa near 525 K), CO2 /
+// n-decane (PR, kij 0.114) x1 0.42 (9,868 kPa near 487 K) and methane /
+// n-decane (PR, kij 0.05) x1 0.11, whose line falls from its critical point
+// and rises again to 3,337.2 kPa near 450 K, and x1 0.44, whose line
+// runs from 525 to 347 K over a tenth of its vapour's composition and
+// peaks at 15,823 kPa near 400 K on the way. The reference: bubble
+// pressures by substitution on a grid of T, the temperature bisected on
+// the rising side; the engine's answer has the reference's bubble pressure
+// p there.
+TEST(CriticalWindow, BubbleTemperatureBelowAPeakOfTheBubbleLine) {
+    const Pair kMethaneDecane =
+        Row(true, testsupport::kMethane, testsupport::kDecane, 0.05, 16.043, 142.285);
+    struct Case {
+        const Pair* pair;
+        double x1, p, T0, T1, y1;
+    };
+    const Case cases[] = {{&kEthaneDecane, 0.42, 6516.763, 480, 600, 0.9},
+                          {&phiphitest::kCO2Decane, 0.42, 9860, 420, 560, 0.97},
+                          {&kMethaneDecane, 0.11, 3336, 380, 520, 0.99},
+                          {&kMethaneDecane, 0.44, 15815, 300, 520, 0.98}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p);
+        const cubicref::Mixture m = Reference(*c.pair);
+        auto pb = [&](double T, double x1) {
+            std::vector<double> y{c.y1, 1 - c.y1};
+            return m.BubbleP(T, {x1, 1 - x1}, c.p, y);
+        };
+        double pMax = 0, TMax = 0;
+        for (double T = c.T0; T <= c.T1; T += 1) {
+            const double q = pb(T, c.x1);
+            if (q > pMax) pMax = q, TMax = T;
+        }
+        ASSERT_GT(pMax, c.p);
+        ASSERT_LT(pMax, c.p + 10);
+        double lo = c.T0, hi = TMax;
+        ASSERT_LT(pb(lo, c.x1), c.p);
+        while (hi - lo > 1e-9) ((pb(0.5 * (lo + hi), c.x1) < c.p) ? lo : hi) = 0.5 * (lo + hi);
+        for (const std::vector<double>& x : ExactAndSingle(c.x1)) {
+            ThermoState st = State(*c.pair);
+            EXPECT_FALSE(solverdetail::BubbleLineBelow(st, x, c.p));
+            double T = 0, VL = 0, VV = 0;
+            short warn = 0;
+            std::vector<double> K(3, 0.0);
+            const double Tb =
+                BubblePointT(st, c.p, x, T, std::vector<double>(3, 0.0), warn, K, VL, VV);
+            EXPECT_NEAR(Tb, lo, 0.05);
+            EXPECT_NEAR(pb(Tb, x[1]), c.p, 1e-6 * c.p);
+            ThermoState s2 = State(*c.pair);
+            double t0 = 0;
+            EXPECT_NEAR(CalcTFromPEta(s2, c.p, 0, x, t0, std::vector<double>(3, 0.0)), Tb, 1e-3);
+        }
     }
 }
 
