@@ -672,6 +672,15 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             h *= 2;
             continue;
         }
+        // Turning down at the first point: the top lies between it and the
+        // critical point, whose slopes bound nothing; the step quartered (at
+        // most twice), so that the walk starts below the top.
+        if (k == 0) {
+            if (++tries > 2) return false;
+            h *= 0.25;
+            k = -1;
+            continue;
+        }
         // Past the top, which lies between last and q, below p.
         return tailBelow(last, q);
     }
