@@ -14,7 +14,8 @@
 // Falling away from it: below p where it leaves along the tangent of the
 // stability limit and falls on to a second point (the first step
 // quartered, at most twice, where it does not). Rising: the step doubled
-// while p rises. Between two points the line is bounded from their slopes
+// while p rises (the first quartered, at most twice, where the line turns
+// down at the first point already). Between two points the line is bounded from their slopes
 // (where the tangents meet about a top, else by how far each end lies off
 // the other's tangent); where that bound is not below p, the step is
 // halved by a point settled between. A point that does not settle leaves
