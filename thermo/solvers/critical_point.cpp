@@ -15,13 +15,13 @@
 // stability limit and falls on to a second point (the first step
 // quartered, at most twice, where it does not). Rising: the step doubled
 // while p rises (the first quartered, at most twice, where the line turns
-// down at the first point already). Between two points the line is bounded from their slopes
-// (where the tangents meet about a top, else by how far each end lies off
-// the other's tangent); where that bound is not below p, the step is
-// halved by a point settled between. A point that does not settle leaves
-// the answer undecided, and
-// so does a critical point off the root of the liquid's lower Gibbs energy
-// (checked last, where the line is below p).
+// down at the first point already). Between two points the line is
+// bounded from their slopes (where the tangents meet about a top, else by
+// how far each end lies off the other's tangent); where that bound is not
+// below p, the step is halved by a point settled between. A point that
+// does not settle leaves the answer undecided, and so does a critical
+// point off the root of the liquid's lower Gibbs energy (checked last,
+// where the line is below p).
 #include "critical_point.h"
 
 #include <algorithm>
