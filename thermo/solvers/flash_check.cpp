@@ -245,9 +245,10 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
 // A split found is returned only where it passes SettledVerdict. Where its
 // liquid splits, the split of the same sought quantity from the liquids the
 // stability test gives (phi-phi: the first trial below the plane, then
-// every other one; gamma-phi: the edges of the gap): beside a gap of two liquids the flash may
-// converge from some starts to a split whose liquid is itself unstable, far from the stable split.
-// "In the gap" only where none of them has a stable liquid; what else fails is none.
+// every other one; gamma-phi: the edges of the gap): beside a gap of two
+// liquids the flash may converge from some starts to a split whose liquid
+// is itself unstable, far from the stable split. "In the gap" only where
+// none of them has a stable liquid; what else fails is none.
 float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
               double EtaV, const std::vector<double>& Feed, SplitVolumes* volumes) {
     const int n = st.mix.NumComponents;
@@ -286,7 +287,8 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
         } else {
             // The first trial below the plane, then every other one that
             // ends apart from those tried (another liquid may lead to the
-            // stable split).
+            // stable split). The whole list only where the first fails: the
+            // test that stops at its first trial is the cheaper one.
             std::vector<std::vector<double>> tried(1), every;
             if (PhaseUnstableTrial(st, Tu, Pu, x, false, tried[0])) {
                 if (settles(tried[0])) return Rounded(st, what, found);
