@@ -16,10 +16,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTest>
@@ -32,6 +34,7 @@
 
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
+#include "workbench/shell/frmtip.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shelldialogs.h"
 #include "workbench/tests/children.h"
@@ -121,9 +124,11 @@ void collectOutside(const QWidget* top, const QWidget* w, const QRect& bound,
 class WholeWindows : public graph2dtest::MainWindowFixture {
 protected:
     void SetUp() override {
+        // The tip of the day shows at start-up.
+        QSettings().setValue(QString::fromUtf8(wb::kTipsSettingKey), QStringLiteral("1"));
         MainWindowFixture::SetUp();
-        // The tip of the day was placed in the fixture's larger window.
-        w().Forms().Unload(QStringLiteral("frmTip"));
+        // The main window gets the screen after start-up has placed the tip
+        // of the day, as the program's does.
         const QRect s = screen();
         w().move(s.topLeft());
         w().resize(s.width(), s.height() - kDecoration);
@@ -239,7 +244,22 @@ protected:
 
 }  // namespace
 
+// The tip of the day that start-up opens lies whole in the work area, and
+// Esc closes it as its "Schließen" does.
+TEST_F(WholeWindows, TheTipOfTheDayOpensWholeAndEscClosesIt) {
+    QWidget* tip = form("frmTip");
+    check(tip, "start-up -> frmTip");
+    ASSERT_NE(tip, nullptr);
+    const QPointer<QWidget> open = tip;
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && tip->isAncestorOf(focused) ? focused : tip, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
+    EXPECT_EQ(form("frmTip"), nullptr);
+}
+
 TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
+    w().Forms().Unload(QStringLiteral("frmTip"));
     qputenv("OSTREL_CONSOLE", "headless");
     loadPair("Benzol", "Toluol", true);
     ui_.messages.clear();
