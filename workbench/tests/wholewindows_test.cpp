@@ -298,6 +298,19 @@ TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
     answerConditions("70");
     QWidget* graph = open("graf(0)", "frmGraph2D", true);
     ASSERT_NE(graph, nullptr);
+    // The status text with both vapour pressures, whole in its panel: on
+    // one line or wrapped onto two, each line no wider than the panel.
+    {
+        auto* status = Child<QLabel>(graph, "StatusBar1Panel2");
+        ASSERT_TRUE(status->text().contains(QStringLiteral("p0,2/kPa = "))) << status->text().toStdString();
+        const QRect inside = status->contentsRect();
+        const QRect text = status->fontMetrics().boundingRect(
+            QRect(inside.topLeft(), QSize(inside.width(), 1000)), Qt::TextWordWrap, status->text());
+        EXPECT_LE(text.width(), inside.width()) << rectText(inside);
+        EXPECT_LE(text.height(), inside.height()) << rectText(inside) << " " << rectText(text);
+        EXPECT_TRUE(QRect(QPoint(0, 0), graph->size())
+                        .contains(QRect(status->mapTo(graph, QPoint(0, 0)), status->size())));
+    }
     QTest::mouseClick(Child<QPushButton>(graph, "cmdGraphCalc"), Qt::LeftButton);
     check(form("frmGraphCalc"), "Calc of the 2D window");
     w().Forms().Unload(QStringLiteral("frmGraphCalc"));
