@@ -141,6 +141,7 @@ frmGraph2D::~frmGraph2D() = default;
 void frmGraph2D::BuildControls() {
     central_ = new QWidget(this);
     setCentralWidget(central_);
+    central_->installEventFilter(this);
     auto button = [this](const char* name, const char* text) {
         auto* b = new QPushButton(QString::fromUtf8(text), central_);
         b->setObjectName(name);
@@ -483,7 +484,12 @@ void frmGraph2D::Form_Activate() {
 
 void frmGraph2D::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    if (chart_) {
+    FitToCentral();
+}
+
+void frmGraph2D::FitToCentral() {
+    if (chart_ && central_->size() != fittedTo_) {
+        fittedTo_ = central_->size();
         FormResize();
         UpdateComponentFooter();
         // A shown frame keeps within the window.

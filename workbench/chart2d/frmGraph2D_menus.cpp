@@ -357,6 +357,7 @@ void frmGraph2D::cmdMsgDelPoint_Click() {
 
 // Frames follow the mouse while the left button holds them.
 bool frmGraph2D::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == central_ && ev->type() == QEvent::Resize) FitToCentral();
     auto* w = qobject_cast<QWidget*>(obj);
     if (w && (w == fraTabs_ || w == fraKurven_ || w == fraPunkte_ || w == fraSchrift_ ||
               w == fraCoordInput_)) {
