@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -152,12 +154,12 @@ protected:
     }
 
     // A window as it is shown: inside the work area (a window of the area)
-    // or the screen (a window of its own), its controls inside it.
-    void check(QWidget* form, const std::string& how) {
+    // or the screen (a window of its own; or the part of it given), its
+    // controls inside it.
+    void check(QWidget* form, const std::string& how, QRect room = screen()) {
         ASSERT_NE(form, nullptr) << how;
         QApplication::processEvents();
         QWidget* top = form;
-        QRect room = screen();
         QRect frame = form->frameGeometry();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
             top = sub;
@@ -335,14 +337,46 @@ TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
     menu("mnuThiele")->trigger();
     QApplication::processEvents();
     QWidget* mccabe = form("frmThieleMcCabe");
-    check(mccabe, "mnuThiele -> frmThieleMcCabe");
+    ASSERT_NE(mccabe, nullptr);
+    // Beside its diagram where the diagram keeps half the screen's width,
+    // else in the screen below the diagram's title bar and buttons; never
+    // over the menus.
+    QRect mccabeRoom = screen();
+    if (QWidget* diagram = form("frmGraph2D");
+        diagram && screen().width() - mccabe->frameGeometry().width() < screen().width() / 2)
+        mccabeRoom.setTop(Child<QWidget>(diagram, "Chart2D1")->mapToGlobal(QPoint(0, 0)).y());
+    check(mccabe, "mnuThiele -> frmThieleMcCabe", mccabeRoom);
+    {
+        QWidget* diagram = form("frmGraph2D");
+        ASSERT_NE(diagram, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(diagram->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect dialog = mccabe->frameGeometry();
+        const QRect beside(area()->viewport()->mapToGlobal(sub->pos()), sub->size());
+        const int chartTop = Child<QWidget>(diagram, "Chart2D1")->mapToGlobal(QPoint(0, 0)).y();
+        const QRect head(beside.topLeft(), QPoint(beside.right(), chartTop - 1));
+        const QRect menus(w().menuBar()->mapToGlobal(QPoint(0, 0)), w().menuBar()->size());
+        EXPECT_FALSE(dialog.intersects(head)) << rectText(dialog) << " over " << rectText(head);
+        EXPECT_FALSE(dialog.intersects(menus)) << rectText(dialog) << " over " << rectText(menus);
+        if (screen().width() - dialog.width() >= screen().width() / 2)
+            EXPECT_FALSE(dialog.intersects(beside))
+                << rectText(dialog) << " over " << rectText(beside);
+        if (wbtest::ShotsWanted()) {
+            QPixmap both = w().grab();
+            QPainter paint(&both);
+            paint.drawPixmap(mccabe->geometry().topLeft() - w().geometry().topLeft(),
+                             mccabe->grab());
+            paint.end();
+            wbtest::Shot(both, QString::fromStdString(screenName() + "_McCabeWithDiagram.png"));
+        }
+    }
     // Its result and protocol.
     QTest::mouseClick(Child<QAbstractButton>(mccabe, "OptKontDest(0)"), Qt::LeftButton);
     for (const auto& [box, value] : {std::pair{"txtX(0)", "0.8"}, std::pair{"txtX(1)", "0.3"},
                                      std::pair{"txtX(2)", "0.05"}, std::pair{"txtX(3)", "3"}})
         typeInto(mccabe, box, value);
     QTest::mouseClick(Child<QPushButton>(mccabe, "cmdCalc"), Qt::LeftButton);
-    check(mccabe, "cmdCalc -> frmThieleMcCabe");
+    check(mccabe, "cmdCalc -> frmThieleMcCabe", mccabeRoom);
     QTest::mouseClick(Child<QPushButton>(mccabe, "cmdProtokoll"), Qt::LeftButton);
     check(form("frmDistProtokoll"), "cmdProtokoll -> frmDistProtokoll");
     w().Forms().Unload(QStringLiteral("frmDistProtokoll"));
