@@ -207,6 +207,7 @@ private:
     void ZoomEnded();
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
     void FitFrame(QGroupBox* frame);
+    void GrowForFrame(QGroupBox* frame);
     chart2d::Series& CurveSeries(int n);
     chart2d::Label& ChartLabel(int n);
     void Message(wbcore::MsgIcon icon, const char* title, const std::string& text) override;

@@ -26,6 +26,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -312,6 +313,46 @@ TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
         EXPECT_LE(text.height(), inside.height()) << rectText(inside) << " " << rectText(text);
         EXPECT_TRUE(QRect(QPoint(0, 0), graph->size())
                         .contains(QRect(status->mapTo(graph, QPoint(0, 0)), status->size())));
+    }
+    // "Diagramm-Gestaltung" on each of its tabs: its pages scroll only where
+    // the window could not grow in the work area; on "Ränder" the four
+    // Randbreite bars stand in view.
+    {
+        graph->findChild<QAction*>(QStringLiteral("mnuDesignMore"))->trigger();
+        QApplication::processEvents();
+        auto* frame = Child<QWidget>(graph, "fraTabs");
+        ASSERT_TRUE(frame->isVisible());
+        auto* sub = qobject_cast<QMdiSubWindow*>(graph->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        auto* pages = Child<QScrollArea>(frame, "fraTabsScroll");
+        const QRect room = area()->viewport()->rect();
+        auto* tabs = Child<QTabWidget>(frame, "tabDesign");
+        for (int i = 0; i < tabs->count(); ++i) {
+            QTest::mouseClick(
+                Child<QAbstractButton>(frame, ("tabDesignTab(" + std::to_string(i) + ")").c_str()),
+                Qt::LeftButton);
+            QApplication::processEvents();
+            const std::string how = "design tab " + std::to_string(i);
+            EXPECT_TRUE(room.contains(sub->geometry())) << how << " " << rectText(sub->geometry());
+            EXPECT_FALSE(pages->verticalScrollBar()->isVisible() &&
+                         sub->geometry().bottom() < room.bottom())
+                << how << ": scrolls down in " << rectText(sub->geometry());
+            EXPECT_FALSE(pages->horizontalScrollBar()->isVisible() &&
+                         sub->geometry().right() < room.right())
+                << how << ": scrolls across in " << rectText(sub->geometry());
+        }
+        QTest::mouseClick(Child<QAbstractButton>(frame, "tabDesignTab(3)"), Qt::LeftButton);
+        QApplication::processEvents();
+        if (!pages->verticalScrollBar()->isVisible())
+            for (const char* bar : {"scrHL", "scrHR", "scrHO", "scrHU"}) {
+                const QWidget* b = Child<QWidget>(frame, bar);
+                EXPECT_TRUE(pages->viewport()->rect().contains(
+                    QRect(b->mapTo(pages->viewport(), QPoint(0, 0)), b->size())))
+                    << bar;
+            }
+        if (wbtest::ShotsWanted())
+            wbtest::Shot(&w(), QString::fromStdString(screenName() + "_fraTabs_Raender.png"));
+        Child<QPushButton>(frame, "cmdTabs_OK")->click();
     }
     QTest::mouseClick(Child<QPushButton>(graph, "cmdGraphCalc"), Qt::LeftButton);
     check(form("frmGraphCalc"), "Calc of the 2D window");
