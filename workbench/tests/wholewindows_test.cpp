@@ -360,7 +360,40 @@ TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
     w().Forms().Unload(QStringLiteral("frmGraph2D"));
     QApplication::processEvents();
 
-    open("mnu3DSub(0)", "frmGraph3D");
+    // "Diagramm-Erscheinung" of the 3D window on each of its tabs: its pages
+    // scroll only where the window could not grow in the work area.
+    {
+        QWidget* graph3d = open("mnu3DSub(0)", "frmGraph3D", true);
+        ASSERT_NE(graph3d, nullptr);
+        graph3d->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
+        QApplication::processEvents();
+        auto* frame = Child<QWidget>(graph3d, "fraTabs3");
+        ASSERT_TRUE(frame->isVisible());
+        auto* sub = qobject_cast<QMdiSubWindow*>(graph3d->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        auto* pages = frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(pages, nullptr);
+        const QRect room = area()->viewport()->rect();
+        auto* tabs = Child<QTabWidget>(frame, "tab3DDesign");
+        for (int i = 0; i < tabs->count(); ++i) {
+            QTest::mouseClick(
+                Child<QAbstractButton>(frame, ("tab3DDesignTab(" + std::to_string(i) + ")").c_str()),
+                Qt::LeftButton);
+            QApplication::processEvents();
+            const std::string how = "3D design tab " + std::to_string(i);
+            EXPECT_TRUE(room.contains(sub->geometry())) << how << " " << rectText(sub->geometry());
+            EXPECT_FALSE(pages->verticalScrollBar()->isVisible() &&
+                         sub->geometry().bottom() < room.bottom())
+                << how << ": scrolls down in " << rectText(sub->geometry());
+            EXPECT_FALSE(pages->horizontalScrollBar()->isVisible() &&
+                         sub->geometry().right() < room.right())
+                << how << ": scrolls across in " << rectText(sub->geometry());
+            if (wbtest::ShotsWanted() && i == tabs->count() - 1)
+                wbtest::Shot(&w(), QString::fromStdString(screenName() + "_fraTabs3.png"));
+        }
+        w().Forms().Unload(QStringLiteral("frmGraph3D"));
+        QApplication::processEvents();
+    }
 
     menu("calc(1)")->trigger();
     QApplication::processEvents();
