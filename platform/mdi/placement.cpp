@@ -88,6 +88,28 @@ void MoveOnScreen(QWidget* window, QPoint pos) {
     window->move(pos);
 }
 
+void PlaceBeside(QMdiSubWindow* sub, QWidget* window, int leastWidth, int clearBelow) {
+    if (!sub || !window || !sub->mdiArea() || !window->screen()) return;
+    const QWidget* view = sub->mdiArea()->viewport();
+    const QRect screen = window->screen()->availableGeometry();
+    const QMargins frame = frameOf(window);
+    const QPoint corner(frame.left(), frame.top());
+    const QPoint subAt = view->mapToGlobal(sub->pos());
+    const int outerWidth = window->width() + frame.left() + frame.right();
+    // What the screen leaves sub at the window's left.
+    const int subRoom = screen.right() + 1 - outerWidth - subAt.x();
+    if (subRoom >= leastWidth) {
+        if (sub->width() > subRoom) sub->resize(subRoom, sub->height());
+        MoveOnScreen(window, QPoint(subAt.x() + sub->width(), subAt.y()));
+        return;
+    }
+    QRect below = screen;
+    below.setTop(std::max(screen.top(), std::min(clearBelow, screen.bottom())));
+    shrinkInto(window, below.marginsRemoved(frame).size());
+    const QPoint at(below.right() + 1 - window->width() - frame.right(), below.top() + frame.top());
+    window->move(inside(window, at, below.marginsRemoved(frame)) - corner);
+}
+
 void FitOnScreen(QWidget* window) {
     if (!window) return;
     if (const QRect room = screenRoom(window); room.isValid()) shrinkInto(window, room.size());

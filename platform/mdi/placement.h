@@ -23,6 +23,15 @@ void MoveInsideArea(QMdiSubWindow* sub, QPoint pos);
 // fixed at the size it gets.
 void MoveOnScreen(QWidget* window, QPoint pos);
 
+// A window of its own placed beside the child window `sub` of an area. Where
+// the screen has room for `sub` at least `leastWidth` wide and the window at
+// its right, the window stands there at the height of sub's top, sub made
+// narrower where it reached under it. Elsewhere the window goes to the
+// screen's right edge with its top no higher than `clearBelow` (a screen y:
+// what lies above stays clear, sub's title bar say), made no larger than
+// the screen below that leaves.
+void PlaceBeside(QMdiSubWindow* sub, QWidget* window, int leastWidth, int clearBelow);
+
 // A window of its own that asks for more room than its screen's available
 // area (title bar counted) is made as large as that area, as far as its
 // layout's least size allows; Qt then places it.

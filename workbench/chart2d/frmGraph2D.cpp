@@ -28,6 +28,7 @@
 #include "workbench/diagrams/equilibrium.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
+#include "workbench/widgets/statusline.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -140,6 +141,7 @@ frmGraph2D::~frmGraph2D() = default;
 void frmGraph2D::BuildControls() {
     central_ = new QWidget(this);
     setCentralWidget(central_);
+    central_->installEventFilter(this);
     auto button = [this](const char* name, const char* text) {
         auto* b = new QPushButton(QString::fromUtf8(text), central_);
         b->setObjectName(name);
@@ -184,10 +186,12 @@ void frmGraph2D::BuildControls() {
     connect(chart_, &chart2d::ChartView::zoomApplied, this, [this](QRectF r) { ZoomApplied(r); });
     connect(chart_, &chart2d::ChartView::zoomCancelled, this, [this] { ZoomEnded(); });
 
-    for (int i = 0; i < 2; ++i) {
-        statusPanel_[i] = new QLabel(this);
+    // The second panel's text is shown whole, on two lines where one is too
+    // short.
+    statusPanel_[0] = new QLabel(this);
+    statusPanel_[1] = new StatusLine(this);
+    for (int i = 0; i < 2; ++i)
         statusPanel_[i]->setObjectName(NumberedName("StatusBar1Panel", i + 1));
-    }
     statusBar()->setObjectName("StatusBar1");
     statusBar()->addWidget(statusPanel_[0]);
     statusBar()->addWidget(statusPanel_[1], 1);
@@ -226,7 +230,10 @@ void frmGraph2D::PlaceCommandRow() {
 }
 
 void frmGraph2D::SetStatus(int panel, const QString& text) {
-    statusPanel_[panel - 1]->setText(text);
+    if (auto* line = dynamic_cast<StatusLine*>(statusPanel_[panel - 1]))
+        line->SetText(text);
+    else
+        statusPanel_[panel - 1]->setText(text);
 }
 
 double frmGraph2D::DisplayFraction(double x) const { return wbdiag::DisplayFraction(WS(), x); }
@@ -477,7 +484,12 @@ void frmGraph2D::Form_Activate() {
 
 void frmGraph2D::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    if (chart_) {
+    FitToCentral();
+}
+
+void frmGraph2D::FitToCentral() {
+    if (chart_ && central_->size() != fittedTo_) {
+        fittedTo_ = central_->size();
         FormResize();
         UpdateComponentFooter();
         // A shown frame keeps within the window.

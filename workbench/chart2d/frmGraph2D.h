@@ -111,6 +111,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void FitToCentral();
     bool event(QEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -206,6 +207,7 @@ private:
     void ZoomEnded();
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
     void FitFrame(QGroupBox* frame);
+    void GrowForFrame(QGroupBox* frame);
     chart2d::Series& CurveSeries(int n);
     chart2d::Label& ChartLabel(int n);
     void Message(wbcore::MsgIcon icon, const char* title, const std::string& text) override;
@@ -237,6 +239,9 @@ private:
     const bool distillation_;
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
+    // The size of central_ the chart and the frames were last fitted to: it
+    // also changes without the window when the status text takes a line more.
+    QSize fittedTo_;
 
     // Window state.
     std::array<bool, kCurveSlots + 1> curveSlotFree_{};

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -18,6 +20,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "platform/mdi/placement.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/batchexchange.h"
 #include "wbcore/numtext.h"
@@ -267,7 +270,9 @@ void frmGraph2D::BuildFrames() {
     // Diagram design (0, 300 twips).
     fraTabs_ = new Graph2DDesignFrame(*this, *chart_, central_);
     connect(fraTabs_, &Graph2DDesignFrame::PageChanged, this, [this] {
-        if (fraTabs_->isVisible()) FitFrame(fraTabs_);
+        if (!fraTabs_->isVisible()) return;
+        GrowForFrame(fraTabs_);
+        FitFrame(fraTabs_);
     });
 
     // Curve design (0, 300 twips): one tab per curve slot.
@@ -291,6 +296,7 @@ void frmGraph2D::BuildFrames() {
 }
 
 void frmGraph2D::ShowFrame(QGroupBox* frame, QPushButton* closer) {
+    GrowForFrame(frame);
     FitFrame(frame);
     frame->show();
     frame->raise();
@@ -315,6 +321,21 @@ void frmGraph2D::FitFrame(QGroupBox* frame) {
         frame->resize(frame->size().expandedTo(frame->sizeHint()));
     frame->move(std::clamp(frame->x(), 0, std::max(0, central_->width() - frame->width())),
                 std::clamp(frame->y(), 0, std::max(0, central_->height() - frame->height())));
+}
+
+// A frame whose pages scroll in the window grows the window, an MDI child,
+// by what they lack, as far as the work area has room.
+void frmGraph2D::GrowForFrame(QGroupBox* frame) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    auto* area = frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!sub || !sub->mdiArea() || !area || !frame->layout()) return;
+    const int top = std::clamp(frame->y(), 0, chart_->y());
+    const QSize room(central_->width(), std::max(0, central_->height() - top));
+    const QSize need = ScrolledFrameSize(frame, area, QSize(1 << 20, 1 << 20));
+    const QSize more = (need - room).expandedTo(QSize(0, 0));
+    if (more.width() == 0 && more.height() == 0) return;
+    sub->resize(sub->size() + more);
+    platform::MoveInsideArea(sub, sub->pos());
 }
 
 void frmGraph2D::HideDesignFrames() {
@@ -357,6 +378,7 @@ void frmGraph2D::cmdMsgDelPoint_Click() {
 
 // Frames follow the mouse while the left button holds them.
 bool frmGraph2D::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == central_ && ev->type() == QEvent::Resize) FitToCentral();
     auto* w = qobject_cast<QWidget*>(obj);
     if (w && (w == fraTabs_ || w == fraKurven_ || w == fraPunkte_ || w == fraSchrift_ ||
               w == fraCoordInput_)) {

@@ -96,6 +96,8 @@ void Graph2DDesignFrame::BuildAreaTabs() {
         }
         fr->setEnabled(false);
         l->addWidget(fr);
+        // The group as high as its rows; the room left stays below.
+        l->addStretch(1);
     }
     // "Rahmen"
     {

@@ -271,6 +271,16 @@ QRect frmGraph3D::FrameRoom() const {
     return {0, top, std::max(0, width() - 3), std::max(0, height() - top - 3)};
 }
 
+// A child of the work area grows there by what the room lacks.
+void frmGraph3D::GrowFor(QSize need) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea()) return;
+    const QSize more = (need - FrameRoom().size()).expandedTo(QSize(0, 0));
+    if (more.width() == 0 && more.height() == 0) return;
+    sub->resize(sub->size() + more);
+    platform::MoveInsideArea(sub, sub->pos());
+}
+
 void frmGraph3D::formResize() {
     // The bar takes more rows in a narrow window; the chart and the frames
     // stand below it.

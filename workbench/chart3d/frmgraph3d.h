@@ -58,6 +58,7 @@ private:
     // Graph3DHost.
     void RangesChanged() override;
     QRect FrameRoom() const override;
+    void GrowFor(QSize need) override;
     QColor LastColour() const override { return lastColour_; }
     void SetLastColour(const QColor& c) override { lastColour_ = c; }
 

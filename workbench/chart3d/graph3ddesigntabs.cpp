@@ -102,7 +102,7 @@ Graph3DDesignTabs::Graph3DDesignTabs(Graph3DHost& host, QWidget* parent)
                 i == t ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
                        : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
         tabs_->updateGeometry();
-        if (isVisible()) FitInto(host_.FrameRoom());
+        if (isVisible()) ShowFloating();
     });
     buildSurfaceTab();
     buildProjectionTab();

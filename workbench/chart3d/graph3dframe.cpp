@@ -20,6 +20,10 @@ Graph3DFrame::Graph3DFrame(Graph3DHost& host, QWidget* parent, const char* name,
 }
 
 void Graph3DFrame::ShowFloating() {
+    // Pages that would scroll first ask the window for room.
+    if (auto* area = findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        area && layout())
+        host_.GrowFor(ScrolledFrameSize(this, area, QSize(1 << 20, 1 << 20)));
     FitInto(host_.FrameRoom());
     show();
     raise();

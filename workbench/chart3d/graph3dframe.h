@@ -23,6 +23,9 @@ public:
     virtual void RangesChanged() = 0;
     // Where the floating frames may stand: the window below its top bar.
     virtual QRect FrameRoom() const = 0;
+    // The window made larger, as far as its place allows, so that the room
+    // holds `need`.
+    virtual void GrowFor(QSize need) = 0;
     // The colour last chosen in any of the window's colour dialogs.
     virtual QColor LastColour() const = 0;
     virtual void SetLastColour(const QColor& c) = 0;

@@ -432,9 +432,16 @@ void BubbleTemperatures(const ScalePoint& at, double& Tmin, double& Tmax) {
 }
 
 // The largest relative volatility (phi-phi: K-value of a component infinitely
-// dilute in the other; gamma-phi: nine compositions at Talpha).
-void VolatilityRange(const ScalePoint& at, bool isotherm, bool phiPhi, double Talpha,
-                     DefaultScalesRec& Scales) {
+// dilute in the other; gamma-phi: nine compositions at Talpha). The curve of
+// alpha is K1/K2 of the mixture's components 1 and 2 whichever way the pair
+// is shown, and so is its range; the K-values take the pair's order.
+void VolatilityRange(const ScalePoint& pair, bool isotherm, bool phiPhi, double Talpha,
+                     bool alpha12, DefaultScalesRec& Scales) {
+    ScalePoint at = pair;
+    if (alpha12) {
+        at.i = 1;
+        at.j = 2;
+    }
     thermo::ThermoState& st = at.st;
     double Max = 0;
     if (phiPhi) {
@@ -600,11 +607,12 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
         // Isobaric: the volatility at the middle of the boiling range.
         double Tmin = 0, Tmax = 0;
         BubbleTemperatures(at, Tmin, Tmax);
-        VolatilityRange(at, false, phiPhi, (Tmax + Tmin) / 2, Scales);
+        VolatilityRange(at, false, phiPhi, (Tmax + Tmin) / 2, k == thermo::kVolatilityIsobar,
+                        Scales);
         return;
     }
     if (thermo::IsothermVolatilityKind(k)) {
-        VolatilityRange(at, true, phiPhi, T, Scales);
+        VolatilityRange(at, true, phiPhi, T, k == thermo::kVolatilityIsotherm, Scales);
         return;
     }
     if (k == thermo::kVapourPressureIsoster) {

@@ -1,7 +1,10 @@
 #include "workbench/services/appstate.h"
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/mdi/wheelguard.h"
 
 namespace wb {
 
@@ -19,7 +22,11 @@ Workbench& Current() {
 
 }  // namespace
 
-Workbench::Workbench() : previous_(g_current) { g_current = this; }
+Workbench::Workbench() : previous_(g_current) {
+    g_current = this;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        wheel_ = std::make_unique<::platform::WheelGuard>();
+}
 
 Workbench::~Workbench() {
     if (g_current == this) g_current = previous_;

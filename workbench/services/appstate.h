@@ -5,11 +5,16 @@
 // dialogs with SetUI.
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "wbcore/dialogs.h"
 #include "wbcore/workbench_state.h"
 #include "workbench/links/links.h"
+
+namespace platform {
+class WheelGuard;
+}
 
 namespace wb {
 
@@ -49,7 +54,8 @@ signals:
 SessionEvents& Session();
 
 // What the windows of one run of the workbench share: the session state, its
-// announcements, the windows' links and the dialogs they ask through. main
+// announcements, the windows' links and the dialogs they ask through, and the
+// one rule of the mouse wheel for every window (platform::WheelGuard). main
 // owns one, and each window test runs with one of its own, so nothing of one
 // test reaches the next. While it lives it is the current one, which WS(),
 // Session(), Links() and UI() give; the one before it is current again after
@@ -68,6 +74,7 @@ public:
 
 private:
     Workbench* previous_;
+    std::unique_ptr<::platform::WheelGuard> wheel_;
 };
 
 // A window that shows or edits the session: it says in one place whether it

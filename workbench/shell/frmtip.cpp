@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -250,6 +251,37 @@ bool frmTip::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// "Schließen" is the window's cancel button: Esc closes it.
+void frmTip::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdOK_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+// Keeps a child window whole inside its area when the area changes size: at
+// start-up the tip is placed before the main window has its size.
+class KeepInsideArea : public QObject {
+public:
+    explicit KeepInsideArea(QMdiSubWindow* sub) : QObject(sub), sub_(sub) {
+        sub->mdiArea()->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) platform::MoveInsideArea(sub_, sub_->pos());
+        return false;
+    }
+
+private:
+    QMdiSubWindow* sub_;
+};
+
+}  // namespace
+
 QWidget* ShowTips(QMdiArea* area, bool TipsFromMenu) {
     if (area) {
         for (QMdiSubWindow* sub : area->subWindowList())
@@ -275,6 +307,7 @@ QWidget* ShowTips(QMdiArea* area, bool TipsFromMenu) {
         platform::MakeFixedToolWindow(sub, false);
         sub->show();
         platform::MoveInsideArea(sub, at);
+        new KeepInsideArea(sub);
         area->setActiveSubWindow(sub);
     } else {
         form->setAttribute(Qt::WA_DeleteOnClose);

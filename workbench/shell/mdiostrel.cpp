@@ -24,6 +24,7 @@
 
 #include "common/liquidmodels.h"
 #include "platform/mdi/menuswitch.h"
+#include "platform/mdi/placement.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/databank.h"
 #include "wbcore/expdatafile.h"
@@ -864,7 +865,22 @@ void mdiOstrel::mnuThiele_Click() {
     if (answer != ConditionsAnswer::Cancelled) {
         showDiagram2D(answer, true);
         forms_.Show(QStringLiteral("frmThieleMcCabe"));
+        placeMcCabeBesideItsDiagram();
     }
+}
+
+// The McCabe-Thiele dialog beside its diagram where the diagram keeps half
+// the screen's width; else at the screen's right edge below the diagram's
+// title bar and buttons, where it can be moved by its title bar.
+void mdiOstrel::placeMcCabeBesideItsDiagram() {
+    QWidget* dialog = forms_.Form(QStringLiteral("frmThieleMcCabe"));
+    QWidget* graph = forms_.Form(QStringLiteral("frmGraph2D"));
+    auto* sub = graph ? qobject_cast<QMdiSubWindow*>(graph->parentWidget()) : nullptr;
+    if (!dialog || !sub || !dialog->screen()) return;
+    const QWidget* chart = graph->findChild<QWidget*>(QStringLiteral("Chart2D1"));
+    const int clearBelow = (chart ? chart : graph)->mapToGlobal(QPoint(0, 0)).y();
+    platform::PlaceBeside(sub, dialog, dialog->screen()->availableGeometry().width() / 2,
+                          clearBelow);
 }
 
 void mdiOstrel::mnuBatchDist_Click() {

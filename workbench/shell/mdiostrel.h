@@ -111,6 +111,7 @@ public slots:
     void graf2_Click(int Index);
     void mnu3DSub_Click(int Index);
     void mnuThiele_Click();
+    void placeMcCabeBesideItsDiagram();
     void mnuBatchDist_Click();
     void calc_Click(int Index);
     void mnuAbout_Click();

@@ -16,12 +16,17 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -32,6 +37,7 @@
 
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
+#include "workbench/shell/frmtip.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shelldialogs.h"
 #include "workbench/tests/children.h"
@@ -121,9 +127,11 @@ void collectOutside(const QWidget* top, const QWidget* w, const QRect& bound,
 class WholeWindows : public graph2dtest::MainWindowFixture {
 protected:
     void SetUp() override {
+        // The tip of the day shows at start-up.
+        QSettings().setValue(QString::fromUtf8(wb::kTipsSettingKey), QStringLiteral("1"));
         MainWindowFixture::SetUp();
-        // The tip of the day was placed in the fixture's larger window.
-        w().Forms().Unload(QStringLiteral("frmTip"));
+        // The main window gets the screen after start-up has placed the tip
+        // of the day, as the program's does.
         const QRect s = screen();
         w().move(s.topLeft());
         w().resize(s.width(), s.height() - kDecoration);
@@ -147,12 +155,12 @@ protected:
     }
 
     // A window as it is shown: inside the work area (a window of the area)
-    // or the screen (a window of its own), its controls inside it.
-    void check(QWidget* form, const std::string& how) {
+    // or the screen (a window of its own; or the part of it given), its
+    // controls inside it.
+    void check(QWidget* form, const std::string& how, QRect room = screen()) {
         ASSERT_NE(form, nullptr) << how;
         QApplication::processEvents();
         QWidget* top = form;
-        QRect room = screen();
         QRect frame = form->frameGeometry();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
             top = sub;
@@ -239,7 +247,22 @@ protected:
 
 }  // namespace
 
+// The tip of the day that start-up opens lies whole in the work area, and
+// Esc closes it as its "Schließen" does.
+TEST_F(WholeWindows, TheTipOfTheDayOpensWholeAndEscClosesIt) {
+    QWidget* tip = form("frmTip");
+    check(tip, "start-up -> frmTip");
+    ASSERT_NE(tip, nullptr);
+    const QPointer<QWidget> open = tip;
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && tip->isAncestorOf(focused) ? focused : tip, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
+    EXPECT_EQ(form("frmTip"), nullptr);
+}
+
 TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
+    w().Forms().Unload(QStringLiteral("frmTip"));
     qputenv("OSTREL_CONSOLE", "headless");
     loadPair("Benzol", "Toluol", true);
     ui_.messages.clear();
@@ -278,13 +301,99 @@ TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
     answerConditions("70");
     QWidget* graph = open("graf(0)", "frmGraph2D", true);
     ASSERT_NE(graph, nullptr);
+    // The status text with both vapour pressures, whole in its panel: on
+    // one line or wrapped onto two, each line no wider than the panel.
+    {
+        auto* status = Child<QLabel>(graph, "StatusBar1Panel2");
+        ASSERT_TRUE(status->text().contains(QStringLiteral("p0,2/kPa = "))) << status->text().toStdString();
+        const QRect inside = status->contentsRect();
+        const QRect text = status->fontMetrics().boundingRect(
+            QRect(inside.topLeft(), QSize(inside.width(), 1000)), Qt::TextWordWrap, status->text());
+        EXPECT_LE(text.width(), inside.width()) << rectText(inside);
+        EXPECT_LE(text.height(), inside.height()) << rectText(inside) << " " << rectText(text);
+        EXPECT_TRUE(QRect(QPoint(0, 0), graph->size())
+                        .contains(QRect(status->mapTo(graph, QPoint(0, 0)), status->size())));
+    }
+    // "Diagramm-Gestaltung" on each of its tabs: its pages scroll only where
+    // the window could not grow in the work area; on "Ränder" the four
+    // Randbreite bars stand in view.
+    {
+        graph->findChild<QAction*>(QStringLiteral("mnuDesignMore"))->trigger();
+        QApplication::processEvents();
+        auto* frame = Child<QWidget>(graph, "fraTabs");
+        ASSERT_TRUE(frame->isVisible());
+        auto* sub = qobject_cast<QMdiSubWindow*>(graph->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        auto* pages = Child<QScrollArea>(frame, "fraTabsScroll");
+        const QRect room = area()->viewport()->rect();
+        auto* tabs = Child<QTabWidget>(frame, "tabDesign");
+        for (int i = 0; i < tabs->count(); ++i) {
+            QTest::mouseClick(
+                Child<QAbstractButton>(frame, ("tabDesignTab(" + std::to_string(i) + ")").c_str()),
+                Qt::LeftButton);
+            QApplication::processEvents();
+            const std::string how = "design tab " + std::to_string(i);
+            EXPECT_TRUE(room.contains(sub->geometry())) << how << " " << rectText(sub->geometry());
+            EXPECT_FALSE(pages->verticalScrollBar()->isVisible() &&
+                         sub->geometry().bottom() < room.bottom())
+                << how << ": scrolls down in " << rectText(sub->geometry());
+            EXPECT_FALSE(pages->horizontalScrollBar()->isVisible() &&
+                         sub->geometry().right() < room.right())
+                << how << ": scrolls across in " << rectText(sub->geometry());
+        }
+        QTest::mouseClick(Child<QAbstractButton>(frame, "tabDesignTab(3)"), Qt::LeftButton);
+        QApplication::processEvents();
+        if (!pages->verticalScrollBar()->isVisible())
+            for (const char* bar : {"scrHL", "scrHR", "scrHO", "scrHU"}) {
+                const QWidget* b = Child<QWidget>(frame, bar);
+                EXPECT_TRUE(pages->viewport()->rect().contains(
+                    QRect(b->mapTo(pages->viewport(), QPoint(0, 0)), b->size())))
+                    << bar;
+            }
+        if (wbtest::ShotsWanted())
+            wbtest::Shot(&w(), QString::fromStdString(screenName() + "_fraTabs_Raender.png"));
+        Child<QPushButton>(frame, "cmdTabs_OK")->click();
+    }
     QTest::mouseClick(Child<QPushButton>(graph, "cmdGraphCalc"), Qt::LeftButton);
     check(form("frmGraphCalc"), "Calc of the 2D window");
     w().Forms().Unload(QStringLiteral("frmGraphCalc"));
     w().Forms().Unload(QStringLiteral("frmGraph2D"));
     QApplication::processEvents();
 
-    open("mnu3DSub(0)", "frmGraph3D");
+    // "Diagramm-Erscheinung" of the 3D window on each of its tabs: its pages
+    // scroll only where the window could not grow in the work area.
+    {
+        QWidget* graph3d = open("mnu3DSub(0)", "frmGraph3D", true);
+        ASSERT_NE(graph3d, nullptr);
+        graph3d->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
+        QApplication::processEvents();
+        auto* frame = Child<QWidget>(graph3d, "fraTabs3");
+        ASSERT_TRUE(frame->isVisible());
+        auto* sub = qobject_cast<QMdiSubWindow*>(graph3d->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        auto* pages = frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(pages, nullptr);
+        const QRect room = area()->viewport()->rect();
+        auto* tabs = Child<QTabWidget>(frame, "tab3DDesign");
+        for (int i = 0; i < tabs->count(); ++i) {
+            QTest::mouseClick(
+                Child<QAbstractButton>(frame, ("tab3DDesignTab(" + std::to_string(i) + ")").c_str()),
+                Qt::LeftButton);
+            QApplication::processEvents();
+            const std::string how = "3D design tab " + std::to_string(i);
+            EXPECT_TRUE(room.contains(sub->geometry())) << how << " " << rectText(sub->geometry());
+            EXPECT_FALSE(pages->verticalScrollBar()->isVisible() &&
+                         sub->geometry().bottom() < room.bottom())
+                << how << ": scrolls down in " << rectText(sub->geometry());
+            EXPECT_FALSE(pages->horizontalScrollBar()->isVisible() &&
+                         sub->geometry().right() < room.right())
+                << how << ": scrolls across in " << rectText(sub->geometry());
+            if (wbtest::ShotsWanted() && i == tabs->count() - 1)
+                wbtest::Shot(&w(), QString::fromStdString(screenName() + "_fraTabs3.png"));
+        }
+        w().Forms().Unload(QStringLiteral("frmGraph3D"));
+        QApplication::processEvents();
+    }
 
     menu("calc(1)")->trigger();
     QApplication::processEvents();
@@ -302,14 +411,46 @@ TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
     menu("mnuThiele")->trigger();
     QApplication::processEvents();
     QWidget* mccabe = form("frmThieleMcCabe");
-    check(mccabe, "mnuThiele -> frmThieleMcCabe");
+    ASSERT_NE(mccabe, nullptr);
+    // Beside its diagram where the diagram keeps half the screen's width,
+    // else in the screen below the diagram's title bar and buttons; never
+    // over the menus.
+    QRect mccabeRoom = screen();
+    if (QWidget* diagram = form("frmGraph2D");
+        diagram && screen().width() - mccabe->frameGeometry().width() < screen().width() / 2)
+        mccabeRoom.setTop(Child<QWidget>(diagram, "Chart2D1")->mapToGlobal(QPoint(0, 0)).y());
+    check(mccabe, "mnuThiele -> frmThieleMcCabe", mccabeRoom);
+    {
+        QWidget* diagram = form("frmGraph2D");
+        ASSERT_NE(diagram, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(diagram->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect dialog = mccabe->frameGeometry();
+        const QRect beside(area()->viewport()->mapToGlobal(sub->pos()), sub->size());
+        const int chartTop = Child<QWidget>(diagram, "Chart2D1")->mapToGlobal(QPoint(0, 0)).y();
+        const QRect head(beside.topLeft(), QPoint(beside.right(), chartTop - 1));
+        const QRect menus(w().menuBar()->mapToGlobal(QPoint(0, 0)), w().menuBar()->size());
+        EXPECT_FALSE(dialog.intersects(head)) << rectText(dialog) << " over " << rectText(head);
+        EXPECT_FALSE(dialog.intersects(menus)) << rectText(dialog) << " over " << rectText(menus);
+        if (screen().width() - dialog.width() >= screen().width() / 2)
+            EXPECT_FALSE(dialog.intersects(beside))
+                << rectText(dialog) << " over " << rectText(beside);
+        if (wbtest::ShotsWanted()) {
+            QPixmap both = w().grab();
+            QPainter paint(&both);
+            paint.drawPixmap(mccabe->geometry().topLeft() - w().geometry().topLeft(),
+                             mccabe->grab());
+            paint.end();
+            wbtest::Shot(both, QString::fromStdString(screenName() + "_McCabeWithDiagram.png"));
+        }
+    }
     // Its result and protocol.
     QTest::mouseClick(Child<QAbstractButton>(mccabe, "OptKontDest(0)"), Qt::LeftButton);
     for (const auto& [box, value] : {std::pair{"txtX(0)", "0.8"}, std::pair{"txtX(1)", "0.3"},
                                      std::pair{"txtX(2)", "0.05"}, std::pair{"txtX(3)", "3"}})
         typeInto(mccabe, box, value);
     QTest::mouseClick(Child<QPushButton>(mccabe, "cmdCalc"), Qt::LeftButton);
-    check(mccabe, "cmdCalc -> frmThieleMcCabe");
+    check(mccabe, "cmdCalc -> frmThieleMcCabe", mccabeRoom);
     QTest::mouseClick(Child<QPushButton>(mccabe, "cmdProtokoll"), Qt::LeftButton);
     check(form("frmDistProtokoll"), "cmdProtokoll -> frmDistProtokoll");
     w().Forms().Unload(QStringLiteral("frmDistProtokoll"));

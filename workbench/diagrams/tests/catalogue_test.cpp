@@ -177,6 +177,40 @@ TEST(DefaultScales, PressureTemperatureAndFixedRanges) {
     EXPECT_LT(sc.Range[2].Min, sc.Range[2].Max);
 }
 
+// The relative volatility plotted is K1/K2 of the mixture's components 1
+// and 2 in either order of the pair, so its range is too; the K-values'
+// range follows the pair (Raoult: alpha = p0,i / p0,j at T, or at the mean
+// of the pure boiling points for the isobar).
+TEST(DefaultScales, VolatilityRangeOfWhatIsPlottedAfterASwap) {
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    const double tB = AntoineTb(solvertest::kBenzene, kAtm),
+                 tT = AntoineTb(solvertest::kToluene, kAtm), tMean = (tB + tT) / 2;
+    const double at360 = solvertest::AntoineKPa(solvertest::kBenzene, 360) /
+                         solvertest::AntoineKPa(solvertest::kToluene, 360);
+    const double atMean = solvertest::AntoineKPa(solvertest::kBenzene, tMean) /
+                          solvertest::AntoineKPa(solvertest::kToluene, tMean);
+    struct Case {
+        int type;
+        int c1, c2;
+        double alpha;  // the largest ratio of the range
+    };
+    const Case cases[] = {
+        {thermo::kVolatilityIsotherm, 1, 2, at360},
+        {thermo::kVolatilityIsotherm, 2, 1, at360},
+        {thermo::kVolatilityIsobar, 1, 2, atMean},
+        {thermo::kVolatilityIsobar, 2, 1, atMean},
+        {thermo::kKValuesIsotherm, 1, 2, at360},
+        {thermo::kKValuesIsotherm, 2, 1, 1 / at360},
+    };
+    for (const Case& c : cases) {
+        short status = 0;
+        wbcore::DefaultScalesRec sc;
+        wbdiag::ComputeDefaultScales(ws, c.type, 360.0, kAtm, c.c1, c.c2, sc, status);
+        EXPECT_FLOAT_EQ(sc.Range[11].Min, 0.0f) << c.type << " " << c.c1;
+        EXPECT_NEAR(sc.Range[11].Max, 1.1 * c.alpha, 2e-3 * c.alpha) << c.type << " " << c.c1;
+    }
+}
+
 TEST(Diagram3D, DefaultsCaptionsAndLimits) {
     WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
     ws.TOutOffset = 273.15;
