@@ -1,7 +1,8 @@
 // K-values of the gamma-phi concept with the vapour-phase correction.
 // K = p0 gamma / p for an ideal vapour; a real vapour's correction Phi
-// depends on its composition y = x K, substituted until y1 moves by less
-// than 0.001 (10 passes, else Status -1). No other try.
+// depends on its composition y = x K, evaluated normalised and substituted
+// until every y_i and phi_i has settled to 1e-10 (100 passes, else Status
+// -1). No other try.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -16,6 +17,13 @@ namespace thermo {
 
 
 namespace {
+
+// A pass of the vapour correction has settled when no y_i and no phi_i moved
+// by more than this (relative): far below the tolerances of the iterations
+// around it, so that their answers do not depend on the order of the
+// components.
+constexpr double kSettled = 1e-10;
+constexpr int kMaxPasses = 100;
 
 // Swaps the vapour's own binary table in for the duration of a call: in the
 // gamma-phi concept slots 1..6 of BinaryParams hold the activity-model
@@ -195,33 +203,53 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
         }
         return;
     }
+    // The vapour is evaluated at its normalised composition; the passes go
+    // on until every y and every phi has settled. They start from the ideal
+    // vapour's y: the liquid itself may lie on the cubic's liquid branch, and
+    // the passes would settle there.
+    for (int i = 1; i <= n; ++i) y[i] = xl[i] * P0[i] * Gamma[i];
+    std::vector<double>& yn = st.work.KValueVapour;
+    std::vector<double>& phiOld = st.work.KValuePhi;
+    st.work.KValueVapourVolume = 0;
+    yn.assign(static_cast<std::size_t>(n) + 1, 0.0);
     int pass = 0;
     bool settled = false;
     do {
         ++pass;
-        const double y1Old = y[1];
+        double sum = 0;
+        for (int i = 1; i <= n; ++i) sum += y[i];
+        if (!(sum > 0) || !std::isfinite(sum)) {
+            Status = -1;
+            return;
+        }
+        for (int i = 1; i <= n; ++i) yn[i] = y[i] / sum;
         double V = 0;
         short vs = 0;
-        CalcVapourPhi(st, T, p, VirialB, y, PhiV, V, vs);
+        if (pass > 1) phiOld.assign(PhiV.begin(), PhiV.begin() + n + 1);
+        CalcVapourPhi(st, T, p, VirialB, yn, PhiV, V, vs);
+        st.work.KValueVapourVolume = V;
         if (vs == -1 || CalcVapourCorrection(st, PhiV, T, p, VapourCorr) != 0) {
             Status = -1;
             return;
         }
+        settled = pass > 1;
         for (int i = 1; i <= n; ++i) {
             if (P0[i] == 0) {
                 Status = -1;
                 return;
             }
+            const double yOld = y[i];
             K[i] = P0[i] * Gamma[i] / (p * VapourCorr[i]);
             y[i] = xl[i] * K[i];
             if (!std::isfinite(K[i]) || !std::isfinite(y[i])) {
                 Status = -1;
                 return;
             }
+            settled = settled && std::fabs(y[i] - yOld) <= kSettled * std::fabs(y[i]) &&
+                      std::fabs(PhiV[i] - phiOld[i]) <= kSettled * PhiV[i];
         }
-        settled = std::fabs(y[1] - y1Old) < 0.001;
-    } while (!settled && pass <= 10);
-    if (pass > 10) Status = -1;
+    } while (!settled && pass < kMaxPasses);
+    if (!settled) Status = -1;
 }
 
 }  // namespace thermo

@@ -16,7 +16,8 @@
 // eta 1 the dew point) is found with every composition settled: at each
 // trial T (or p) the liquid and vapour are substituted until they stop
 // moving (1e-14), then the split function sum z (K - 1) / (1 + eta (K - 1))
-// is bracketed and its root settled by bisection and secant to 1e-13.
+// is bracketed and its root settled by bisection and secant to 1e-13. A
+// point whose cubic vapour lies on a liquid-like root is none.
 // Fractions are 0-based.
 #include <cmath>
 #include <functional>
@@ -189,6 +190,25 @@ struct System {
         return lp;
     }
 
+    // Whether the vapour y at T, p lies on a vapour-like root of the cubic
+    // (volume above 3.9 b, about the critical volume of RK, SRK and PR):
+    // on a liquid-like one the model's vapour is a liquid.
+    bool VapourLike(double T, double p, const std::vector<double>& y) const {
+        if (vapour < 3) return true;
+        double am = 0, bm = 0;
+        const int n = N();
+        std::vector<double> a(n), b(n);
+        for (int i = 0; i < n; ++i) Cubic(i, T, a[i], b[i]);
+        for (int i = 0; i < n; ++i) {
+            bm += y[i] * b[i];
+            for (int j = 0; j < n; ++j) am += y[i] * y[j] * std::sqrt(a[i] * a[j]);
+        }
+        const double d1 = vapour == 5 ? 1 + std::sqrt(2.0) : 1.0;
+        const double d2 = vapour == 5 ? 1 - std::sqrt(2.0) : 0.0;
+        const double A = am * p / (kR * kR * T * T), B = bm * p / (kR * T);
+        return VapourZ(A, B, d1, d2) > 3.9 * B;
+    }
+
     // ln phi of the pure saturated vapour of i at T (at p0).
     double LnPhi0(int i, double T) const {
         std::vector<double> y(N(), 0.0);
@@ -346,6 +366,8 @@ struct System {
         }
         x = xa;
         y = ya;
+        const double T = byT ? a : fixed, p = byT ? fixed : std::exp(a);
+        if (!VapourLike(T, p, y)) return NAN;
         return byT ? a : std::exp(a);
     }
 
