@@ -227,7 +227,7 @@ struct WorkArrays {
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
     // CalcKValues' normalised vapour and the fugacity coefficients of its
     // previous pass.
-    std::vector<double> KValueVapour, KValuePhi;
+    std::vector<double> KValueVapour, KValuePhi, KValuePoynting;
     double KValueVapourVolume = 0;  // of its last cubic vapour (m3/kmol)
     long SplitsRefused = 0;            // splits of a feed the final check turned away
 };

@@ -1,8 +1,9 @@
 // K-values of the gamma-phi concept with the vapour-phase correction.
 // K = p0 gamma / p for an ideal vapour; a real vapour's correction Phi
 // depends on its composition y = x K, evaluated normalised and substituted
-// until every y_i and phi_i has settled to 1e-10 (100 passes, else Status
-// -1). No other try.
+// from the ideal vapour until every y_i and phi_i has settled to 1e-10 (or
+// the passes to come would add less at the rate of the last two; 100
+// passes, else Status -1). No other try.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -208,12 +209,27 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
     // vapour's y: the liquid itself may lie on the cubic's liquid branch, and
     // the passes would settle there.
     for (int i = 1; i <= n; ++i) y[i] = xl[i] * P0[i] * Gamma[i];
+    // The Poynting factors do not change from pass to pass.
+    std::vector<double>& poynting = st.work.KValuePoynting;
+    poynting.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    if (!(T > 0)) {
+        Status = -1;
+        return;
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (st.work.Phi0[i] == 0) {
+            Status = -1;
+            return;
+        }
+        poynting[i] = std::exp(-(p - st.work.P0[i]) * static_cast<double>(st.work.VLiq[i]) / (kR * T));
+    }
     std::vector<double>& yn = st.work.KValueVapour;
     std::vector<double>& phiOld = st.work.KValuePhi;
     st.work.KValueVapourVolume = 0;
     yn.assign(static_cast<std::size_t>(n) + 1, 0.0);
     int pass = 0;
     bool settled = false;
+    double changeOld = 0, rateOld = 1;
     do {
         ++pass;
         double sum = 0;
@@ -228,11 +244,20 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
         if (pass > 1) phiOld.assign(PhiV.begin(), PhiV.begin() + n + 1);
         CalcVapourPhi(st, T, p, VirialB, yn, PhiV, V, vs);
         st.work.KValueVapourVolume = V;
-        if (vs == -1 || CalcVapourCorrection(st, PhiV, T, p, VapourCorr) != 0) {
+        if (vs == -1) {
             Status = -1;
             return;
         }
-        settled = pass > 1;
+        // CalcVapourCorrection with the Poynting factors of this call.
+        for (int i = 1; i <= n; ++i) {
+            const double v = PhiV[i] * poynting[i] / st.work.Phi0[i];
+            if (!std::isfinite(v) || v == 0) {
+                Status = -1;
+                return;
+            }
+            VapourCorr[i] = v;
+        }
+        double change = 0;
         for (int i = 1; i <= n; ++i) {
             if (P0[i] == 0) {
                 Status = -1;
@@ -245,9 +270,19 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
                 Status = -1;
                 return;
             }
-            settled = settled && std::fabs(y[i] - yOld) <= kSettled * std::fabs(y[i]) &&
-                      std::fabs(PhiV[i] - phiOld[i]) <= kSettled * PhiV[i];
+            if (pass > 1)
+                change = std::max({change, std::fabs(y[i] - yOld) / std::fabs(y[i]),
+                                   std::fabs(PhiV[i] - phiOld[i]) / PhiV[i]});
         }
+        // Settled when the change, or what the passes still to come would
+        // add up to at the rate of the last two, is below kSettled; the
+        // rate is trusted once it no longer grows.
+        const double rate = pass > 2 ? change / changeOld : 1;
+        settled = pass > 1 && (change <= kSettled ||
+                               (pass > 3 && rate < 0.5 && rate <= rateOld &&
+                                change * rate / (1 - rate) <= kSettled));
+        changeOld = change;
+        rateOld = rate;
     } while (!settled && pass < kMaxPasses);
     if (!settled) Status = -1;
 }

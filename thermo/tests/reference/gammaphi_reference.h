@@ -120,11 +120,12 @@ struct System {
     double VirialB(int i, int j, double T) const {
         const Comp &a = comps[i], &b = comps[j];
         const double tc = std::sqrt(a.Tc * b.Tc);
-        const double va = a.M / a.rhoc, vb = b.M / b.rhoc;
+        // The critical volumes in single precision, as M and rho_c are held.
+        const double va = static_cast<float>(a.M / a.rhoc), vb = static_cast<float>(b.M / b.rhoc);
         const double zc = 0.5 * (a.pc * va / (kR * a.Tc) + b.pc * vb / (kR * b.Tc));
         const double vc = std::pow(0.5 * (std::cbrt(va) + std::cbrt(vb)), 3);
         const double pc = zc * kR * tc / vc;
-        const double om = 0.5 * (a.omega + b.omega);
+        const double om = 0.5 * static_cast<float>(a.omega + b.omega);
         const double H = tc / T;
         const double b0 = 0.1445 - 0.33 * H - 0.1385 * H * H - 0.0121 * H * H * H;
         const double b1 =
