@@ -3,7 +3,8 @@
 // with the probe only below 0.08 K); a step beyond the range of a
 // vapour-pressure equation is halved back towards the last T inside it.
 // A point where T moves by less than 2e-4 K within 20 passes and the
-// residual there is below 1e-4; else 0.
+// residual there is below 1e-4; else 0. A real vapour's K-values at the
+// probe and at the answer start from the vapour settled at the pass's T.
 // With a real vapour the second way, where the first found none or one
 // whose cubic vapour is a liquid (bubble.cpp calls it for T and p): the sum
 // of the settled vapour, sum y - 1, bracketed in T or ln p by steps from
@@ -30,6 +31,20 @@ double BubbleResidual(const ThermoState& st, const std::vector<double>& x, doubl
     double s = 0;
     for (int i = 1; i <= n; ++i) s += w.P0[i] * x[i] * w.Gamma[i] / (p * w.VapourCorr[i]);
     return 1.0 - s;
+}
+
+// A real vapour's K-values at a nearby temperature start from the vapour
+// just settled.
+void StartFromVapourOfT(ThermoState& st, int n) {
+    WorkArrays& w = st.work;
+    if (!common::RealVapour(st.models.VapourModel) ||
+        static_cast<int>(w.VapourComposition.size()) <= n)
+        return;
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += w.VapourComposition[i];
+    if (!(s > 0) || !std::isfinite(s)) return;
+    w.KValueStart.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) w.KValueStart[i] = w.VapourComposition[i] / s;
 }
 
 }  // namespace
@@ -69,6 +84,7 @@ double BubbleTGammaPhi(ThermoState& st, double p, const std::vector<double>& x, 
         if (status != 0) return 0;
         // Far from the root only the vapour pressures move with the probe.
         if (std::fabs(dT) < 0.08) {
+            StartFromVapourOfT(st, n);
             CalcKValues(st, T + dT, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, K,
                         w.VapourComposition, status);
             if (status != 0) return 0;
@@ -82,6 +98,7 @@ double BubbleTGammaPhi(ThermoState& st, double p, const std::vector<double>& x, 
     if (pass > 20) return 0;
     SetPurePropsAtT(st, T, status, Warning);
     if (status != 0) return 0;
+    StartFromVapourOfT(st, n);
     CalcKValues(st, T, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, K, w.VapourComposition,
                 status);
     // A short step far from the root (after a long probe) is no convergence:

@@ -206,9 +206,16 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
     }
     // The vapour is evaluated at its normalised composition; the passes go
     // on until every y and every phi has settled. They start from the ideal
-    // vapour's y: the liquid itself may lie on the cubic's liquid branch, and
-    // the passes would settle there.
-    for (int i = 1; i <= n; ++i) y[i] = xl[i] * P0[i] * Gamma[i];
+    // vapour's y (the liquid itself may lie on the cubic's liquid branch, and
+    // the passes would settle there), or from the vapour of a nearby point a
+    // caller hands in KValueStart (for this call only).
+    std::vector<double>& start = st.work.KValueStart;
+    if (static_cast<int>(start.size()) == n + 1) {
+        for (int i = 1; i <= n; ++i) y[i] = start[i];
+    } else {
+        for (int i = 1; i <= n; ++i) y[i] = xl[i] * P0[i] * Gamma[i];
+    }
+    start.clear();
     // The Poynting factors do not change from pass to pass.
     std::vector<double>& poynting = st.work.KValuePoynting;
     poynting.assign(static_cast<std::size_t>(n) + 1, 0.0);
@@ -224,7 +231,6 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
         poynting[i] = std::exp(-(p - st.work.P0[i]) * static_cast<double>(st.work.VLiq[i]) / (kR * T));
     }
     std::vector<double>& yn = st.work.KValueVapour;
-    std::vector<double>& phiOld = st.work.KValuePhi;
     st.work.KValueVapourVolume = 0;
     yn.assign(static_cast<std::size_t>(n) + 1, 0.0);
     int pass = 0;
@@ -241,7 +247,6 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
         for (int i = 1; i <= n; ++i) yn[i] = y[i] / sum;
         double V = 0;
         short vs = 0;
-        if (pass > 1) phiOld.assign(PhiV.begin(), PhiV.begin() + n + 1);
         CalcVapourPhi(st, T, p, VirialB, yn, PhiV, V, vs);
         st.work.KValueVapourVolume = V;
         if (vs == -1) {
@@ -270,9 +275,8 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
                 Status = -1;
                 return;
             }
-            if (pass > 1)
-                change = std::max({change, std::fabs(y[i] - yOld) / std::fabs(y[i]),
-                                   std::fabs(PhiV[i] - phiOld[i]) / PhiV[i]});
+            // y_i moves as 1/phi_i: its change is that of phi_i too.
+            if (pass > 1) change = std::max(change, std::fabs(y[i] - yOld) / std::fabs(y[i]));
         }
         // Settled when the change, or what the passes still to come would
         // add up to at the rate of the last two, is below kSettled; the
