@@ -225,6 +225,10 @@ struct WorkArrays {
     BubbleTMemo BubbleT;
     EnvelopeMemo Envelope;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
+    // CalcKValues' normalised vapour and Poynting factors, and the vapour
+    // a caller hands it to start from (for one call).
+    std::vector<double> KValueVapour, KValuePoynting, KValueStart;
+    double KValueVapourVolume = 0;  // of its last cubic vapour (m3/kmol)
     long SplitsRefused = 0;            // splits of a feed the final check turned away
 };
 

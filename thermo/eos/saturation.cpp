@@ -5,8 +5,10 @@
 // (vapour-like), shrinking at each change, inside the bracket of the
 // pressures seen; at most 300 steps. T at p: the same in T above 2 % of pc
 // (steps of at most 1 % of T); below it a march down from Tc, reversing
-// with a tenth of the step at every change of sign of the residual. 0
-// above the critical point or where neither settles.
+// with a tenth of the step at every change of sign of the residual. Either
+// answer is then settled to 1e-7 K by regula falsi on the residual, from a
+// bracket stepped out around it. 0 above the critical point or where
+// neither settles.
 #include <cmath>
 
 #include "eos.h"
@@ -19,6 +21,80 @@ bool componentOk(const ThermoState& st, int I) {
     return I >= 1 && I < static_cast<int>(st.mix.CriticalTemperature.size()) &&
            I < static_cast<int>(st.mix.CriticalPressure.size()) &&
            I < static_cast<int>(st.work.EosCriticalVolume.size());
+}
+
+}  // namespace
+
+double EqualAreaResidual(const ThermoState& st, double T, double P, double A, double B, double C,
+                         double D, short& Status);
+
+namespace {
+
+// The equal-area residual of component I at T and P; false where the cubic
+// has not three roots there.
+bool ResidualAtT(ThermoState& st, int I, double T, double P, double& r) {
+    Matrix<double>& par = st.work.EosParamsAtT;
+    if (!(T > 0) || PureEosParametersAtT(st, T, par) != 0) return false;
+    const double a = par(I, 1), b = par(I, 2), c = par(I, 3), d = par(I, 4);
+    short nRoots = 0, err = 0;
+    SolveCubicVolume(T, P, 0, a, b, c, d, st.work.CubicRoots, nRoots, err);
+    if (err != 0 || nRoots != 3 || st.work.CubicRoots[1] <= b) return false;
+    short status = 0;
+    r = EqualAreaResidual(st, T, P, a, b, c, d, status);
+    return status == 0 && std::isfinite(r);
+}
+
+// The saturation temperature near T settled to 1e-7 K: the residual's
+// change of sign bracketed by steps from T (growing by 4, halved onto a
+// point of one root), then regula falsi (Illinois). 0 where no bracket is
+// found.
+double SettledSaturationT(ThermoState& st, int I, double P, double T, double& Residual) {
+    double a = T, fa = 0;
+    if (!ResidualAtT(st, I, a, P, fa)) return 0;
+    Residual = fa;
+    if (fa == 0) return T;
+    // r > 0: T above the saturation temperature.
+    double h = fa > 0 ? -1e-3 : 1e-3, b = a, fb = fa;
+    bool bracket = false;
+    for (int k = 0; k < 60 && !bracket; ++k) {
+        b = a + h;
+        if (!ResidualAtT(st, I, b, P, fb)) {
+            h *= 0.5;
+            continue;
+        }
+        bracket = (fa > 0) != (fb > 0);
+        if (!bracket) {
+            a = b;
+            fa = fb;
+            h *= 4;
+        }
+    }
+    if (!bracket) return 0;
+    int side = 0;
+    for (int it = 0; it < 200 && std::fabs(b - a) > 1e-7; ++it) {
+        double c = (a * fb - b * fa) / (fb - fa);
+        if (!(c > std::fmin(a, b) && c < std::fmax(a, b))) c = 0.5 * (a + b);
+        double fc = 0;
+        if (!ResidualAtT(st, I, c, P, fc)) return 0;
+        if (fc == 0) return Residual = 0, c;
+        if ((fc > 0) == (fb > 0)) {
+            b = c;
+            fb = fc;
+            if (side == -1) fa *= 0.5;
+            side = -1;
+        } else {
+            a = c;
+            fa = fc;
+            if (side == 1) fb *= 0.5;
+            side = 1;
+        }
+    }
+    if (!(std::fabs(b - a) <= 1e-7)) return 0;
+    const double Ts = 0.5 * (a + b);
+    double r = 0;
+    if (!ResidualAtT(st, I, Ts, P, r)) return 0;
+    Residual = r;
+    return Ts;
 }
 
 }  // namespace
@@ -216,7 +292,7 @@ double EosPureSaturationTemperature(ThermoState& st, int I, double P, double& Re
                     else if (r < 0)
                         dT = std::fabs(dT);
                 } else {
-                    if (std::fabs(r) < 5e-5) return T;
+                    if (std::fabs(r) < 5e-5) return SettledSaturationT(st, I, P, T, Residual);
                     if (std::fabs(r - rold) > 1e-7) {
                         dT = -(T - Told) * r / (r - rold);
                         const double lim = std::fabs(0.01 * T);
@@ -269,7 +345,8 @@ double EosPureSaturationTemperature(ThermoState& st, int I, double P, double& Re
         rPrev = r;
         if (q > 0) continue;
         s = -0.1 * s;
-        if (std::fabs(r) < 2e-4 || std::fabs(s) < 5e-4) return T < 2e-4 ? 0 : T;
+        if (std::fabs(r) < 2e-4 || std::fabs(s) < 5e-4)
+            return T < 2e-4 ? 0 : SettledSaturationT(st, I, P, T, Residual);
     }
 }
 

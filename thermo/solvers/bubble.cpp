@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "bubble_common.h"
+#include "common/vapourmodels.h"
 #include "composition.h"
 #include "critical_newton.h"
 #include "critical_point.h"
@@ -718,6 +719,8 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
         }
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
+        if (common::RealVapour(st.models.VapourModel) && (!(result > 0) || VapourIsLiquidLike(st)))
+            result = BubbleGammaPhiBracketed(st, true, p, x, Tw, Warning, K);
     }
     if (phiPhi && result > 0 && std::isfinite(result))
         MoveToStableSide(st, x, true, p, result, K, VL, VV);
@@ -780,21 +783,33 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
         std::vector<double> xl(x.begin(), x.begin() + n + 1);
         CalcGamma(st, T, xl, Gamma, status);
         if (status != 0) return 0;
+        // Substituted until p has settled far below 1e-5: the answer is the
+        // end of the flash at eta 0 as well, which is held to 1e-6.
         int pass = 0;
-        double pOld;
+        double pOld, pIdeal = 0;
         do {
             ++pass;
             pOld = p;
             p = 0;
             for (int i = 1; i <= n; ++i) p += w.P0[i] * x[i] * Gamma[i] / VapourCorr[i];
             if (!(p != 0) || !std::isfinite(p)) return 0;
+            if (pass == 1) pIdeal = p;
             CalcKValues(st, T, p, w.VirialB, x, Gamma, w.PhiV, VapourCorr, K, w.VapourComposition,
                         status);
             if (status != 0) pass = 1000;
-        } while (!(std::fabs((p - pOld) / p) < 1e-5) && pass <= 50);
-        if (status != 0 || pass > 50) return 0;
-        CalcKValues(st, T, p, w.VirialB, x, Gamma, w.PhiV, VapourCorr, K, w.VapourComposition,
-                    status);
+        } while (!(std::fabs((p - pOld) / p) < 1e-10) && pass <= 200);
+        const bool found = status == 0 && pass <= 200;
+        if (found)
+            CalcKValues(st, T, p, w.VirialB, x, Gamma, w.PhiV, VapourCorr, K, w.VapourComposition,
+                        status);
+        if (!common::RealVapour(st.models.VapourModel)) return found ? p : 0;
+        // A real vapour: where the substitution runs away (onto a vapour that
+        // the cubic makes a liquid, or to no settled K-values), the second way.
+        if (found && status == 0 && !VapourIsLiquidLike(st)) return p;
+        p = BubbleGammaPhiBracketed(st, false, T, x, pIdeal, warn, K);
+        if (!(p > 0)) return 0;
+        if (&Gamma != &w.Gamma) Gamma = w.Gamma;
+        if (&VapourCorr != &w.VapourCorr) VapourCorr = w.VapourCorr;
         return p;
     }
 

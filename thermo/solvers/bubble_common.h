@@ -71,6 +71,15 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
 double BubbleTGammaPhi(ThermoState& st, double p, const std::vector<double>& x, double T,
                        short& Warning, std::vector<double>& K);
 
+// gamma-phi with a real vapour, where the first ways found no point or one
+// whose cubic vapour is a liquid: the root of the settled sum y - 1 in T
+// (isobar) or ln p, bracketed from the start u0 (K or kPa); 0 when none.
+double BubbleGammaPhiBracketed(ThermoState& st, bool isobar, double fixed,
+                               const std::vector<double>& x, double u0, short& Warning,
+                               std::vector<double>& K);
+// Whether the last K-values' cubic vapour lies on a liquid-like root.
+bool VapourIsLiquidLike(const ThermoState& st);
+
 // phi-phi bubble pressure.
 double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, double p,
                      std::vector<double>& K, double& VL, double& VV);

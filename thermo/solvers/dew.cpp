@@ -9,12 +9,14 @@
 // saturation temperature (the ideal dew temperature where that has no
 // vapour pressures); where it fails: from the gap's liquids, else Newton
 // steps from where it went, else from the liquids rich in each component
-// (the highest stable dew point); none at or above the largest Tc.
+// (the highest stable dew point); none at or above the largest Tc. Either
+// is none where its cubic vapour lies on a liquid-like root.
 // DewLiquidComposition: x2 of K2(x) x2 = y2 by a substitution step and
 // secant steps, each K2 from a bubble point.
 #include <algorithm>
 #include <cmath>
 
+#include "bubble_common.h"
 #include "composition.h"
 #include "flash_split.h"
 #include "ideal_start.h"
@@ -216,7 +218,9 @@ float LowestStableDewP(ThermoState& st, double T, const std::vector<double>& Y,
 
 }  // namespace
 
-float DewPointP(ThermoState& st, double T, const std::vector<double>& YGiven) {
+namespace {
+
+float DewPointPFound(ThermoState& st, double T, const std::vector<double>& YGiven) {
     if (!VapourOk(st, YGiven)) return 0;
     const int n = st.mix.NumComponents;
     const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
@@ -240,6 +244,15 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& YGiven) {
     std::vector<std::vector<double>> starts = GapStartLiquids(st, T, P > 0 ? x : Y, Y);
     for (const std::vector<double>& r : RichLiquids(Y, n)) starts.push_back(r);
     return LowestStableDewP(st, T, Y, starts);
+}
+
+}  // namespace
+
+// A dew point whose cubic vapour lies on a liquid-like root is none: the
+// equation of state makes that vapour a liquid.
+float DewPointP(ThermoState& st, double T, const std::vector<double>& YGiven) {
+    const float P = DewPointPFound(st, T, YGiven);
+    return P > 0 && bubbledetail::VapourIsLiquidLike(st) ? 0 : P;
 }
 
 namespace {
@@ -441,7 +454,7 @@ float DewPointTFound(ThermoState& st, double P, const std::vector<double>& YGive
 float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, double TStart) {
     const float T = DewPointTFound(st, P, YGiven, TStart);
     if (T > 0 && st.mix.TcMax >= 1e-11 && T >= st.mix.TcMax) return 0;
-    return T;
+    return T > 0 && bubbledetail::VapourIsLiquidLike(st) ? 0 : T;
 }
 
 void DewLiquidComposition(ThermoState& st, const GapState& gap, double Y2, double P, int Comp1,

@@ -1,7 +1,9 @@
 // K-values of the gamma-phi concept with the vapour-phase correction.
 // K = p0 gamma / p for an ideal vapour; a real vapour's correction Phi
-// depends on its composition y = x K, substituted until y1 moves by less
-// than 0.001 (10 passes, else Status -1). No other try.
+// depends on its composition y = x K, evaluated normalised and substituted
+// from the ideal vapour until every y_i and phi_i has settled to 1e-10 (or
+// the passes to come would add less at the rate of the last two; 100
+// passes, else Status -1). No other try.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -16,6 +18,13 @@ namespace thermo {
 
 
 namespace {
+
+// A pass of the vapour correction has settled when no y_i and no phi_i moved
+// by more than this (relative): far below the tolerances of the iterations
+// around it, so that their answers do not depend on the order of the
+// components.
+constexpr double kSettled = 1e-10;
+constexpr int kMaxPasses = 100;
 
 // Swaps the vapour's own binary table in for the duration of a call: in the
 // gamma-phi concept slots 1..6 of BinaryParams hold the activity-model
@@ -195,33 +204,91 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
         }
         return;
     }
-    int pass = 0;
-    bool settled = false;
-    do {
-        ++pass;
-        const double y1Old = y[1];
-        double V = 0;
-        short vs = 0;
-        CalcVapourPhi(st, T, p, VirialB, y, PhiV, V, vs);
-        if (vs == -1 || CalcVapourCorrection(st, PhiV, T, p, VapourCorr) != 0) {
+    // The vapour is evaluated at its normalised composition; the passes go
+    // on until every y and every phi has settled. They start from the ideal
+    // vapour's y (the liquid itself may lie on the cubic's liquid branch, and
+    // the passes would settle there), or from the vapour of a nearby point a
+    // caller hands in KValueStart (for this call only).
+    std::vector<double>& start = st.work.KValueStart;
+    if (static_cast<int>(start.size()) == n + 1) {
+        for (int i = 1; i <= n; ++i) y[i] = start[i];
+    } else {
+        for (int i = 1; i <= n; ++i) y[i] = xl[i] * P0[i] * Gamma[i];
+    }
+    start.clear();
+    // The Poynting factors do not change from pass to pass.
+    std::vector<double>& poynting = st.work.KValuePoynting;
+    poynting.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    if (!(T > 0)) {
+        Status = -1;
+        return;
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (st.work.Phi0[i] == 0) {
             Status = -1;
             return;
         }
+        poynting[i] = std::exp(-(p - st.work.P0[i]) * static_cast<double>(st.work.VLiq[i]) / (kR * T));
+    }
+    std::vector<double>& yn = st.work.KValueVapour;
+    st.work.KValueVapourVolume = 0;
+    yn.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    int pass = 0;
+    bool settled = false;
+    double changeOld = 0, rateOld = 1;
+    do {
+        ++pass;
+        double sum = 0;
+        for (int i = 1; i <= n; ++i) sum += y[i];
+        if (!(sum > 0) || !std::isfinite(sum)) {
+            Status = -1;
+            return;
+        }
+        for (int i = 1; i <= n; ++i) yn[i] = y[i] / sum;
+        double V = 0;
+        short vs = 0;
+        CalcVapourPhi(st, T, p, VirialB, yn, PhiV, V, vs);
+        st.work.KValueVapourVolume = V;
+        if (vs == -1) {
+            Status = -1;
+            return;
+        }
+        // CalcVapourCorrection with the Poynting factors of this call.
+        for (int i = 1; i <= n; ++i) {
+            const double v = PhiV[i] * poynting[i] / st.work.Phi0[i];
+            if (!std::isfinite(v) || v == 0) {
+                Status = -1;
+                return;
+            }
+            VapourCorr[i] = v;
+        }
+        double change = 0;
         for (int i = 1; i <= n; ++i) {
             if (P0[i] == 0) {
                 Status = -1;
                 return;
             }
+            const double yOld = y[i];
             K[i] = P0[i] * Gamma[i] / (p * VapourCorr[i]);
             y[i] = xl[i] * K[i];
             if (!std::isfinite(K[i]) || !std::isfinite(y[i])) {
                 Status = -1;
                 return;
             }
+            // y_i moves as 1/phi_i: its change is that of phi_i too.
+            if (pass > 1) change = std::max(change, std::fabs(y[i] - yOld) / std::fabs(y[i]));
         }
-        settled = std::fabs(y[1] - y1Old) < 0.001;
-    } while (!settled && pass <= 10);
-    if (pass > 10) Status = -1;
+        // Settled when the change, or what the passes still to come would
+        // add up to at the rate of the last two, is below kSettled; the
+        // rate is trusted once it no longer grows.
+        const double rate = pass > 2 ? change / changeOld : 1;
+        settled = pass > 1 && (change <= kSettled ||
+                               (pass > 3 && rate < 0.5 && rate <= rateOld &&
+                                change * rate / (1 - rate) <= kSettled));
+        changeOld = change;
+        rateOld = rate;
+    } while (!settled && pass < kMaxPasses);
+    if (!settled) Status = -1;
 }
 
 }  // namespace thermo

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "eos_test_support.h"
+#include "phiphi_binary_state.h"
+#include "thermo/tests/reference/saturation_reference.h"
 
 using namespace thermo;
 using eostest::MakeState;
@@ -130,4 +132,35 @@ TEST(EqualAreaResidual, FaultingRootsGiveStatus) {
     const double b = 0.06;
     EXPECT_EQ(EqualAreaResidual(st, 300, 800, 900, b, 0, b, status), 0.0);
     EXPECT_EQ(status, -1);
+}
+
+// The saturation temperature to the digits a label prints, in both branches
+// of the search (the march below 2 % of pc, the secant above), against the
+// equal-fugacity solve of the reference, on the critical data the engine
+// keeps (32-bit).
+TEST(EosPureSaturationTemperature, SettledToAMicrokelvin) {
+    struct Case {
+        testsupport::CriticalData d;
+        bool pr;
+        double P;  // kPa
+    };
+    const Case cases[] = {
+        {testsupport::kWater, true, 50},       {testsupport::kBenzene, false, 20},
+        {testsupport::kWater, true, 0.5},      {testsupport::kMethanol, false, 150},
+        {testsupport::kHexane, true, 1},       {testsupport::kDecane, false, 40},
+        {testsupport::kWater, false, 1000},    {testsupport::kBenzene, true, 2500},
+        {testsupport::kHexane, false, 2400},
+    };
+    for (const Case& c : cases) {
+        ThermoState st = phiphitest::MixtureState(c.pr, {cubicref::Of(c.d)});
+        const satref::Pure ref{c.pr, st.mix.CriticalTemperature[1], st.mix.CriticalPressure[1],
+                               st.mix.AcentricFactor[1]};
+        const double Tref = ref.SaturationT(c.P);
+        SCOPED_TRACE(testing::Message() << "Tc " << c.d.Tc << (c.pr ? " PR " : " SRK ") << c.P
+                                        << " kPa, reference " << Tref);
+        ASSERT_TRUE(std::isfinite(Tref));
+        double r = 1;
+        EXPECT_NEAR(EosPureSaturationTemperature(st, 1, c.P, r, 0), Tref, 1e-6);
+        EXPECT_LT(std::fabs(r), 1e-6);
+    }
 }
