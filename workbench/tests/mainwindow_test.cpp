@@ -906,7 +906,7 @@ struct Noting3D : wb::Diagram3DLink {
     int shown = -1;
     bool fail = false;
     void ShowDiagram3D() override {
-        if (fail) throw std::runtime_error("3D");
+        if (fail) throw std::runtime_error("Speicher für die Fläche erschöpft");
         shown = WS().Diagram3DType;
     }
 };
@@ -966,7 +966,12 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     fail3D = true;
     menu("mnu3DSub(0)")->trigger();
     ASSERT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
-    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich")[0].rfind("Das 3D-Graphikmodul", 0), 0u);
+    // The fixed text first, then the cause of the failure.
+    const std::string text3D = ui_.TextsTitled("Ausführung nicht möglich")[0];
+    EXPECT_EQ(text3D.rfind("Das 3D-Graphikmodul", 0), 0u);
+    EXPECT_NE(text3D.find("(s. unsere Website).\r\n\r\nUrsache: Speicher für die Fläche erschöpft"),
+              std::string::npos)
+        << text3D;
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

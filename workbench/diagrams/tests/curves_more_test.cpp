@@ -201,6 +201,24 @@ TEST(CurveExcess, SwappedPairMirrors) {
     EXPECT_EQ(r.Count1(), 0);
 }
 
+// Parameters the model cannot give at T (a UNIQUAC r of zero makes ln(r2/r1)
+// undefined) give no excess curve, not one of zero parameters.
+TEST(CurveExcess, NoCurveWithoutTheModelsParameters) {
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kUniquac);
+    solvertest::SetUniquacRQ(ws.thermo, {{3.1878f, 2.400f}, {3.9228f, 2.968f}});
+    ws.FixedTemperature = 330;
+    ws.CoordinateWindow = {0, -1e6, 1, 1e6};
+    CurveRun good = RunCurve(ws, thermo::kExcessGibbs + 1);
+    EXPECT_EQ(good.abort, 0);
+    EXPECT_GT(good.Count1(), 100);
+    ws.thermo.mix.ComponentInfo[1].UniquacR = 0;
+    for (int type : {thermo::kExcessGibbs + 1, thermo::kMixingGibbs + 2}) {
+        CurveRun r = RunCurve(ws, type);
+        EXPECT_EQ(r.abort, -1) << type;
+        EXPECT_EQ(r.Count1(), 0) << type;
+    }
+}
+
 // The vapour pressures of the density isotherm's status text belong to its
 // own temperature, whatever the pure-component arrays held before.
 TEST(CurveFrame, DensityLabelAtItsOwnTemperature) {
