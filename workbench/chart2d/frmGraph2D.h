@@ -202,7 +202,7 @@ private:
     // The buttons above the chart in a row, each as wide as its caption needs.
     void PlaceCommandRow();
     void ShowSwapState();
-    void ZoomApplied(QRectF data);
+    void ZoomApplied(QRectF area);
     void ZoomEnded();
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
     void FitFrame(QGroupBox* frame);
