@@ -189,7 +189,6 @@ struct WorkbenchState {
     float BatchDuration = 0;  // h
     int BatchResiduePercent = 0;
     float BatchTolerance = 0, BatchMaxIterations = 0;
-    float BatchTMin = 0, BatchTMax = 0;
     int BatchGraphKind = 0;
 
     // --- Experimental data and X-Y points ---

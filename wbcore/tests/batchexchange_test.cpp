@@ -295,10 +295,12 @@ TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
     wbcore::BatchCurves curves;
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
     EXPECT_EQ(ws.DiagramType, thermo::kBatchTemperatures);
-    EXPECT_GT(ws.BatchTMin, 353.0f);
+    EXPECT_EQ(curves.DiagramType, thermo::kBatchTemperatures);
+    EXPECT_GT(curves.TMin, 353.0f);
     EXPECT_EQ(curves.Data(1, 50).Y, r.BottomTemperature[50]);
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 1, curves));
     EXPECT_EQ(ws.DiagramType, thermo::kBatchBottom);
+    EXPECT_EQ(curves.DiagramType, thermo::kBatchBottom);
     EXPECT_EQ(curves.Data(0, 7).X, r.ResultTime[7]);
     EXPECT_FALSE(wbcore::PrepareBatchGraph(ws, r, 3, curves));
 }
@@ -448,12 +450,12 @@ TEST(BatchGraph, MassFractionsAndTemperatureRange) {
     EXPECT_NEAR(curves.Data(0, 1).Y, 0.281, 1e-3);
     EXPECT_NEAR(curves.Data(1, 1).Y, 0.719, 1e-3);
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
-    EXPECT_FLOAT_EQ(ws.BatchTMin, 78);
-    EXPECT_FLOAT_EQ(ws.BatchTMax, 100);
+    EXPECT_FLOAT_EQ(curves.TMin, 78);
+    EXPECT_FLOAT_EQ(curves.TMax, 100);
     ws.TOutOffset = 0;
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
-    EXPECT_FLOAT_EQ(ws.BatchTMin, 351.15f);
-    EXPECT_FLOAT_EQ(ws.BatchTMax, 373.15f);
+    EXPECT_FLOAT_EQ(curves.TMin, 351.15f);
+    EXPECT_FLOAT_EQ(curves.TMax, 373.15f);
 }
 
 TEST(DistProtocol, BatchHeadersRowsAndSeparators) {

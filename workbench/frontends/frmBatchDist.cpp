@@ -456,7 +456,7 @@ void frmBatchDist::cmdBatchGraph_Click() {
     if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
     wbcore::BatchCurves curves;
     if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind, curves)) return;
-    if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType, false, true);
+    if (Diagram2DLink* g = Links().graph2d) g->ShowBatchDiagram(curves);
     if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves(curves);
     setFocus();
 }

@@ -101,6 +101,10 @@ public:
         ShowDiagram2D(type, drawNow ? Graph2DOpening::DrawNow : Graph2DOpening::Empty,
                       distillation);
     }
+    void ShowBatchDiagram(const wbcore::BatchCurves& curves) override {
+        ShowDiagram2D(curves.DiagramType, Graph2DOpening::Empty, true,
+                      wbdiag::BatchTRange{curves.TMin, curves.TMax});
+    }
     void ShowConsistencyDiagram() override {
         ShowDiagram2D(thermo::kConsistency, Graph2DOpening::ConsistencyTest, false);
     }
@@ -120,7 +124,8 @@ private:
 
     // Ranges, title and captions of the type computed by the session, then
     // the window built with them.
-    void ShowDiagram2D(int DiagramType, Graph2DOpening opening, bool distillation) {
+    void ShowDiagram2D(int DiagramType, Graph2DOpening opening, bool distillation,
+                       wbdiag::BatchTRange batchT = {}) {
         wbcore::WorkbenchState& ws = WS();
         // Curves the models cannot give: the reason, and no empty window.
         const std::string why =
@@ -129,7 +134,7 @@ private:
             UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis", why);
             return;
         }
-        const wbdiag::Diagram2DSpec spec = wbdiag::ShowDiagram2D(ws, DiagramType);
+        const wbdiag::Diagram2DSpec spec = wbdiag::ShowDiagram2D(ws, DiagramType, batchT);
         Show2D(opening, {spec.CoordinateWindow, spec.Title, spec.XCaption, spec.YCaption},
                distillation);
     }

@@ -450,10 +450,13 @@ TEST_F(BatchWindow, RunDrawProtocol) {
         std::vector<int>& shown;
         int& drawn;
         Diagram(std::vector<int>& s, int& d) : shown(s), drawn(d) {}
-        void ShowDiagram(int t, bool drawNow, bool distillation) override {
-            shown.push_back(t);
-            EXPECT_FALSE(drawNow);
-            EXPECT_TRUE(distillation);  // no draw button, calculator, condition or swap
+        float tMin = 0, tMax = 0;
+        void ShowDiagram(int, bool, bool) override { ADD_FAILURE() << "not a batch graph"; }
+        // For a distillation: no draw button, calculator, condition or swap.
+        void ShowBatchDiagram(const wbcore::BatchCurves& curves) override {
+            shown.push_back(curves.DiagramType);
+            tMin = curves.TMin;
+            tMax = curves.TMax;
         }
         void DrawBatchCurves(const wbcore::BatchCurves&) override { ++drawn; }
     } diagram(shown, drawn);
@@ -481,7 +484,10 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     EXPECT_EQ(shown, (std::vector<int>{200, 201, 202}));
     EXPECT_EQ(drawn, 3);
     EXPECT_EQ(wb::TestProbe::Results(w).Rows, 120);
-    EXPECT_GT(ws.BatchTMax, ws.BatchTMin);
+    // The temperature graph spans the head's and still's temperatures, in
+    // degC as shown: none below benzene's boiling point at 1 atm, 80.1 degC.
+    EXPECT_GT(diagram.tMin, 80.0f);
+    EXPECT_GT(diagram.tMax, diagram.tMin);
     w.show();
     QApplication::processEvents();
     Shot(w, "frmBatchDist_result.png");

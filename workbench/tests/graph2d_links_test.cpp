@@ -1133,9 +1133,10 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     EXPECT_TRUE(g.isNull());
     EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmGraph2D")));
     ws.TOutOffset = 0;
-    ws.BatchTMin = 78;
-    ws.BatchTMax = 100;
     wbcore::BatchCurves batch;
+    batch.DiagramType = thermo::kBatchTemperatures;
+    batch.TMin = 78;
+    batch.TMax = 100;
     batch.Rows = 4;
     batch.Data.resize(1, 4);
     const float progress[] = {0, 0.25f, 0.5f, 0.75f}, top[] = {78.2f, 78.4f, 79.0f, 82.0f},
@@ -1146,9 +1147,12 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
         batch.Data(1, i).Y = bottom[i - 1];
     }
     ws.DiagramType = thermo::kBatchTemperatures;
-    h->ShowDiagram(ws.DiagramType, false, true);
+    h->ShowBatchDiagram(batch);
     g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
+    // The range of the temperatures, one kelvin wider on either side.
+    EXPECT_FLOAT_EQ(ws.CoordinateWindow.YMin, 77);
+    EXPECT_FLOAT_EQ(ws.CoordinateWindow.YMax, 101);
     // The batch window's graph: nothing to draw, compute, condition or swap.
     for (const char* b : {"cmdDraw", "cmdGraphCalc", "cmdZInput", "cmdTausch"})
         EXPECT_TRUE(Child<QPushButton>(*g, b)->isHidden()) << b;
