@@ -158,8 +158,6 @@ struct WorkbenchState {
     Flag GapApplicable = kFalse, GapFound = kFalse;
     float GapX1 = 0, GapX2 = 0, GapY1 = 0, GapY2 = 0, GapVapour = 0;
     CoordWindowRec CoordinateWindow;
-    std::string DiagramTitle, XAxisCaption, YAxisCaption;
-    int CurvesPerDraw = 0;
     DefaultScalesRec DefaultScales;
     Default3DScalesRec Default3DScales;
     float ThreeDXMin = 0, ThreeDXMax = 0, ThreeDYMin = 0, ThreeDYMax = 0, ThreeDZMin = 0,

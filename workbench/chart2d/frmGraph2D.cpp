@@ -332,6 +332,7 @@ void frmGraph2D::Form_Load(Graph2DOpening opening, const wbdiag::Diagram2DFrame&
     wbcore::WorkbenchState& ws = WS();
     // The diagram's coordinate window, which its curves are computed in.
     ws.CoordinateWindow = frame.Window;
+    curvesPerDraw_ = frame.CurvesPerDraw;
     int screenW = 1024, screenH = 768;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         screenW = s->geometry().width();
@@ -581,7 +582,7 @@ void frmGraph2D::cmdDraw_Click() {
     const std::string x2 = wbcore::FormatSingle(ws.FixedX2);
     const std::string i1 = common::PlainInt(ws.Component1Index);
     const std::string i2 = common::PlainInt(ws.Component2Index);
-    for (int a = 1; a <= ws.CurvesPerDraw; ++a) {
+    for (int a = 1; a <= curvesPerDraw_; ++a) {
         copy = a == 2 ? curve2 : curve1;
         if (type == thermo::kBinodalIsobar && binodalSlot_ > 0) mnuSubDelKurv_Click(binodalSlot_);
         bool full = false;

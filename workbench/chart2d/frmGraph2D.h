@@ -242,6 +242,7 @@ private:
     std::array<bool, kCurveSlots + 1> curveSlotFree_{};
     std::array<std::vector<float>, kCurveSlots + 1> thirdValues_;
     int currentCurveSlot_ = 0;
+    int curvesPerDraw_ = 1;  // curves one computation of the type yields
     int binodalSlot_ = 0;
     QColor colourPreset_{0, 128, 0};
     QString fixedTFormat_;

@@ -138,10 +138,6 @@ std::string ModelText(const WorkbenchState& ws) {
            wbcore::MixingRuleName(m.MixingRuleCode);
 }
 
-Diagram2DFrame SessionFrame(const WorkbenchState& ws) {
-    return {ws.CoordinateWindow, ws.DiagramTitle, ws.XAxisCaption, ws.YAxisCaption};
-}
-
 namespace {
 
 // What the titles and captions are made of: the model text in brackets, the
@@ -340,10 +336,6 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType, BatchTRange bat
         PropertyTexts(ws, DiagramType, parts, d);
     if (d.mode) ws.DiagramMode = *d.mode;
 
-    ws.XAxisCaption = d.x;
-    ws.YAxisCaption = d.y;
-    ws.DiagramTitle = d.title;
-    ws.CurvesPerDraw = d.curves;
     Diagram2DSpec spec;
     spec.Title = d.title;
     spec.XCaption = d.x;

@@ -32,22 +32,25 @@ struct CurveSink {
 
 // --- 2D catalogue ----------------------------------------------------------------
 
+// What a 2D window opens with: its coordinate window, title, captions and
+// the number of curves one computation of its type yields.
+struct Diagram2DFrame {
+    CoordWindowRec Window;
+    std::string Title, XCaption, YCaption;
+    int CurvesPerDraw = 1;
+};
+
 // What the 2D window reads when it opens for a diagram type.
 struct Diagram2DSpec {
     std::string Title, XCaption, YCaption;
     int CurvesPerDraw = 1;
     int DiagramMode = 0;
     CoordWindowRec CoordinateWindow;
-};
 
-// What a 2D window opens with: its coordinate window, title and captions.
-struct Diagram2DFrame {
-    CoordWindowRec Window;
-    std::string Title, XCaption, YCaption;
+    Diagram2DFrame Frame() const {
+        return {CoordinateWindow, Title, XCaption, YCaption, CurvesPerDraw};
+    }
 };
-
-// The frame of the diagram the state's last request computed (ShowDiagram2D).
-Diagram2DFrame SessionFrame(const WorkbenchState& ws);
 
 // Model text of the titles (" L: NRTL, V: Idealgas ", "CEOS SRK, MR: ...").
 std::string ModelText(const WorkbenchState& ws);
@@ -58,9 +61,9 @@ struct BatchTRange {
     float Min = 0, Max = 0;
 };
 
-// Fills the default ranges, the title, the captions, CurvesPerDraw and (the
-// binodal and the density kinds) DiagramMode of the state for DiagramType and
-// returns them; showing the 2D window is the caller's part.
+// Fills the default ranges and (the binodal and the density kinds)
+// DiagramMode of the state for DiagramType and returns them with the title,
+// the captions and CurvesPerDraw; showing the 2D window is the caller's part.
 Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType, BatchTRange batchT = {});
 
 // Why the gE and delta(M)g curves of DiagramType cannot be drawn (the point

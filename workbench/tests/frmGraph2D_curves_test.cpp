@@ -67,8 +67,8 @@ protected:
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = thermo::kTxIsobar;
         ws.DiagramMode = wbcore::kIsobar;
-        wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar);
-        wb::frmGraph2D& w = wb::ShowGraph2D(opening);
+        wb::frmGraph2D& w =
+            wb::ShowGraph2D(opening, wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar).Frame(), false);
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();

@@ -1156,7 +1156,7 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     // The batch window's graph: nothing to draw, compute, condition or swap.
     for (const char* b : {"cmdDraw", "cmdGraphCalc", "cmdZInput", "cmdTausch"})
         EXPECT_TRUE(Child<QPushButton>(*g, b)->isHidden()) << b;
-    EXPECT_EQ(ws.CurvesPerDraw, 2);
+    EXPECT_EQ(wb::TestProbe::CurvesPerDraw(*g), 2);
     h->DrawBatchCurves(batch);
     ASSERT_EQ(wb::TestProbe::CurveCount(*g), 2);
     const auto& head = wb::TestProbe::SeriesOf(*g, 0, 1);

@@ -25,7 +25,11 @@ TEST(Diagram2DCatalogue, TitlesCaptionsAndModelTexts) {
     EXPECT_EQ(s.XCaption, "Molenbruch x");
     EXPECT_EQ(s.YCaption, "p/kPa  ");
     EXPECT_EQ(s.CurvesPerDraw, 2);
-    EXPECT_EQ(ws.DiagramTitle, s.Title);
+    // The 2D window opens with the same (and the computed window).
+    EXPECT_EQ(s.Frame().Title, s.Title);
+    EXPECT_EQ(s.Frame().YCaption, "p/kPa  ");
+    EXPECT_EQ(s.Frame().CurvesPerDraw, 2);
+    EXPECT_EQ(s.Frame().Window.YMax, ws.CoordinateWindow.YMax);
 
     ws.thermo.models.PhiPhiConcept = -1;
     ws.thermo.models.EosCode = 4;
@@ -96,8 +100,9 @@ TEST(Diagram2DCatalogue, ModeWordingUnitsAndBases) {
     EXPECT_EQ(ws.CoordinateWindow.XMax, 100.0f);
     ws.BatchDuration = 3;
     EXPECT_EQ(ShowDiagram2D(ws, thermo::kBatchTemperatures).XCaption, "Destillationszeit/h");
-    EXPECT_EQ(ShowDiagram2D(ws, thermo::kBatchTop).XCaption, "Destillationszeit / h");
-    EXPECT_EQ(ws.CurvesPerDraw, 2);
+    const auto top = ShowDiagram2D(ws, thermo::kBatchTop);
+    EXPECT_EQ(top.XCaption, "Destillationszeit / h");
+    EXPECT_EQ(top.CurvesPerDraw, 2);
 
     // A type outside the catalogue: empty title, default x caption, y limits kept.
     ws.CoordinateWindow = {0.3f, -7, 0.6f, 7};
