@@ -271,7 +271,8 @@ void frmBatchDist::Form_Load() {
     firstRunPending_ = true;
     clearPreviousGraph_ = true;
     chkNewGraph_->setChecked(true);
-    if (ws.BatchGraphKind >= 0 && ws.BatchGraphKind <= 2)
+    if (ws.BatchGraphKind >= wbcore::kBatchGraphHead &&
+        ws.BatchGraphKind <= wbcore::kBatchGraphTemperatures)
         OptBatchGraph_[ws.BatchGraphKind]->setChecked(true);
     SSTab1_->setCurrentIndex(0);
     setHeightTwips(4500);
