@@ -13,7 +13,7 @@ using namespace thermo;
 TEST(PurePropsPhiPhi, PengRobinsonVapourPressureAndPhiOfPropane) {
     ThermoState st = eostest::MakeState({eostest::kPropane}, 5);
     st.models.PhiPhiConcept = kTrue;
-    st.models.EosCode = 5;
+    st.models.EosCode = thermo::kEosPR;
     short zeroIndex = 0, warning = 0;
     CalcVapourPressures(st, 300.0, zeroIndex, warning);
     EXPECT_EQ(zeroIndex, 0);

@@ -54,7 +54,7 @@ using wbtest::CrlfLines;
 
 TEST(BatchInput, WilsonPairWithoutFractionsHasEightyLines) {
     WorkbenchState ws = BenzeneToluene();
-    ws.thermo.models.GEModel = 1;
+    ws.thermo.models.GEModel = common::kWilson;
     ws.thermo.models.WilsonUnit = 3;
     ws.BatchFractionCount = 0;
     ws.BatchDuration = 0;
@@ -92,13 +92,13 @@ TEST(BatchInput, GroupLines) {
               "7,01001,01002,01003,01004,01005,01006,01007");
     EXPECT_EQ(wbcore::BatchGroupLine("00000,00000,00000,00000,00000,00000,00000"), "");
     WorkbenchState ws = BenzeneToluene();
-    ws.thermo.models.GEModel = 21;
+    ws.thermo.models.GEModel = common::kUnifac;
     ws.thermo.mix.ComponentInfo[1].UnifacGroups = "06009,00000,00000,00000,00000,00000,00000";
     wbcore::BatchWindowVars v;
     std::string text, error;
     EXPECT_FALSE(wbcore::BatchInputText(ws, v, text, error));  // toluene has no groups
     EXPECT_FALSE(error.empty());
-    ws.thermo.models.GEModel = 9;  // UNIQUAC: no group lines at all
+    ws.thermo.models.GEModel = common::kUniquac;  // UNIQUAC: no group lines at all
     ASSERT_TRUE(wbcore::BatchInputText(ws, v, text, error));
     EXPECT_EQ(CrlfLines(text).size(), 16u + 2 * 21 + 20 + 2);
 }

@@ -129,7 +129,7 @@ protected:
 TEST_F(Frontends, FittingLayoutsAndOpeningChangesNoModelOrUnit) {
     EthanolWater(20);
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.thermo.models.VapourModel = 1;
+    ws.thermo.models.VapourModel = common::kVirialWithoutKij;
     ws.thermo.models.BinaryParams(7, 1, 2) = 0.2;
     {
         wb::frmFitting dlg;
@@ -271,7 +271,7 @@ TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();
     ws.thermo.models.PhiPhiConcept = wbcore::kTrue;
-    ws.thermo.models.MixingRuleCode = 2;
+    ws.thermo.models.MixingRuleCode = thermo::kMixVdW;
     ws.thermo.models.ProgramDir = work.path().string();
     wb::frmFitting dlg;
     Child<QPushButton>(dlg, "cmdStart")->click();
@@ -1102,7 +1102,7 @@ TEST_F(BatchWindow, EquationOfStateAsVapourModelIsRefusedBeforeTheStart) {
         EXPECT_EQ(ws.BatchStageCount, 0) << c.vapour;  // nothing read into the session
         EXPECT_EQ(ws.thermo.models.VapourModel, c.vapour);
     }
-    ws.thermo.models.VapourModel = 1;
+    ws.thermo.models.VapourModel = common::kVirialWithoutKij;
     ui.messages.clear();
     QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
     EXPECT_FALSE(common::FindFileNoCase(work.path(), "TO_BATCH.DAT").empty());
@@ -1315,7 +1315,7 @@ TEST_F(Frontends, FittingCaptionsFitAtALargerFont) {
         for (const bool phi : {false, true}) {
             ws.thermo.models.PhiPhiConcept = phi ? wbcore::kTrue : wbcore::kFalse;
             ws.thermo.models.MixingRuleCode = 1;
-            ws.thermo.models.EosCode = 4;
+            ws.thermo.models.EosCode = thermo::kEosSRK;
             wb::frmFitting dlg;
             dlg.show();
             wbtest::Settle(&dlg);

@@ -930,7 +930,7 @@ TEST_F(Graph2DLinks, HigherDerivativesOnlyForAnalyticModels) {
         for (const char* item : {"graf2(4)", "graf2(7)", "graf1(4)", "graf1(7)"})
             EXPECT_EQ(offered(item), analytic) << item;
     }
-    ws.thermo.models.GEModel = 21;
+    ws.thermo.models.GEModel = common::kUnifac;
     ui_.messages.clear();
     EXPECT_EQ(draw("graf2(5)", "70"), nullptr);
     ASSERT_EQ(ui_.messages.size(), 1u);
@@ -959,7 +959,7 @@ TEST_F(Graph2DLinks, PointCalculatorSaysWhyUnifacHasNoThirdDerivative) {
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
     EXPECT_NE(Child<QLabel>(calc, "lblResult(0)")->text().trimmed(), QStringLiteral("!"));
 
-    WS().thermo.models.GEModel = 21;
+    WS().thermo.models.GEModel = common::kUnifac;
     const std::string why =
         "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.";
     QTest::mouseClick(Child<QPushButton>(calc, "cmdGraphCalcExec"), Qt::LeftButton);

@@ -32,11 +32,11 @@ TEST(Diagram2DCatalogue, TitlesCaptionsAndModelTexts) {
     EXPECT_EQ(s.Frame().Window.YMax, ws.CoordinateWindow.YMax);
 
     ws.thermo.models.PhiPhiConcept = -1;
-    ws.thermo.models.EosCode = 4;
-    ws.thermo.models.MixingRuleCode = 2;
+    ws.thermo.models.EosCode = thermo::kEosSRK;
+    ws.thermo.models.MixingRuleCode = thermo::kMixVdW;
     EXPECT_EQ(wbdiag::ModelText(ws), "CEOS SRK, MR: v.d.Waals-Mischungsregel");
-    ws.thermo.models.EosCode = 6;
-    ws.thermo.models.MixingRuleCode = 6;
+    ws.thermo.models.EosCode = thermo::kEosVdW;
+    ws.thermo.models.MixingRuleCode = thermo::kMixGeZero;
     EXPECT_EQ(wbdiag::ModelText(ws), "CEOS v. d. Waals, MR: GE-Mischungsregel, p => 0");
     for (int code : {1, 3, 4}) {
         ws.thermo.models.MixingRuleCode = code;
@@ -44,10 +44,10 @@ TEST(Diagram2DCatalogue, TitlesCaptionsAndModelTexts) {
                   "CEOS v. d. Waals, MR: v.d.Waals (arithm. Mittel) 'nicht in benutzung");
     }
     ws.thermo.models.PhiPhiConcept = 0;
-    ws.thermo.models.GEModel = -1;
-    ws.thermo.models.VapourModel = 1;
+    ws.thermo.models.GEModel = common::kNoLiquidModel;
+    ws.thermo.models.VapourModel = common::kVirialWithoutKij;
     EXPECT_EQ(wbdiag::ModelText(ws), ", V: Virialgleichung ");
-    ws.thermo.models.VapourModel = 2;
+    ws.thermo.models.VapourModel = common::kVirialWithKij;
     EXPECT_EQ(wbdiag::ModelText(ws), ", V: Virialgleichung ");
 
     ws.FuncUnit = wbcore::kFuncPerRT;
