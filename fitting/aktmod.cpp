@@ -298,7 +298,7 @@ void XACTL(FitContext& ctx, short n, const Vec2& x, double T, Vec2& lngamma, sho
         default:
             break;
     }
-    if (status == 0 && model != 0 &&
+    if (status == 0 && model != common::kIdealLiquid &&
         (!std::isfinite(lngamma[1]) || (n >= 2 && !std::isfinite(lngamma[2])))) {
         status = 1;  // no finite result (e.g. a volume ratio out of range)
     }

@@ -26,7 +26,8 @@ using wbcore::WorkbenchState;
 
 WorkbenchState BenzeneToluene() {
     WorkbenchState ws;
-    ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 0, 0);
+    ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene},
+                                         common::kIdealLiquid, common::kIdealGas);
     auto& m = ws.thermo.mix;
     m.CriticalDensity[1] = 305, m.CriticalDensity[2] = 292;
     m.ComponentInfo[1].UniquacR = 3.1878f, m.ComponentInfo[1].UniquacQ = 2.4f;

@@ -43,7 +43,7 @@ protected:
     wb::Graph2DOnItsOwn onItsOwn_;
     void SetUp() override {
         WorkbenchState& ws = wb::WS();
-        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
         gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
         gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
         gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);

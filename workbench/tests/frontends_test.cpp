@@ -349,7 +349,8 @@ protected:
         Frontends::SetUp();
         qputenv("OSTREL_CONSOLE", "headless");
         wbcore::WorkbenchState& ws = wb::WS();
-        ws.thermo = solvertest::MakeGammaPhi({kBenzene, kToluene}, 0, 0);
+        ws.thermo =
+            solvertest::MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid, common::kIdealGas);
         ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
         auto& m = ws.thermo.mix;
         m.ComponentInfo[1].Name = "Benzol";
@@ -1161,7 +1162,8 @@ TEST_F(Frontends, MeasuredMethanolWaterFitSaysAlphaEndsOnItsBound) {
     // The sample databank's Antoine constants (kPa) in the helper's mmHg form.
     const solvertest::Substance methanol = solvertest::Of(
         testsupport::kMethanol, 7.20277 + solvertest::kLgMmHgToKPa, 1580.08, 239.5, 32.042f);
-    ws.thermo = solvertest::MakeGammaPhi({methanol, solvertest::kSampleWater}, 2, 0);
+    ws.thermo = solvertest::MakeGammaPhi({methanol, solvertest::kSampleWater}, common::kNrtl,
+                                         common::kIdealGas);
     ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
     ws.thermo.mix.AllAcentricKnown = ws.thermo.mix.AllCriticalKnown = wbcore::kTrue;
     ws.ExpPoints.assign(1, {});

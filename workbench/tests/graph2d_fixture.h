@@ -60,7 +60,8 @@ public:
 };
 
 inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
-    wbcore::WorkbenchState ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+    wbcore::WorkbenchState ws =
+        diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);

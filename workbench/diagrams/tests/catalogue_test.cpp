@@ -9,7 +9,7 @@ using wbdiag::ShowDiagram2D;
 namespace {
 
 WorkbenchState Nrtl() {
-    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
@@ -151,7 +151,7 @@ TEST(DefaultScales, ActivityCoefficientRanges) {
 }
 
 TEST(DefaultScales, PressureTemperatureAndFixedRanges) {
-    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, common::kIdealLiquid);
     short status = 0;
     wbcore::DefaultScalesRec sc;
     // p-x at 360 K: ends are the pure vapour pressures, 10 % margins.
@@ -183,7 +183,7 @@ TEST(DefaultScales, PressureTemperatureAndFixedRanges) {
 }
 
 TEST(Diagram3D, DefaultsCaptionsAndLimits) {
-    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, common::kIdealLiquid);
     ws.TOutOffset = 273.15;
     ws.thermo.mix.ComponentInfo[1].MeltingPoint = 250;
     ws.thermo.mix.ComponentInfo[2].MeltingPoint = 180;
@@ -233,7 +233,7 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
 }
 
 TEST(CoordinateWindow, NarrowReversedAndOutOfRangeWindowsAreRefused) {
-    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, common::kIdealLiquid);
     ws.DiagramType = thermo::kTxIsobar;
     const wbcore::CoordWindowRec good{0, 300, 1, 400};
     EXPECT_EQ(wbdiag::SetCoordinateWindow(ws, good), "");
