@@ -41,23 +41,23 @@ std::int16_t DAMPFDR(BatchContext& ctx) {
         double ps = 0.0;
         bool ok = false;
         switch (comp.VapourPressureCode[i]) {
-            case 1:  // ln p = c1 + c2/T
+            case common::kAugust:  // ln p = c1 + c2/T
                 if (const auto ln = common::AugustLnP(c[1], c[2], T)) {
                     ps = std::exp(*ln);
                     ok = true;
                 }
                 break;
-            case 2:  // Antoine, lg p = c1 - c2/(c3 + t)
-            case 3:
+            case common::kAntoineLow:  // lg p = c1 - c2/(c3 + t)
+            case common::kAntoineHigh:
                 if (const auto lg = common::AntoineLgP(c[1], c[2], c[3], T)) {
                     ps = std::pow(10.0, *lg);
                     ok = true;
                 }
                 break;
-            case 4:
+            case common::kFrostKalkwarf:
                 ok = FrostPressure(c, T, ps);
                 break;
-            case 5: {  // Wagner
+            case common::kWagner: {
                 if (c[9] > 0.0 && T > 0.0) {
                     const double tr = T / c[9];
                     const double tau = 1.0 - tr;

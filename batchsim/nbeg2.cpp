@@ -22,6 +22,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "common/vapourmodels.h"
+#include "common/vapourpressure.h"
 
 namespace batchsim {
 
@@ -135,16 +136,6 @@ private:
     std::size_t line_ = 0;  // the refused record, from 1
     std::string what_, whatFailed_, why_;
 };
-
-// The vapour-pressure equations by their file text, with the number of
-// coefficient records each has.
-struct VapourPressureForm {
-    const char* text;
-    int code;  // VapourPressureCode
-    int coefficients;
-};
-constexpr VapourPressureForm kVapourPressureForms[] = {
-    {"AUG", 1, 2}, {"ALP", 2, 3}, {"AHP", 3, 3}, {"FRO", 4, 9}, {"WAG", 5, 10}};
 
 // The file's liquid-model code and the simulator's GeModelCode it selects.
 struct LiquidModelEntry {
@@ -344,12 +335,10 @@ bool InputSections::Components() {
         comp.WilsonVolume[i] = rd.Real() / 1000.0;  // cm3/mol -> m3/kmol
         rd.What("Dampfdruckgleichung der Komponente " + std::to_string(i));
         const std::string code = rd.Text3();
-        const auto* form =
-            std::find_if(std::begin(kVapourPressureForms), std::end(kVapourPressureForms),
-                         [&code](const VapourPressureForm& f) { return code == f.text; });
-        const bool known = form != std::end(kVapourPressureForms);
+        const common::VapourPressureForm* form = common::VapourPressureFormOf(code);
+        const bool known = form != nullptr;
         if (!known) rd.Fail();
-        comp.VapourPressureCode[i] = known ? form->code : 0;
+        comp.VapourPressureCode[i] = known ? form->equation : common::kNoVapourPressure;
         rd.What("Dampfdruckkoeffizienten der Komponente " + std::to_string(i));
         const int coefficients = known ? form->coefficients : 0;
         for (int k = 1; k <= coefficients; ++k) comp.VapourPressureCoeffs[k][i] = rd.Real();

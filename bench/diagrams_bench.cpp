@@ -19,7 +19,7 @@ using wbcore::WorkbenchState;
 // Ethanol (1) / water (2), NRTL tau12 = -0.178, tau21 = 1.963, alpha = 0.2974.
 WorkbenchState EthanolWaterCurves() {
     WorkbenchState ws;
-    ws.thermo = solvertest::MakeGammaPhi({solvertest::kEthanol, solvertest::kWater}, 2);
+    ws.thermo = solvertest::MakeGammaPhi({solvertest::kEthanol, solvertest::kWater}, common::kNrtl);
     thermo::BinaryParamTable& P = ws.thermo.models.BinaryParams;
     P(1, 1, 2) = -0.178;
     P(2, 2, 1) = 1.963;

@@ -1,44 +1,25 @@
 # Include roots. No library exports the source tree itself, so a file finds
 # only the headers of the libraries its target links:
-#  - the lower layers common, thermo and wbcore each export a root of their
-#    own that holds their folder only (ostrel_layer_root): common finds
-#    nothing but itself, thermo itself and common, wbcore those and itself,
-#    none a header of a layer above it;
-#  - the other libraries outside workbench/ share one root that holds every
-#    top folder except workbench/ (links to the source folders; of common/,
-#    platform/ and wbcore/ every entry but their test helpers in
-#    <folder>/testsupport, which only the target testsupport, linked by tests
-#    and benchmarks, exports);
+#  - every layer outside workbench/ exports a root of its own that holds its
+#    folder only (ostrel_layer_root): common, thermo and wbcore; the two
+#    calculation programs' libraries (fitting/, batchsim/); each platform
+#    layer (platform/<layer>). common finds nothing but itself, thermo itself
+#    and common, wbcore those and itself, fitting itself and common, batchsim
+#    itself, common and the text console; a platform layer itself and what it
+#    links. None finds a header of a layer above it or beside it;
 #  - each workbench library exports a root of its own holding links to its
-#    own headers only, kept in the "workbench/<folder>/<file>.h" form.
+#    own headers only, kept in the "workbench/<folder>/<file>.h" form;
+#  - the test helpers of common/ and platform/ (<folder>/testsupport) lie in a
+#    root of their own, which only the target testsupport, linked by tests,
+#    sweeps and benchmarks, exports.
 # Test programs see the whole source tree.
-set(OSTREL_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
-set(OSTREL_BASE_INCLUDE ${OSTREL_INCLUDE_ROOT}/base)
+set(OSTREL_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
 set(OSTREL_TESTSUPPORT_INCLUDE ${OSTREL_INCLUDE_ROOT}/testsupport)
-file(MAKE_DIRECTORY ${OSTREL_BASE_INCLUDE})
-foreach(_top thermo fitting batchsim)
-  if(NOT EXISTS ${OSTREL_BASE_INCLUDE}/${_top})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${_top} ${OSTREL_BASE_INCLUDE}/${_top} SYMBOLIC)
-  endif()
-endforeach()
-foreach(_top common platform wbcore)
-  if(IS_SYMLINK ${OSTREL_BASE_INCLUDE}/${_top})
-    file(REMOVE ${OSTREL_BASE_INCLUDE}/${_top})  # a build folder of the whole-folder link
-  endif()
-  file(MAKE_DIRECTORY ${OSTREL_BASE_INCLUDE}/${_top})
-  file(GLOB _entries RELATIVE ${CMAKE_SOURCE_DIR}/${_top} CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${_top}/*)
-  list(REMOVE_ITEM _entries testsupport)
-  foreach(_e IN LISTS _entries)
-    if(NOT EXISTS ${OSTREL_BASE_INCLUDE}/${_top}/${_e})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${_top}/${_e} ${OSTREL_BASE_INCLUDE}/${_top}/${_e}
-           SYMBOLIC)
-    endif()
-  endforeach()
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${_top}/testsupport
+foreach(_top common platform)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${_top}/testsupport
      AND NOT EXISTS ${OSTREL_TESTSUPPORT_INCLUDE}/${_top}/testsupport)
     file(MAKE_DIRECTORY ${OSTREL_TESTSUPPORT_INCLUDE}/${_top})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${_top}/testsupport
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${_top}/testsupport
          ${OSTREL_TESTSUPPORT_INCLUDE}/${_top}/testsupport SYMBOLIC)
   endif()
 endforeach()
@@ -50,28 +31,40 @@ function(ostrel_public_headers target)
   file(REMOVE_RECURSE ${_root})
   file(MAKE_DIRECTORY ${_root})
   foreach(_h ${ARGN})
-    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_h})
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_h})
     get_filename_component(_dir ${_root}/${_rel} DIRECTORY)
     file(MAKE_DIRECTORY ${_dir})
     file(CREATE_LINK ${_h} ${_root}/${_rel} SYMBOLIC)
   endforeach()
-  target_include_directories(${target} PUBLIC ${_root})
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${_root})
+  else()
+    target_include_directories(${target} PUBLIC ${_root})
+  endif()
 endfunction()
 
 # ostrel_layer_root(target folder): the target exports a root holding the
-# entries of its folder but its tests and test helpers, and nothing else.
+# entries of its folder (common, fitting, platform/fonts, ...) but its tests
+# and test helpers, and nothing else.
 function(ostrel_layer_root target folder)
-  set(_root ${OSTREL_INCLUDE_ROOT}/layer_${folder})
+  string(REPLACE "/" "_" _name ${folder})
+  set(_root ${OSTREL_INCLUDE_ROOT}/layer_${_name})
   file(MAKE_DIRECTORY ${_root}/${folder})
-  file(GLOB _entries RELATIVE ${CMAKE_SOURCE_DIR}/${folder} CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${folder}/*)
+  file(GLOB _entries RELATIVE ${PROJECT_SOURCE_DIR}/${folder} CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/${folder}/*)
   list(REMOVE_ITEM _entries tests testsupport CMakeLists.txt)
   foreach(_e IN LISTS _entries)
     if(NOT EXISTS ${_root}/${folder}/${_e})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder}/${_e} ${_root}/${folder}/${_e} SYMBOLIC)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${_e} ${_root}/${folder}/${_e} SYMBOLIC)
     endif()
   endforeach()
-  target_include_directories(${target} PUBLIC ${_root})
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${_root})
+  else()
+    target_include_directories(${target} PUBLIC ${_root})
+  endif()
 endfunction()
 
 # ostrel_include_violations(out dir case...): for each case "target:header" an

@@ -9,10 +9,37 @@
 // stay with the callers.
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "common/units.h"
 
 namespace common {
+
+// The equations by the number OSTRELBATCH and GRADUX keep for the code their
+// input files give ("AUG", ...), with the number of coefficients that follow
+// the code there.
+inline constexpr int kNoVapourPressure = 0;
+inline constexpr int kAugust = 1;         // "AUG"
+inline constexpr int kAntoineLow = 2;     // "ALP", Antoine of the lower range
+inline constexpr int kAntoineHigh = 3;    // "AHP", of the higher range
+inline constexpr int kFrostKalkwarf = 4;  // "FRO", extended Frost-Kalkwarf
+inline constexpr int kWagner = 5;         // "WAG"
+struct VapourPressureForm {
+    std::string_view text;
+    int equation;
+    int coefficients;
+};
+inline constexpr VapourPressureForm kVapourPressureForms[] = {{"AUG", kAugust, 2},
+                                                              {"ALP", kAntoineLow, 3},
+                                                              {"AHP", kAntoineHigh, 3},
+                                                              {"FRO", kFrostKalkwarf, 9},
+                                                              {"WAG", kWagner, 10}};
+// The form of a file's code; nullptr for a code of no equation.
+inline const VapourPressureForm* VapourPressureFormOf(std::string_view text) {
+    for (const VapourPressureForm& f : kVapourPressureForms)
+        if (f.text == text) return &f;
+    return nullptr;
+}
 
 // "AUG": ln p = A + B/T.
 inline std::optional<double> AugustLnP(double A, double B, double T) {

@@ -152,8 +152,7 @@ void PARMOD(short model, short n, const Vec12& slots, PairTable& tab, short& sta
             const int m = 10 * pair++;
             if (i > 2 || j > 2 || m + 12 > 12) continue;  // tables hold one pair
             auto S = [&](int s) { return slots[m + s]; };
-            const bool rkRow = model == 4 || model == 3 || model == 7;
-            if (rkRow) {
+            if (model == common::kRedlichKister) {
                 tab[1][i][j] = S(1);
                 tab[1][j][i] = S(2);
                 tab[2][i][j] = S(3);
@@ -163,22 +162,17 @@ void PARMOD(short model, short n, const Vec12& slots, PairTable& tab, short& sta
                 tab[4][i][j] = S(7);
                 tab[4][j][i] = S(8);
                 tab[5][i][j] = S(9);
-                if (model == 4) {
-                    tab[5][j][i] = S(10);
-                    tab[6][i][j] = S(11);
-                    tab[6][j][i] = S(12);
-                }
-            } else if (model == 9 || model == 5) {
+                tab[5][j][i] = S(10);
+                tab[6][i][j] = S(11);
+                tab[6][j][i] = S(12);
+            } else if (model == common::kUniquac) {
                 tab[1][i][j] = S(1);
                 tab[1][j][i] = S(2);
                 tab[2][i][j] = S(3);
                 tab[2][j][i] = S(4);
                 tab[3][i][j] = S(5);
                 tab[3][j][i] = S(6);
-            } else if (model == 10) {
-                tab[1][i][j] = S(1);
-                tab[1][j][i] = S(2);
-            } else {  // 1, 2, 6, 8 and every code outside 1..10
+            } else {  // Wilson, NRTL
                 tab[1][i][j] = S(1);
                 tab[1][j][i] = S(2);
                 tab[2][i][j] = S(3);
@@ -188,7 +182,6 @@ void PARMOD(short model, short n, const Vec12& slots, PairTable& tab, short& sta
                 tab[3][i][j] = S(7);
                 tab[3][j][i] = S(8);
                 tab[5][i][j] = S(9);
-                if (model == 6 || model == 8) tab[5][j][i] = S(10);
             }
         }
     }
@@ -218,12 +211,7 @@ void PARA01(FitContext& ctx, short model, short n, const Vec12& slots, double T,
         status = 2;
         return;
     }
-    if (model >= 3 && model <= 8 && model != 9) {
-        status = 1;
-        ctx.console.Report("ungültiges Aktkoeff.-mod. für 0/1-Parametervar.");
-        return;
-    }
-    if (model == 10) {
+    if (model == common::kRedlichKister) {
         status = 1;
         ctx.console.Report("ungültiges Aktkoeff.-mod. für 0/1-Parametervar.");
         return;
@@ -236,7 +224,7 @@ void PARA01(FitContext& ctx, short model, short n, const Vec12& slots, double T,
             ctx.par.PointParam1 = tab[1][i][j];
             tab[1][j][i] = fs[j][i] - fs[i][i];
             ctx.par.PointParam2 = tab[1][j][i];
-            if (model != 9) tab[4][i][j] = slots[m + 2];
+            if (model != common::kUniquac) tab[4][i][j] = slots[m + 2];
         }
     }
 }
@@ -310,7 +298,7 @@ void XACTL(FitContext& ctx, short n, const Vec2& x, double T, Vec2& lngamma, sho
         default:
             break;
     }
-    if (status == 0 && model != 0 &&
+    if (status == 0 && model != common::kIdealLiquid &&
         (!std::isfinite(lngamma[1]) || (n >= 2 && !std::isfinite(lngamma[2])))) {
         status = 1;  // no finite result (e.g. a volume ratio out of range)
     }

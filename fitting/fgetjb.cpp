@@ -12,6 +12,7 @@
 #include "common/newestfile.h"
 #include "common/textfile.h"
 #include "common/vapourmodels.h"
+#include "common/vapourpressure.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -142,13 +143,8 @@ int FieldWidth(const std::string& record, int zone) {
 
 // The coefficients that follow a vapour-pressure code; -1 for an unknown code.
 int CoefficientCount(const std::string& code) {
-    static constexpr struct {
-        const char* text;
-        int count;
-    } kCodes[5] = {{"AUG", 2}, {"ALP", 3}, {"AHP", 3}, {"FRO", 9}, {"WAG", 10}};
-    for (const auto& c : kCodes)
-        if (code == c.text) return c.count;
-    return -1;
+    const common::VapourPressureForm* form = common::VapourPressureFormOf(code);
+    return form ? form->coefficients : -1;
 }
 
 // The point count for which the records after the count line (points, then
@@ -187,15 +183,6 @@ struct LiquidModelEntry {
 };
 constexpr LiquidModelEntry kLiquidModels[] = {
     {common::kWilson, 6}, {common::kNrtl, 9}, {common::kRedlichKister, 12}, {common::kUniquac, 6}};
-
-// The vapour-pressure equations by their file text, with the number of
-// coefficient records; the position is VapPressureCode.
-struct VapourPressureForm {
-    const char* text;
-    int count;
-};
-constexpr VapourPressureForm kVapourPressureForms[6] = {{"", 0},    {"AUG", 2}, {"ALP", 3},
-                                                        {"AHP", 3}, {"FRO", 9}, {"WAG", 10}};
 
 // The sections of "to_fit.dat" in their order. A section returns 0 to go on,
 // else the status FGETJB returns; a read failure is kept in the reader and
@@ -424,21 +411,17 @@ short TaskSections::PureComponents() {
         const std::string code = rd.Text3();
         if (rd.failed) break;
         // Without a known equation the component has no vapour pressure.
-        bool known = false;
-        for (int k = 1; k <= 5; ++k) known = known || code == kVapourPressureForms[k].text;
-        if (!known) {
+        const common::VapourPressureForm* form = common::VapourPressureFormOf(code);
+        if (!form) {
             rd.failed = true;
             break;
         }
-        for (int k = 1; k <= 5; ++k) {
-            if (code != kVapourPressureForms[k].text) continue;
-            dat.VapPressureCode[c] = k;
-            for (int j = 1; j <= kVapourPressureForms[k].count; ++j) {
-                // Wagner's Tc and pc, which its sum divides by.
-                const bool wagnerCritical = k == 5 && j >= 9;
-                const double v = rd.Real(wagnerCritical ? Sign::Positive : Sign::Any);
-                if (!rd.failed) dat.VapPressureCoeff[c][j] = static_cast<float>(v);
-            }
+        dat.VapPressureCode[c] = form->equation;
+        for (int j = 1; j <= form->coefficients; ++j) {
+            // Wagner's Tc and pc, which its sum divides by.
+            const bool wagnerCritical = form->equation == common::kWagner && j >= 9;
+            const double v = rd.Real(wagnerCritical ? Sign::Positive : Sign::Any);
+            if (!rd.failed) dat.VapPressureCoeff[c][j] = static_cast<float>(v);
         }
     }
     return 0;

@@ -22,7 +22,7 @@ void PPLV(FitContext& ctx, short k, double T, double& ps, short& status) {
     for (int j = 1; j <= 10; ++j) c[j] = static_cast<double>(cf[j]);
     double p = 0.0;
     switch (ctx.dat.VapPressureCode[k]) {
-        case 1: {  // ln p = c1 + c2/T
+        case common::kAugust: {  // ln p = c1 + c2/T
             const std::optional<double> ln = common::AugustLnP(c[1], c[2], T);
             if (T <= 0.0 || !ln) {
                 status = 3;
@@ -31,8 +31,8 @@ void PPLV(FitContext& ctx, short k, double T, double& ps, short& status) {
             p = std::exp(*ln);
             break;
         }
-        case 2:
-        case 3: {  // Antoine, lg p = c1 - c2/(c3 + t)
+        case common::kAntoineLow:
+        case common::kAntoineHigh: {  // lg p = c1 - c2/(c3 + t)
             const std::optional<double> lg = common::AntoineLgP(c[1], c[2], c[3], T);
             if (!lg) {
                 status = 3;
@@ -41,7 +41,7 @@ void PPLV(FitContext& ctx, short k, double T, double& ps, short& status) {
             p = std::pow(10.0, *lg);
             break;
         }
-        case 4: {  // extended Frost-Kalkwarf, implicit in p
+        case common::kFrostKalkwarf: {  // implicit in p
             const std::optional<double> x =
                 T > 0.0 ? common::FrostKalkwarfLnExplicit(c, T) : std::nullopt;
             if (!x || *x > 700.0) {
@@ -67,7 +67,7 @@ void PPLV(FitContext& ctx, short k, double T, double& ps, short& status) {
             }
             break;
         }
-        case 5: {  // Wagner; c9 = Tc in K, c10 = pc in kPa
+        case common::kWagner: {  // c9 = Tc in K, c10 = pc in kPa
             if (T <= 0.0 || c[9] <= 0.0) {
                 status = 3;
                 return;

@@ -21,13 +21,13 @@ void PTLV(FitContext& ctx, short k, double P, double& T, short& status) {
     const double ln10 = std::log(10.0);
     const double p = P / 1000.0;
     const int code = ctx.dat.VapPressureCode[k];
-    if (code >= 1 && code <= 5 && p <= 0.0) {
+    if (code != common::kNoVapourPressure && p <= 0.0) {
         status = 3;
         return;
     }
     double result = 0.0;
     switch (code) {
-        case 1: {
+        case common::kAugust: {
             const double den = std::log(p) - c[1];
             if (den == 0.0) {
                 status = 3;
@@ -36,8 +36,8 @@ void PTLV(FitContext& ctx, short k, double P, double& T, short& status) {
             result = c[2] / den;
             break;
         }
-        case 2:
-        case 3: {
+        case common::kAntoineLow:
+        case common::kAntoineHigh: {
             const double den = c[1] - std::log10(p);
             if (den == 0.0) {
                 status = 3;
@@ -46,7 +46,7 @@ void PTLV(FitContext& ctx, short k, double P, double& T, short& status) {
             result = c[2] / den - c[3] + common::kT0;
             break;
         }
-        case 4: {
+        case common::kFrostKalkwarf: {
             const double L = std::log(p) - ln10 * c[1];
             const double E = ln10 * c[5] * p;
             if (L == 0.0) {
@@ -86,7 +86,7 @@ void PTLV(FitContext& ctx, short k, double P, double& T, short& status) {
             result = Tk;
             break;
         }
-        case 5: {
+        case common::kWagner: {
             const common::WagnerCoeffs w{c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
             if (c[9] <= 0.0 || c[10] <= 0.0) {
                 status = 3;

@@ -430,14 +430,14 @@ bool ReadBatchFractionList(const std::filesystem::path& folder, std::string& tex
 }
 
 bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind, BatchCurves& curves) {
-    if (kind < 0 || kind > 2 || r.Rows < 1) return false;
+    if (kind < kBatchGraphHead || kind > kBatchGraphTemperatures || r.Rows < 1) return false;
     const int n = N(ws);
     const int R = r.Rows;
     curves.Rows = R;
     curves.Data.resize(std::max(n - 1, 1), R);
     for (int row = 1; row <= R; ++row) curves.Data(0, row).X = r.ResultTime[row];
-    if (kind == 2) {
-        ws.DiagramType = thermo::kBatchTemperatures;
+    if (kind == kBatchGraphTemperatures) {
+        ws.DiagramType = curves.DiagramType = thermo::kBatchTemperatures;
         float tMin = 10000, tMax = 0;
         for (int row = 1; row <= R; ++row) {
             curves.Data(0, row).Y = r.HeadTemperature[row];
@@ -447,12 +447,14 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind, Batc
                 tMax = std::max(tMax, t);
             }
         }
-        ws.BatchTMin = static_cast<float>(tMin + common::kT0 - ws.TOutOffset);
-        ws.BatchTMax = static_cast<float>(tMax + common::kT0 - ws.TOutOffset);
+        curves.TMin = static_cast<float>(tMin + common::kT0 - ws.TOutOffset);
+        curves.TMax = static_cast<float>(tMax + common::kT0 - ws.TOutOffset);
         return true;
     }
-    ws.DiagramType = kind == 0 ? thermo::kBatchTop : thermo::kBatchBottom;
-    const thermo::Matrix<float>& x = kind == 0 ? r.HeadComposition : r.BottomComposition;
+    ws.DiagramType = curves.DiagramType =
+        kind == kBatchGraphHead ? thermo::kBatchTop : thermo::kBatchBottom;
+    const thermo::Matrix<float>& x =
+        kind == kBatchGraphHead ? r.HeadComposition : r.BottomComposition;
     for (int row = 1; row <= R; ++row) {
         std::vector<double> w(static_cast<std::size_t>(n), 0.0);
         double sum = 0;

@@ -111,15 +111,17 @@ bool ReadBatchFractionList(const std::filesystem::path& folder, std::string& tex
 
 // The curves of a batch graph, indexed (curve, row): for rows 1..Rows, X of
 // curve 0 is the distillation progress and Y of curve c its ordinate
-// (temperatures in °C).
+// (temperatures in °C); the graph's diagram type and, for the temperatures,
+// their lowest and highest value in the display unit.
 struct BatchCurves {
     int Rows = 0;
     thermo::Matrix<CurvePointRec> Data;
+    int DiagramType = 0;
+    float TMin = 0, TMax = 0;
 };
 
 // Graph kind 0 head, 1 still composition, 2 temperatures: sets DiagramType
-// (200..202) and for 2 BatchTMin / BatchTMax in the display unit, and fills
-// curves. False for another kind.
+// (200..202) and fills curves. False for another kind.
 bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind, BatchCurves& curves);
 
 // ---- Distillation protocol ----

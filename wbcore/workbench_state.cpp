@@ -64,7 +64,7 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.LnGammaPlot = kTrue;
     ws.Draw3DTieLines = kFalse;
     ws.ExpCaption.clear();
-    ws.BatchGraphKind = 0;
+    ws.BatchGraphKind = kBatchGraphHead;
     ws.ListSeparator = ";";
     ws.FuncUnitFactor = 1;
     ws.CompositionBasis = kMoleFractions;

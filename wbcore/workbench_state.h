@@ -50,6 +50,18 @@ enum CompositionBasisCode : int { kMoleFractions = 0, kMassFractions = 1 };
 enum FeedUnitCode : int { kFeedKmol = 0, kFeedKg = 1 };
 enum FuncUnitCode : int { kFuncKJPerKmol = 0, kFuncPerR = 1, kFuncPerRT = 2 };
 
+// What a flash input gives (CalcGivenPair): T and eta(V), p and eta(V), or
+// T and p; the data fitted (FitType): T-p-x(L), T-p-x(L)-x(V) or T-x(L)-x(V);
+// the batch graph asked for (BatchGraphKind): the head's or the still's
+// composition or both temperatures. The project file keeps the numbers.
+enum CalcGivenPairCode : int { kGivenTEta = 0, kGivenPEta = 1, kGivenTP = 2 };
+enum FitTypeCode : int { kFitTpx = 0, kFitTpxy = 1, kFitTxy = 2 };
+enum BatchGraphCode : int {
+    kBatchGraphHead = 0,
+    kBatchGraphStill = 1,
+    kBatchGraphTemperatures = 2
+};
+
 // Point of a curve; element 0 of a list: X = count, Z = kind of the third value.
 struct CurvePointRec {
     float Y = 0, X = 0, Z = 0;
@@ -79,7 +91,7 @@ struct Default3DScalesRec {
 
 // Settings of the fitting dialog; kept from one opening to the next.
 struct FitSettings {
-    int FitType = 0;  // 0 T-p-x(L), 1 T-p-x(L)-x(V), 2 T-x(L)-x(V)
+    int FitType = kFitTpx;  // FitTypeCode
     std::array<float, 12> FitStart{}, FitBoundLow{}, FitBoundHigh{};
     std::array<short, 12> FitFixed{};  // -1 fixed at its start value, 0 free
     int TimeLimitMs = 50000;           // how long GRADUX may run
@@ -158,8 +170,6 @@ struct WorkbenchState {
     Flag GapApplicable = kFalse, GapFound = kFalse;
     float GapX1 = 0, GapX2 = 0, GapY1 = 0, GapY2 = 0, GapVapour = 0;
     CoordWindowRec CoordinateWindow;
-    std::string DiagramTitle, XAxisCaption, YAxisCaption;
-    int CurvesPerDraw = 0;
     DefaultScalesRec DefaultScales;
     Default3DScalesRec Default3DScales;
     float ThreeDXMin = 0, ThreeDXMax = 0, ThreeDYMin = 0, ThreeDYMax = 0, ThreeDZMin = 0,
@@ -168,8 +178,8 @@ struct WorkbenchState {
 
     // --- Calculation dialogs and result log ---
     double CalcT = 0, CalcP = 0, CalcEtaV = 0;
-    int CalcGivenPair = 0;
-    int FeedUnit = kFeedKmol;  // FeedUnitCode
+    int CalcGivenPair = kGivenTEta;  // CalcGivenPairCode
+    int FeedUnit = kFeedKmol;        // FeedUnitCode
     int LogRecordLength = 0;
     int DistLogRecordLength = 0;
     thermo::Matrix<float> LogTable;  // (column 0..LogRecordLength, row 0..)
@@ -189,8 +199,7 @@ struct WorkbenchState {
     float BatchDuration = 0;  // h
     int BatchResiduePercent = 0;
     float BatchTolerance = 0, BatchMaxIterations = 0;
-    float BatchTMin = 0, BatchTMax = 0;
-    int BatchGraphKind = 0;
+    int BatchGraphKind = kBatchGraphHead;  // BatchGraphCode
 
     // --- Experimental data and X-Y points ---
     std::vector<ExpPointRec> ExpPoints;  // (0..ExpCount), element 0 unused

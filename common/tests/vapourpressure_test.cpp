@@ -15,11 +15,11 @@ namespace {
 // 7.3851 kPa at 40 °C.
 const double kLn10 = std::log(10.0);
 const double kAntoine[3] = {16.3872 / kLn10, 3885.70 / kLn10, 230.170};
-const WagnerCoeffs kWagner{-7.77224, 1.45684, -2.71942, 3, -1.41336, 6, 0, 0};
+const WagnerCoeffs kWaterWagner{-7.77224, 1.45684, -2.71942, 3, -1.41336, 6, 0, 0};
 constexpr double kTc = 647.3, kPc = 22120.0;
 
 double WagnerPressure(double T) {
-    const std::optional<double> s = WagnerSum(kWagner, 1 - T / kTc);
+    const std::optional<double> s = WagnerSum(kWaterWagner, 1 - T / kTc);
     return s ? kPc * std::exp(*s * kTc / T) : 0.0;
 }
 
@@ -48,7 +48,7 @@ TEST(VapourPressureForms, WhereTheEquationsHaveNoValue) {
     EXPECT_FALSE(AugustLnP(16.0, -4500.0, 0.0));
     EXPECT_FALSE(AntoineLgP(7.0, 1500.0, 230.0, 273.15 - 230.0));  // pole at t = -C
     EXPECT_FALSE(FrostKalkwarfLnExplicit(froWithLog, 0.0));        // lg T at T = 0
-    EXPECT_FALSE(WagnerSum(kWagner, -1e-9));                       // above Tc
+    EXPECT_FALSE(WagnerSum(kWaterWagner, -1e-9));                       // above Tc
     // At Tc the sum vanishes: p = pc.
     EXPECT_EQ(WagnerPressure(kTc), kPc);
     // A term without coefficient does not spoil the value at Tc with a negative exponent.

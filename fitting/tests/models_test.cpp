@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/liquidmodels.h"
 #include "common/testsupport/nrtl.h"
 #include "fitting/fitcore.h"
 #include "rk_reference.h"
@@ -46,7 +47,7 @@ TEST(Fitfac, ScalingTable) {
     }
     // The worked Wilson vector.
     FitContext ctx;
-    ctx.set.GEModelCode = 1;
+    ctx.set.GEModelCode = common::kWilson;
     Vec12 p{0, 1000, 1000, 10, 10, 0, 0, 0.1, 0.1, 0, 0, 0, 0};
     short status = 0;
     fitting::FITFAC(ctx, 1, p, status);
@@ -60,11 +61,11 @@ TEST(Tempfu, Forms) {
     FitContext ctx;
     double F = -1, dF = -1;
     short st = 0;
-    ctx.set.GEModelCode = 2;
+    ctx.set.GEModelCode = common::kNrtl;
     fitting::TEMPFU(ctx, 5.0, 2.0, 0.5, 273.15, F, dF, st);
     EXPECT_DOUBLE_EQ(F, 5.0);
     EXPECT_DOUBLE_EQ(dF, 2.0);
-    ctx.set.GEModelCode = 4;  // a + b/T + c ln T
+    ctx.set.GEModelCode = common::kRedlichKister;  // a + b/T + c ln T
     fitting::TEMPFU(ctx, 5.0, 2.0, 0.5, 1.0, F, dF, st);
     EXPECT_DOUBLE_EQ(F, 7.0);
     EXPECT_DOUBLE_EQ(dF, 0.5 - 2.0);
@@ -349,7 +350,7 @@ FitContext VirialPair(double c1a, double c1b) {
 
 TEST(Xeps, ModelsAndLimits) {
     FitContext ctx = VirialPair(14.0, 13.0);
-    ctx.set.GEModelCode = 0;  // no activity model: ln gamma 0
+    ctx.set.GEModelCode = common::kIdealLiquid;  // no activity model: ln gamma 0
     Vec2 x{0, 0.4, 0.6}, eps{};
     short st = 0;
     ctx.set.VapourModelCode = 1;
@@ -406,7 +407,7 @@ TEST(Xeps, RedlichKwongSaturatedButane) {
         pc[i][23] = 579.0f;
         SetVapourPressure(ctx, i, 1, {std::log(945.73), 0.0});
     }
-    ctx.set.GEModelCode = 0;
+    ctx.set.GEModelCode = common::kIdealLiquid;
     ctx.set.VapourModelCode = fitting::kFitRedlichKwong;
     const double T = 350.0, P = 1.0, R = 8.314;
     Vec2 x{0, 1.0, 0.0}, eps{};
@@ -442,7 +443,7 @@ TEST(Xeps, RedlichKwongAgainstTheMolarVolumeForm) {
         pc[i][23] = static_cast<float>(rho[i]);
         SetVapourPressure(ctx, i, 1, {c1[i], -3500.0});
     }
-    ctx.set.GEModelCode = 0;
+    ctx.set.GEModelCode = common::kIdealLiquid;
     ctx.set.VapourModelCode = fitting::kFitRedlichKwong;
     const rktest::Critical crit[2] = {
         {static_cast<float>(Tc[1]), 1000.0 * static_cast<float>(pcKPa[1])},

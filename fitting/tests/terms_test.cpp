@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "common/liquidmodels.h"
 #include "fitting/fitcore.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr double kPenalty = 1e30;
 // vapour; AUG pressures with c2 = 0, so ps = 1000 exp(c1) Pa at every T.
 FitContext TermContext(double A, double ps1kPa, double ps2kPa) {
     FitContext ctx;
-    ctx.set.GEModelCode = 4;
+    ctx.set.GEModelCode = common::kRedlichKister;
     ctx.set.ModelParamCount = 12;
     ctx.set.VapourModelCode = 1;
     ctx.set.ObjectiveMode = 1;
@@ -89,7 +90,7 @@ TEST(Terms, FailedModelCallCostsThePenaltyInEveryTerm) {
                           fitting::FZL105, fitting::FZL106, fitting::FZL107, fitting::FZL108};
     for (Term term : terms) {
         FitContext ctx = TermContext(0.0, 100.0, 50.0);
-        ctx.set.GEModelCode = 1;
+        ctx.set.GEModelCode = common::kWilson;
         ctx.set.ModelParamCount = 6;
         ctx.par.ModelParams[1] = -1e5;
         ctx.dat.WilsonVolume = {0, 0.05, 0.05};

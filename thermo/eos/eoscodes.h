@@ -6,6 +6,7 @@
 namespace thermo {
 
 // Equation-of-state codes.
+constexpr int kEosNone = 0;  // none chosen
 constexpr int kEosRK = 3;
 constexpr int kEosSRK = 4;
 constexpr int kEosPR = 5;

@@ -162,14 +162,14 @@ void GMExcessDerivParams(const ThermoState& st, double T, double& P1, double& P2
         return;
     }
     switch (model) {
-        case 1: {
+        case common::kWilson: {
             PairMatrix lambda(n);
             WilsonParams(st, T, lambda, Status);
             P1 = lambda(1, 2);
             P2 = lambda(2, 1);
             break;
         }
-        case 2: {
+        case common::kNrtl: {
             PairMatrix tau(n), g(n), alpha(n);
             NrtlParams(st, T, tau, g, alpha, Status);
             P1 = tau(2, 1);
@@ -177,7 +177,7 @@ void GMExcessDerivParams(const ThermoState& st, double T, double& P1, double& P2
             P3 = alpha(1, 2);
             break;
         }
-        case 4: {
+        case common::kRedlichKister: {
             PairMatrix m1(n), m2(n), m3(n);
             RedlichKisterParams(st, T, m1, m2, m3, Status);
             P1 = m1(1, 2);
@@ -186,7 +186,7 @@ void GMExcessDerivParams(const ThermoState& st, double T, double& P1, double& P2
             P4 = m3(2, 1);  // D, used by the gamma routine as well
             break;
         }
-        case 9: {
+        case common::kUniquac: {
             PairMatrix tau(n), work(n);
             UniquacParams(st, T, tau, work, Status);
             const double r1 =

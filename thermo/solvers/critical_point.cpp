@@ -502,16 +502,16 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
     if (!(p > c.p * (1 + kMargin))) return false;
     // The vapour beside the critical point: the direction (dw, dx) in which
     // the stability limit is reached, the sign of dx that makes it larger.
-    Jet a, aT;
+    Jet jet, jetT;
     {
         const Helmholtz h{c.f, c.T, c.bRef, st.models.EosCode == kEosVdW};
-        if (!h.At(c.w, c.liquid, a, &aT)) return false;
+        if (!h.At(c.w, c.liquid, jet, &jetT)) return false;
     }
-    const Slopes d(a);
+    const Slopes d(jet);
     // The line leaves the critical point along the stability limit of x
     // (D = 0), whose tangent in (T, p) is (dT, dp) = (D_w, p_T D_w - p_w D_T).
-    const Criticality crit(a, &aT);
-    const double pT = -kR / c.bRef * (d.w + c.T * Slopes(aT).w), pw = -kR * c.T / c.bRef * d.ww;
+    const Criticality crit(jet, &jetT);
+    const double pT = -kR / c.bRef * (d.w + c.T * Slopes(jetT).w), pw = -kR * c.T / c.bRef * d.ww;
     const double tanT = crit.Dw / c.T, tanP = (pT * crit.Dw - pw * crit.DT) / c.p;
     const double uw = -d.wx, ux = d.ww;
     if (!(std::fabs(uw) > 1e-8 * std::fabs(ux)) || !(ux > 0)) return false;

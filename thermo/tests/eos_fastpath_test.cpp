@@ -1,6 +1,7 @@
 // The mixture path kept between calls: what it derives from the binary
 // parameters follows every change of them, of the component count and of T;
-// ln phi from (T, p, z) against the Peng-Robinson textbook formula.
+// ln phi from (T, p, z) against the Peng-Robinson textbook cubic of the
+// reference library.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "eos_equality_cases.h"
 #include "eos_test_support.h"
+#include "thermo/tests/reference/reference_eos.h"
 
 using namespace thermo;
 using eostest::RelDiff;
@@ -173,47 +175,19 @@ TEST(MixtureCache, RejectsAnOrderOrTemperatureItCannotEvaluate) {
     EXPECT_EQ(a, 7);
 }
 
-// Peng-Robinson with k12 (Poling, Prausnitz, O'Connell, eq. 6-7.x):
-//   ln phi_i = b_i/b (Z - 1) - ln(Z - B)
-//            - A/(2 sqrt2 B) (2 sum_j y_j a_ij/a - b_i/b) ln((Z + (1 + sqrt2) B)/(Z + (1 - sqrt2)
-//            B)),
-// a_ij = sqrt(a_i a_j)(1 - k_ij), A = a p/(RT)^2, B = b p/(RT), Z the vapour root.
+// Peng-Robinson with k12 against the textbook cubic of the reference library
+// (its ln phi of the vapour root, Z with it), from the engine's stored data.
 TEST(LnPhiFromTPz, PengRobinsonBinaryWithKij) {
     ThermoState st = eostest::MakeState({eostest::kMethane, eostest::kButane}, kEosPR);
     const double k12 = 0.02;
     st.models.BinaryParams(1, 1, 2) = k12;
     const double T = 330, p = 2500, R = 8.31451;
     const std::vector<double> y = {0, 0.85, 0.15};
-    // Omega_a, Omega_b of Peng-Robinson to 16 digits.
-    const double Oa = 0.45723552892138218, Ob = 0.077796073903888455;
-    const eostest::Comp comps[2] = {eostest::kMethane, eostest::kButane};
-    double ai[3], bi[3];
-    for (int i = 1; i <= 2; ++i) {
-        const double Tc = comps[i - 1].Tc, pc = comps[i - 1].pc, w = comps[i - 1].omega;
-        const double m = 0.37464 + 1.54226 * w - 0.26992 * w * w;
-        const double s = 1 + m * (1 - std::sqrt(T / Tc));
-        ai[i] = Oa * R * R * Tc * Tc / pc * s * s;
-        bi[i] = Ob * R * Tc / pc;
-    }
-    double aij[3][3];
-    for (int i = 1; i <= 2; ++i)
-        for (int j = 1; j <= 2; ++j) aij[i][j] = std::sqrt(ai[i] * ai[j]) * (i == j ? 1 : 1 - k12);
-    double a = 0, b = 0;
-    for (int i = 1; i <= 2; ++i) {
-        b += y[i] * bi[i];
-        for (int j = 1; j <= 2; ++j) a += y[i] * y[j] * aij[i][j];
-    }
-    const double Am = a * p / (R * T * R * T), Bm = b * p / (R * T);
-    // Largest root of Z^3 - (1 - B) Z^2 + (A - 3B^2 - 2B) Z - (AB - B^2 - B^3) by Newton from 1.
-    double Z = 1;
-    for (int it = 0; it < 100; ++it) {
-        const double f = ((Z - (1 - Bm)) * Z + (Am - 3 * Bm * Bm - 2 * Bm)) * Z -
-                         (Am * Bm - Bm * Bm - Bm * Bm * Bm);
-        const double f1 = (3 * Z - 2 * (1 - Bm)) * Z + (Am - 3 * Bm * Bm - 2 * Bm);
-        Z -= f / f1;
-    }
-    const double s2 = std::sqrt(2.0);
-    const double L = std::log((Z + (1 + s2) * Bm) / (Z + (1 - s2) * Bm));
+    auto stored = [](const eostest::Comp& c) { return cubicref::Comp{c.Tc, c.pc, c.omega}; };
+    const cubicref::Mixture ref =
+        cubicref::Binary(true, stored(eostest::kMethane), stored(eostest::kButane), k12);
+    double Z = 0;
+    const std::vector<double> refLnPhi = ref.LnPhi(T, p, {y[1], y[2]}, true, &Z);
 
     Matrix<double> X(2, 1);
     X(1, 1) = y[1], X(2, 1) = y[2];
@@ -221,13 +195,8 @@ TEST(LnPhiFromTPz, PengRobinsonBinaryWithKij) {
     double V = 0;
     ASSERT_EQ(EosPhaseLnFugacity(st, X, T, p, kEosPR, kMixVdW, 0, 2, 1, V, lnPhi), 0);
     EXPECT_LT(RelDiff(V, Z * R * T / p), 1e-10);
-    for (int i = 1; i <= 2; ++i) {
-        double s = 0;
-        for (int j = 1; j <= 2; ++j) s += y[j] * aij[i][j];
-        const double ref = bi[i] / b * (Z - 1) - std::log(Z - Bm) -
-                           Am / (2 * s2 * Bm) * (2 * s / a - bi[i] / b) * L;
-        EXPECT_NEAR(lnPhi[i], ref, 1e-9) << "component " << i;
-    }
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_NEAR(lnPhi[i], refLnPhi[i - 1], 1e-9) << "component " << i;
 
     // The same from the parameters handed out by MixtureEosParameters.
     Matrix<double> DA(2, 1), DB(2, 1), DC(2, 1), DD(2, 1);

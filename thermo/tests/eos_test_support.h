@@ -19,12 +19,12 @@ inline Comp Of(const testsupport::CriticalData& d) {
     return {static_cast<float>(d.Tc), static_cast<float>(d.pc), static_cast<float>(d.omega)};
 }
 
-// Critical data: NIST WebBook / Poling, Prausnitz, O'Connell (5th ed.), App. A.
-inline const Comp kMethane{190.56f, 4599.0f, 0.011f};
-inline const Comp kPropane{369.89f, 4251.2f, 0.1521f};
-inline const Comp kButane{425.125f, 3796.0f, 0.201f};
-inline const Comp kHexane{507.6f, 3025.0f, 0.301f};
-inline const Comp kBenzene{562.05f, 4895.0f, 0.210f};
+// The substances of the equation-of-state tests, from the tests' one table.
+inline const Comp kMethane = Of(testsupport::kMethane);
+inline const Comp kPropane = Of(testsupport::kPropane);
+inline const Comp kButane = Of(testsupport::kButane);
+inline const Comp kHexane = Of(testsupport::kHexane);
+inline const Comp kBenzene = Of(testsupport::kBenzene);
 
 // State with n components and the engine arrays allocated; every table zero,
 // for examples that set their parameters by hand.

@@ -35,7 +35,7 @@ TEST_F(GammaComposition, ZeroAmountFailsEveryModel) {
         }
     }
     // The ideal liquid has gamma = 1 whatever x holds.
-    st.models.GEModel = 0;
+    st.models.GEModel = common::kIdealLiquid;
     std::vector<double> x{0, 0.0, 0.0}, g;
     short status = -1;
     CalcGamma(st, 350.0, x, g, status);

@@ -410,7 +410,7 @@ TEST(CalcGamma, IdealAndNoModel) {
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(g[i], 1.0);
     EXPECT_EQ(st.models.UnifacReinit, kTrue);
 
-    st.models.GEModel = -1;
+    st.models.GEModel = common::kNoLiquidModel;
     std::vector<double> x = Composition({0.2, 0.3, 0.5}), gamma = {5, 6, 7, 8};
     s = 1;
     CalcGamma(st, 300.0, x, gamma, s);
@@ -465,48 +465,48 @@ TEST(CalcGamma, ModelFailuresAreReported) {
     const std::vector<Case> cases = {
         {"Wilson negative sum",
          [](ThermoState& st) {
-             st.models.GEModel = 1;
+             st.models.GEModel = common::kWilson;
              SetPairParameter(st, 1, 1, 2, -2.0);
              SetPairParameter(st, 2, 1, 2, 1.0);
          },
          Composition({0.2, 0.8}), 300.0},
         {"Wilson zero sum",
          [](ThermoState& st) {
-             st.models.GEModel = 1;
+             st.models.GEModel = common::kWilson;
              SetPairParameter(st, 1, 1, 2, 1.0);
              SetPairParameter(st, 2, 1, 2, 0.0);
          },
          Composition({1.0, 0.0}), 300.0},
         {"Wilson overflow",
          [](ThermoState& st) {
-             st.models.GEModel = 1;
+             st.models.GEModel = common::kWilson;
              SetPairParameter(st, 1, 1, 2, 1e-320);
              SetPairParameter(st, 2, 1, 2, 1.0);
          },
          Composition({0.0, 1.0}), 300.0},  // ln g1 = 1 - ln 1e-320 - 1 > 700
         {"NRTL at T = 0",
          [](ThermoState& st) {
-             st.models.GEModel = 2;
+             st.models.GEModel = common::kNrtl;
              st.models.NrtlUnit = 0;
              SetPairParameter(st, 1, 1, 2, 100.0);
          },
          Composition({0.5, 0.5}), 0.0},
         {"NRTL zero fractions",
          [](ThermoState& st) {
-             st.models.GEModel = 2;
+             st.models.GEModel = common::kNrtl;
              SetPairParameter(st, 2, 1, 2, 1e6);
              SetPairParameter(st, 3, 1, 2, 1.0);  // G21 underflows to 0
          },
          Composition({0.0, 1.0}), 300.0},
         {"Redlich-Kister overflow",
          [](ThermoState& st) {
-             st.models.GEModel = 4;
+             st.models.GEModel = common::kRedlichKister;
              SetPairParameter(st, 1, 1, 2, 5000.0);
          },
          Composition({0.5, 0.5}), 300.0},
         {"UNIQUAC r = 0",
          [](ThermoState& st) {
-             st.models.GEModel = 9;
+             st.models.GEModel = common::kUniquac;
              st.mix.ComponentInfo[1].UniquacQ = 1.0f;
              st.mix.ComponentInfo[2].UniquacR = 1.0f;
              st.mix.ComponentInfo[2].UniquacQ = 1.0f;
@@ -514,7 +514,7 @@ TEST(CalcGamma, ModelFailuresAreReported) {
          Composition({0.5, 0.5}), 300.0},
         {"UNIQUAC at T = 0",
          [](ThermoState& st) {
-             st.models.GEModel = 9;
+             st.models.GEModel = common::kUniquac;
              st.models.UniquacUnit = 0;
              for (int i = 1; i <= 2; ++i)
                  st.mix.ComponentInfo[i].UniquacR = st.mix.ComponentInfo[i].UniquacQ = 1.0f;
@@ -523,13 +523,13 @@ TEST(CalcGamma, ModelFailuresAreReported) {
          Composition({0.5, 0.5}), 0.0},
         {"UNIQUAC large ln gamma",
          [](ThermoState& st) {
-             st.models.GEModel = 9;
+             st.models.GEModel = common::kUniquac;
              for (int i = 1; i <= 2; ++i)
                  st.mix.ComponentInfo[i].UniquacR = st.mix.ComponentInfo[i].UniquacQ = 1.0f;
              SetPairParameter(st, 2, 1, 2, 50.0);  // tau21 = exp(-50)
          },
          Composition({0.0, 1.0}), 300.0},  // ln g1 = 1 + 50 - 1
-        {"not a number in X", [](ThermoState& st) { st.models.GEModel = 2; },
+        {"not a number in X", [](ThermoState& st) { st.models.GEModel = common::kNrtl; },
          Composition({std::nan(""), 0.5}), 300.0},
     };
     for (const Case& c : cases) {

@@ -73,7 +73,7 @@ inline std::vector<Case> Cases() {
     std::vector<Case> cs;
     {
         // Antoine, ideal gas, constant dimensionless tau.
-        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 2);
+        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kNrtl);
         Pair(st, 1, 1, 2, 0.12);
         Pair(st, 2, 1, 2, 0.28);
         Pair(st, 3, 1, 2, 0.3);
@@ -81,7 +81,7 @@ inline std::vector<Case> Cases() {
     }
     {
         // Antoine, virial vapour, NRTL energies in J/mol with T terms.
-        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 2, 2);
+        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kNrtl, common::kVirialWithKij);
         st.models.NrtlUnit = 0;
         BenzeneTolueneVapourData(st);
         Pair(st, 1, 1, 2, 1200.0, 1.2, 0.004);
@@ -91,7 +91,7 @@ inline std::vector<Case> Cases() {
     }
     {
         // Antoine high set and August, Wilson constant Lambda.
-        ThermoState st = MakeGammaPhi({kEthanol, kWater}, 1);
+        ThermoState st = MakeGammaPhi({kEthanol, kWater}, common::kWilson);
         st.mix.AntoineHighCoeffs[1] = st.mix.AntoineLowCoeffs[1];
         st.mix.AntoineHighCoeffs[1].A += 0.001f;
         st.mix.P0EquationCode[1] = "AHP";
@@ -104,7 +104,8 @@ inline std::vector<Case> Cases() {
     {
         // Frost-Kalkwarf without its implicit term and Wagner, Wilson in
         // J/mol with fixed molar volumes, virial vapour.
-        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 1, 1);
+        ThermoState st =
+            MakeGammaPhi({kBenzene, kToluene}, common::kWilson, common::kVirialWithoutKij);
         st.models.WilsonUnit = 0;
         st.models.WilsonVolumeFixed = kTrue;
         st.mix.WilsonVolKnown = kTrue;
@@ -123,7 +124,7 @@ inline std::vector<Case> Cases() {
     }
     {
         // Frost-Kalkwarf with its implicit term and Antoine, UNIQUAC in K.
-        ThermoState st = MakeGammaPhi({kEthanol, kWater}, 9);
+        ThermoState st = MakeGammaPhi({kEthanol, kWater}, common::kUniquac);
         st.models.UniquacUnit = 3;
         solvertest::SetUniquacRQ(st, {solvertest::kEthanolRQ, solvertest::kWaterRQ});
         FrostKalkwarfRec& f = st.mix.FrostKalkwarfCoeffs[1];
@@ -137,7 +138,7 @@ inline std::vector<Case> Cases() {
     {
         // Wagner for both, NRTL in cal/mol with a temperature-dependent
         // alpha, virial vapour.
-        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 2, 2);
+        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kNrtl, common::kVirialWithKij);
         st.models.NrtlUnit = 1;
         BenzeneTolueneVapourData(st);
         WagnerRec& w1 = st.mix.WagnerCoeffs[1];
@@ -156,14 +157,14 @@ inline std::vector<Case> Cases() {
     }
     {
         // Redlich-Kister, Antoine, ideal gas.
-        ThermoState st = MakeGammaPhi({kEthanol, kWater}, 4);
+        ThermoState st = MakeGammaPhi({kEthanol, kWater}, common::kRedlichKister);
         Pair(st, 1, 1, 2, 0.9, 50.0);
         Pair(st, 2, 1, 2, -0.2);
         cs.push_back({"ALP ideal Redlich-Kister", st, BinaryLiquids()});
     }
     {
         // Ternary, NRTL in J/mol with T terms.
-        ThermoState st = MakeGammaPhi({kBenzene, kToluene, kEthanol}, 2);
+        ThermoState st = MakeGammaPhi({kBenzene, kToluene, kEthanol}, common::kNrtl);
         st.models.NrtlUnit = 0;
         Pair(st, 1, 1, 2, 1200.0, 1.2);
         Pair(st, 2, 1, 2, -600.0);
@@ -181,7 +182,7 @@ inline std::vector<Case> Cases() {
     }
     {
         // Ternary, constant tau, Wilson volumes from liquid densities.
-        ThermoState st = MakeGammaPhi({kBenzene, kToluene, kEthanol}, 2);
+        ThermoState st = MakeGammaPhi({kBenzene, kToluene, kEthanol}, common::kNrtl);
         Pair(st, 1, 1, 2, 0.1);
         Pair(st, 2, 1, 2, 0.2);
         Pair(st, 3, 1, 2, 0.3);

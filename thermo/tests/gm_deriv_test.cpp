@@ -69,7 +69,7 @@ TEST(GMExcessDeriv, OutsideDomainGivesZero) {
     EXPECT_EQ(GMExcessDeriv(st, 1, -0.1, 0.5, 0.5, 0, 0), 0.0);
     EXPECT_EQ(GMExcessDeriv(st, 1, 1.1, 0.5, 0.5, 0, 0), 0.0);
     EXPECT_EQ(GMExcessDeriv(st, 0, 0.5, -3.0, 0.5, 0, 0), 0.0);  // ln of a negative sum
-    st.models.GEModel = 0;
+    st.models.GEModel = common::kIdealLiquid;
     EXPECT_EQ(GMExcessDeriv(st, 0, 0.5, 0.5, 0.5, 0, 0), 0.0);
     ThermoState uq = MakeMixture(2, 9);  // q = 0: no value
     EXPECT_EQ(GMExcessDeriv(uq, 1, 0.5, 0, 0, 0, 0), 0.0);

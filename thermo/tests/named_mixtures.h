@@ -75,7 +75,7 @@ inline bool TableBinary(const char* cas1, const char* cas2, int geModel, thermo:
     st.models.WilsonUnit = st.models.NrtlUnit = st.models.UniquacUnit = 2;
     st.work.BinaryX.assign(3, 0.0);
     st.models.PhiPhiConcept = 0;
-    st.models.VapourModel = 0;
+    st.models.VapourModel = common::kIdealGas;
     st.models.ProgramDir = std::string(OSTREL_SOURCE_DIR) + "/data/unifac";
     st.models.ParameterFiles = unifactest::FolderReader();
     st.models.ModUnifacFile = "MODUNIF4B.PAR";

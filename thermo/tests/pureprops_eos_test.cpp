@@ -11,9 +11,9 @@ using namespace thermo;
 // The vapour at saturation is mildly non-ideal: phi0 of about 0.85 from the
 // virial estimate B*p/(R*T) with B(300 K) = -390 cm3/mol (Dymond & Smith).
 TEST(PurePropsPhiPhi, PengRobinsonVapourPressureAndPhiOfPropane) {
-    ThermoState st = eostest::MakeState({eostest::kPropane}, 5);
+    ThermoState st = eostest::MakeState({eostest::kPropane}, thermo::kEosPR);
     st.models.PhiPhiConcept = kTrue;
-    st.models.EosCode = 5;
+    st.models.EosCode = thermo::kEosPR;
     short zeroIndex = 0, warning = 0;
     CalcVapourPressures(st, 300.0, zeroIndex, warning);
     EXPECT_EQ(zeroIndex, 0);
@@ -36,7 +36,7 @@ TEST(PurePropsPhiPhi, PengRobinsonVapourPressureAndPhiOfPropane) {
 // Peng-Robinson gives n-hexane about the measured 129.5 kPa at 350 K
 // (NIST WebBook, Span-Wagner equation).
 TEST(PurePropsPhiPhi, FailedParameterStepGivesNoVapourPressure) {
-    ThermoState st = eostest::MakeState({eostest::kPropane, eostest::kHexane}, 5);
+    ThermoState st = eostest::MakeState({eostest::kPropane, eostest::kHexane}, thermo::kEosPR);
     st.models.PhiPhiConcept = kTrue;
     short zeroIndex = 0, warning = 0;
     CalcVapourPressures(st, 350.0, zeroIndex, warning);

@@ -160,7 +160,7 @@ TEST(SetPurePropsAtT, WarningIsWrittenOnlyOnDeviation) {
 
 TEST(SetPurePropsAtT, VirialVapourAndZeroVapourPressure) {
     ThermoState st = WaterLike(3);
-    st.models.VapourModel = 1;
+    st.models.VapourModel = common::kVirialWithoutKij;
     st.mix.P0EquationCode[2] = "   ";  // no equation: p0 = 0
     short status = 0, warning = 0;
     const double T = 373.15;
@@ -181,7 +181,7 @@ TEST(SetPurePropsAtT, VirialVapourAndZeroVapourPressure) {
 
 TEST(SetPurePropsAtT, UndefinedVirialCoefficientIsAFailureNotNaN) {
     ThermoState st = WaterLike(2);
-    st.models.VapourModel = 2;
+    st.models.VapourModel = common::kVirialWithKij;
     st.models.BinaryParams(7, 1, 2) = 1.0;  // k(ij) = 1
     short status = 0, warning = 0;
     SetPurePropsAtT(st, 373.15, status, warning);
@@ -192,7 +192,7 @@ TEST(SetPurePropsAtT, UndefinedVirialCoefficientIsAFailureNotNaN) {
 TEST(SetPurePropsAtT, PhiPhiComponentAboveItsCriticalTemperature) {
     ThermoState st = WaterLike(3);
     st.models.PhiPhiConcept = kTrue;
-    st.models.EosCode = 5;
+    st.models.EosCode = thermo::kEosPR;
     st.mix.CriticalTemperature[2] = 400.0f;
     FakeEos eos;
     eos.Install(st);
@@ -224,8 +224,8 @@ TEST(SetPurePropsAtT, FugacityFormFollowsTheEquationInUse) {
     FakeEos eos;
     eos.Install(st);
     st.models.PhiPhiConcept = kTrue;
-    st.models.EosCode = 6;  // van der Waals, whatever the vapour model says
-    st.models.VapourModel = 4;
+    st.models.EosCode = thermo::kEosVdW;  // van der Waals, whatever the vapour model says
+    st.models.VapourModel = common::kVapourSrk;
     short status = 0, warning = 0;
     SetPurePropsAtT(st, 350.0, status, warning);
     EXPECT_EQ(status, 0);
@@ -249,7 +249,7 @@ TEST(SetPurePropsAtT, WithoutEquationOfStateTheEosStepsFail) {
     EXPECT_EQ(status, 3);  // -2 from the pressures, then no saturated-vapour root
 
     st.models.PhiPhiConcept = kFalse;
-    st.models.VapourModel = 3;
+    st.models.VapourModel = common::kVapourRedlichKwong;
     SetPurePropsAtT(st, 350.0, status, warning);
     EXPECT_EQ(status, 3);
     EXPECT_EQ(st.work.Phi0[1], 1.0);

@@ -276,7 +276,8 @@ TEST(DewPoint, ProbeStaysBelowACriticalTemperature) {
 // y_i p = x_i gamma_i p0_i with ln gamma_1 = A x2^2, ln gamma_2 = A x1^2.
 TEST(FlashSplitNegative, EveryFlashIsAnEquilibrium) {
     constexpr double A = -2.0;
-    ThermoState st = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 4);
+    ThermoState st = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene},
+                                              common::kRedlichKister);
     gemodel_test::SetPairParameter(st, 1, 1, 2, A);
     int flashes = 0;
     for (double p : {1.0, 10.0, 101.325}) {

@@ -36,7 +36,8 @@ bool MakeUnifac(const char* cas1, const char* cas2, int geModel, ThermoState& st
 ThermoState WilsonEthanolWater() {
     // Constant Lambda12 = 0.154, Lambda21 = 0.888 (worked problem P05.01 of
     // the azeotrope test).
-    ThermoState st = solvertest::MakeGammaPhi({solvertest::kEthanol, solvertest::kWater}, 1);
+    ThermoState st =
+        solvertest::MakeGammaPhi({solvertest::kEthanol, solvertest::kWater}, common::kWilson);
     gemodel_test::SetPairParameter(st, 1, 1, 2, 0.154);
     gemodel_test::SetPairParameter(st, 2, 1, 2, 0.888);
     return st;
@@ -45,7 +46,7 @@ ThermoState WilsonEthanolWater() {
 // NRTL with tau12 = 1.4, tau21 = 1.1, alpha = 0.3 (a strongly non-ideal
 // liquid).
 ThermoState Nrtl(const solvertest::Substance& a, const solvertest::Substance& b) {
-    ThermoState st = solvertest::MakeGammaPhi({a, b}, 2);
+    ThermoState st = solvertest::MakeGammaPhi({a, b}, common::kNrtl);
     gemodel_test::SetPairParameter(st, 1, 1, 2, 1.4);
     gemodel_test::SetPairParameter(st, 2, 1, 2, 1.1);
     gemodel_test::SetPairParameter(st, 3, 1, 2, 0.3);

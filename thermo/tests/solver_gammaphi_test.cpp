@@ -20,7 +20,7 @@ namespace {
 // tau21 = 1.963, alpha = 0.2974 of Gmehling, Kolbe, Kleiber, Rarey,
 // "Chemical Thermodynamics for Process Simulation", worked problem P05.01.
 ThermoState EthanolWater() {
-    ThermoState st = MakeGammaPhi({kEthanol, kWater}, 2);
+    ThermoState st = MakeGammaPhi({kEthanol, kWater}, common::kNrtl);
     gemodel_test::SetPairParameter(st, 1, 1, 2, -0.178);
     gemodel_test::SetPairParameter(st, 2, 1, 2, 1.963);
     gemodel_test::SetPairParameter(st, 3, 1, 2, 0.2974);
@@ -77,7 +77,7 @@ double DewResidual(const ThermoState& st, double T, double p, double y1) {
 //   Dew at 101.325 kPa, y1 = 0.5: 371.923 K with x1 = 0.29093;
 //   dew pressure at 360 K, y1 = 0.4: 64.5792 kPa.
 TEST(GammaPhiBubbleDew, RaoultBenzeneTolueneAgainstHandCalculation) {
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0);
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid);
     struct Case {
         double x1, T, y1;
     };
@@ -101,7 +101,7 @@ TEST(GammaPhiBubbleDew, RaoultBenzeneTolueneAgainstHandCalculation) {
 }
 
 TEST(GammaPhiBubbleDew, FailuresGiveZero) {
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0);
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid);
     // No pressure, and no bubble pressure at or above the largest Tc.
     EXPECT_EQ(BubbleT(st, 0.0, Vec({0.5, 0.5})), 0.0);
     EXPECT_EQ(BubbleP(st, 0.0, Vec({0.5, 0.5})), 0.0);
@@ -116,7 +116,8 @@ TEST(GammaPhiBubbleDew, FailuresGiveZero) {
 // K-values in the phi-phi concept are 1 without any activity model; a
 // component without vapour pressure under a real-gas vapour fails.
 TEST(GammaPhiKValues, ConceptAndVapourModelEdges) {
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0, 1);
+    ThermoState st =
+        MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid, common::kVirialWithoutKij);
     short status = 0, warn = 0;
     SetPurePropsAtT(st, 360.0, status, warn);
     std::vector<double> y(5, 9.0);
@@ -225,7 +226,7 @@ TEST(GammaPhiFlash, ConsistencyAndMaterialBalance) {
 
 // An ideal mixture has no azeotrope: 99 scan points, False.
 TEST(GammaPhiAzeotrope, IdealMixtureHasNone) {
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0);
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid);
     double xAz = 0;
     short kind = 5, status = 0;
     int messages = 0;
@@ -243,7 +244,7 @@ TEST(GammaPhiAzeotrope, IdealMixtureHasNone) {
 // Fischer, "Azeotropic Data", Wiley-VCH 2004). Wilson with the constant
 // Lambda12 = 0.154, Lambda21 = 0.888 of the same worked problem P05.01.
 TEST(GammaPhiAzeotrope, EthanolWaterPublished) {
-    ThermoState st = MakeGammaPhi({kEthanol, kWater}, 1);
+    ThermoState st = MakeGammaPhi({kEthanol, kWater}, common::kWilson);
     gemodel_test::SetPairParameter(st, 1, 1, 2, 0.154);
     gemodel_test::SetPairParameter(st, 2, 1, 2, 0.888);
     double xAz = 0;
@@ -282,7 +283,7 @@ TEST(GammaPhiAzeotrope, RootOnAScanPointAndNearThePureComponent) {
         {1.0, 1.0 - 2 * 0.015, kIsotherm, 0.015, -1},
     };
     for (const Case& c : cases) {
-        ThermoState st = MakeGammaPhi({kBenzene, kBenzene}, 4);
+        ThermoState st = MakeGammaPhi({kBenzene, kBenzene}, common::kRedlichKister);
         st.mix.AntoineLowCoeffs[1].A += static_cast<float>(c.lnR / std::log(10.0));
         gemodel_test::SetPairParameter(st, 1, 1, 2, c.A);
         double xAz = -1;
@@ -310,7 +311,7 @@ TEST(GammaPhiAzeotrope, RootOnAScanPointAndNearThePureComponent) {
 // the result is that temperature or 0, never the temperature at which a
 // short step happened to end far from the root (start 250 K did that).
 TEST(GammaPhiBubbleDew, FarStartGivesTheBubblePointOrNone) {
-    ThermoState st = MakeGammaPhi({kBenzene, kBenzene}, 4);
+    ThermoState st = MakeGammaPhi({kBenzene, kBenzene}, common::kRedlichKister);
     const double A = 2.8, x2 = 0.09, x1 = 1 - x2;
     gemodel_test::SetPairParameter(st, 1, 1, 2, A);
     const double S = x1 * std::exp(A * x2 * x2) + x2 * std::exp(A * x1 * x1);
@@ -384,7 +385,7 @@ ThermoState FlashModelState(FlashModel m) {
         case kAcetoneWaterNrtl:
             return AcetoneWaterNrtl();
         case kAcetoneWaterWilson: {
-            ThermoState st = MakeGammaPhi({kAcetone, kWater}, 1);
+            ThermoState st = MakeGammaPhi({kAcetone, kWater}, common::kWilson);
             gemodel_test::SetPairParameter(st, 1, 1, 2, 0.1);   // Lambda12
             gemodel_test::SetPairParameter(st, 2, 1, 2, 0.45);  // Lambda21
             return st;
@@ -392,23 +393,23 @@ ThermoState FlashModelState(FlashModel m) {
         case kEthanolWaterNrtl:
             return EthanolWater();
         case kEthanolWaterWilson: {
-            ThermoState st = MakeGammaPhi({kEthanol, kWater}, 1);
+            ThermoState st = MakeGammaPhi({kEthanol, kWater}, common::kWilson);
             gemodel_test::SetPairParameter(st, 1, 1, 2, 0.154);
             gemodel_test::SetPairParameter(st, 2, 1, 2, 0.888);
             return st;
         }
         case kBenzeneTolueneIdeal:
-            return MakeGammaPhi({kBenzene, kToluene}, 0);
+            return MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid);
         case kAcetoneWaterRK: {
             // gE/RT = x1 x2 (A + B (x1 - x2)), A = 1.8, B = 0.3
-            ThermoState st = MakeGammaPhi({kAcetone, kWater}, 4);
+            ThermoState st = MakeGammaPhi({kAcetone, kWater}, common::kRedlichKister);
             gemodel_test::SetPairParameter(st, 1, 1, 2, 1.8);
             gemodel_test::SetPairParameter(st, 2, 1, 2, 0.3);
             return st;
         }
         case kAcetoneWaterUniquac: {
             // r, q of Abrams and Prausnitz; du12 = 530.99, du21 = -100.71 cal/mol
-            ThermoState st = MakeGammaPhi({kAcetone, kWater}, 9);
+            ThermoState st = MakeGammaPhi({kAcetone, kWater}, common::kUniquac);
             st.models.UniquacUnit = 1;
             solvertest::SetUniquacRQ(st, {solvertest::kAcetoneRQ, solvertest::kWaterRQ});
             gemodel_test::SetPairParameter(st, 1, 1, 2, 530.99);
@@ -421,7 +422,7 @@ ThermoState FlashModelState(FlashModel m) {
     // Acetone (1) / ethanol (2) / water (3), NRTL in cal/mol: dg12 = 150,
     // dg21 = 200, alpha 0.3; acetone / water as AcetoneWaterNrtl; dg23 =
     // -100, dg32 = 1300, alpha 0.3.
-    ThermoState st = MakeGammaPhi({kAcetone, kEthanol, kWater}, 2);
+    ThermoState st = MakeGammaPhi({kAcetone, kEthanol, kWater}, common::kNrtl);
     st.models.NrtlUnit = 1;
     auto pair = [&](int i, int j, double dij, double dji, double alpha) {
         gemodel_test::SetPairParameter(st, 1, i, j, dij);

@@ -153,7 +153,7 @@ TEST(MiscibilityGap, SplitsAboveTheThreePhaseTemperatureAndOutsideTheGapStay) {
 // in the fraction of n-butanol, so its gap and splits are the binary's. The
 // tangent-plane test of the larger mixture must find the same.
 TEST(MiscibilityGap, ATernaryOfTwoWaterHalvesBehavesAsTheBinary) {
-    ThermoState st = MakeGammaPhi({kButanol, kWater, kWater}, 2);
+    ThermoState st = MakeGammaPhi({kButanol, kWater, kWater}, common::kNrtl);
     st.models.NrtlUnit = 3;
     for (int j : {2, 3}) {
         gemodel_test::SetPairParameter(st, 1, 1, j, 253.641084736892);

@@ -17,7 +17,7 @@ namespace {
 // Benzene / toluene vapour pressures with a symmetric Redlich-Kister liquid,
 // gE/RT = A x1 x2 with A = 3 (a miscibility gap for A > 2).
 ThermoState GapSystem(double A = 3.0) {
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 4);
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kRedlichKister);
     gemodel_test::SetPairParameter(st, 1, 1, 2, A);
     return st;
 }
@@ -69,7 +69,7 @@ TEST(ThreePhase, FlatDifferenceEndsAtTheBubblePoint) {
         const double lgp0 = std::log10(c.P / S);
         const double Tref = kBenzene.B / (kBenzene.A - kLgMmHgToKPa - lgp0) - kBenzene.C + 273.15;
 
-        ThermoState st = MakeGammaPhi({kBenzene, kBenzene}, 4);
+        ThermoState st = MakeGammaPhi({kBenzene, kBenzene}, common::kRedlichKister);
         gemodel_test::SetPairParameter(st, 1, 1, 2, c.A);
         double T3 = 0, XA = 0, XB = 0;
         std::string msg;
@@ -84,7 +84,7 @@ TEST(ThreePhase, FlatDifferenceEndsAtTheBubblePoint) {
 // Dew liquid of an ideal binary at 1 atm: the vapour y1 = 0.5 stands over
 // x1 = 0.29093 (hand calculation in the gamma-phi tests).
 TEST(DewLiquid, IdealBinaryAndEdges) {
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0);
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid);
     GapState gap;
     PointResultRec r;
     short status = 9;
@@ -133,7 +133,7 @@ struct Eval {
 }  // namespace
 
 TEST(EvalDiagramPoint, PhaseEquilibriumCodes) {
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0);
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid);
     Eval ev(st);
     // Out of range: both flags, no solver.
     DiagramPointResult r = ev(thermo::kPxIsotherm, -0.01, 360.0, 0);
@@ -178,7 +178,7 @@ TEST(EvalDiagramPoint, PhaseEquilibriumCodes) {
 TEST(EvalDiagramPoint, ActivityCoefficientFailureSetsFlags) {
     // Wilson in J/mol takes the liquid volumes at T, and there are no
     // density data: the model fails.
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 1);
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kWilson);
     st.models.WilsonUnit = 0;
     st.models.WilsonVolumeFixed = kFalse;
     Eval ev(st);
@@ -245,9 +245,9 @@ TEST(EvalDiagramPoint, ExcessFunctionsAndTangentWithSwap) {
 // T = 5 K (cpE); NRTL with tau21 = 40 exceeds the ln gamma limit at x2 = 0.9
 // at every temperature. The same points at 300 K (Redlich-Kister) are valid.
 TEST(EvalDiagramPoint, FailedExcessFunctionsSetInvalid1) {
-    ThermoState rk = MakeGammaPhi({kBenzene, kToluene}, 4);
+    ThermoState rk = MakeGammaPhi({kBenzene, kToluene}, common::kRedlichKister);
     gemodel_test::SetPairParameter(rk, 1, 1, 2, 1.0, 20.0);
-    ThermoState nrtl = MakeGammaPhi({kBenzene, kToluene}, 2);
+    ThermoState nrtl = MakeGammaPhi({kBenzene, kToluene}, common::kNrtl);
     gemodel_test::SetPairParameter(nrtl, 2, 1, 2, 40.0);
     const struct {
         ThermoState* st;
@@ -289,7 +289,7 @@ TEST(EvalDiagramPoint, FailedExcessFunctionsSetInvalid1) {
 TEST(EvalDiagramPoint, PartialMolarCaloricFunctions) {
     const double a1 = -1.5, b1 = 200.0, c1 = 0.3, a2 = -1.0, b2 = -100.0, c2 = 0.2;
     const double T = 320.0;
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 4);
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kRedlichKister);
     gemodel_test::SetPairParameter(st, 1, 1, 2, a1, b1, c1);
     gemodel_test::SetPairParameter(st, 2, 1, 2, a2, b2, c2);
     const double A = a1 + b1 / T + c1 * std::log(T), B = a2 + b2 / T + c2 * std::log(T);
@@ -395,7 +395,7 @@ TEST(ThreePhase, TemperatureIndependentModelIsNotSteppedOnNoise) {
         const double g2x2 = x2 * std::exp(x1 * x1 * (c.A - c.B * (3 * x2 - x1)));
         const double Tref = BubbleByHand(kBenzene, kToluene, g1x1, g2x2, c.P);
 
-        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 4);
+        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kRedlichKister);
         gemodel_test::SetPairParameter(st, 1, 1, 2, c.A);
         gemodel_test::SetPairParameter(st, 2, 1, 2, c.B);
         double T3 = 0, XA = 0, XB = 0;
@@ -430,7 +430,7 @@ TEST(ThreePhase, TemperatureDependentModel) {
     }
     const double Tref = 0.5 * (lo + hi), xref = binodal(-1 + 1300 / Tref);
 
-    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 4);
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kRedlichKister);
     gemodel_test::SetPairParameter(st, 1, 1, 2, -1.0, 1300.0);
     double T3 = 0, XA = 0, XB = 0;
     std::string msg;

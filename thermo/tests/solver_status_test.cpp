@@ -106,7 +106,7 @@ namespace {
 // NRTL binary with constant tau12, tau21 and alpha = 0.3 over the Antoine
 // vapour pressures of two of the test substances, ideal gas.
 ThermoState NrtlPair(const Substance& a, const Substance& b, double tau12, double tau21) {
-    ThermoState st = MakeGammaPhi({a, b}, 2);
+    ThermoState st = MakeGammaPhi({a, b}, common::kNrtl);
     gemodel_test::SetPairParameter(st, 1, 1, 2, tau12);
     gemodel_test::SetPairParameter(st, 2, 1, 2, tau21);
     gemodel_test::SetPairParameter(st, 3, 1, 2, 0.3);
@@ -188,7 +188,7 @@ TEST(GammaPhiBubble, ComponentWithoutVapourPressureFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0);
+        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid);
         c.apply(st);
         EXPECT_EQ(BubbleP(st, 360.0, Vec({0.5, 0.5})), 0.0);
         EXPECT_EQ(BubbleT(st, kAtm, Vec({0.5, 0.5})), 0.0);

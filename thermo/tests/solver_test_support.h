@@ -115,7 +115,7 @@ inline thermo::ThermoState MakeGammaPhiCubicVapour(std::initializer_list<Substan
 // cal/mol, alpha = 0.4447, written as dg/R in K (R = 1.98721 cal/(mol K))
 // into the slots of tau12 (1,1,2), tau21 (2,2,1) and alpha (3,2,1).
 inline thermo::ThermoState ButanolWaterNrtl() {
-    thermo::ThermoState st = MakeGammaPhi({kButanol, kWater}, 2);
+    thermo::ThermoState st = MakeGammaPhi({kButanol, kWater}, common::kNrtl);
     st.models.NrtlUnit = 3;
     st.models.BinaryParams(1, 1, 2) = 253.641084736892;
     st.models.BinaryParams(2, 2, 1) = 1325.32299052440;
@@ -130,7 +130,7 @@ inline thermo::ThermoState ButanolWaterNrtl() {
 inline constexpr double kAcetoneWaterDg12 = 631.05, kAcetoneWaterDg21 = 1197.41,
                         kAcetoneWaterAlpha = 0.5343;
 inline thermo::ThermoState AcetoneWaterNrtl() {
-    thermo::ThermoState st = MakeGammaPhi({kAcetone, kWater}, 2);
+    thermo::ThermoState st = MakeGammaPhi({kAcetone, kWater}, common::kNrtl);
     st.models.NrtlUnit = 1;
     st.models.BinaryParams(1, 1, 2) = kAcetoneWaterDg12;
     st.models.BinaryParams(2, 2, 1) = kAcetoneWaterDg21;

@@ -151,12 +151,12 @@ TEST(VirialPitzerCurl, VapourModelOneHasNoKij) {
     const double tc = st.mix.TcIJ(1, 2), pc = st.mix.PcIJ(1, 2);
     const double plain12 = PitzerCurlReduced(tc / T, 0.055) * kR * tc / pc;
     const double plain11 = PitzerCurlReduced(190.56 / T, 0.011) * kR * 190.56 / 4599.0;
-    st.models.VapourModel = 1;
+    st.models.VapourModel = common::kVirialWithoutKij;
     VirialPitzerCurl(st, T, st.mix.OmegaIJ, st.work.VirialB, status);
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(st.work.VirialB(1, 2), plain12, 1e-9);
     EXPECT_NEAR(st.work.VirialB(1, 1), plain11, 1e-6);
-    st.models.VapourModel = 2;
+    st.models.VapourModel = common::kVirialWithKij;
     VirialPitzerCurl(st, T, st.mix.OmegaIJ, st.work.VirialB, status);
     EXPECT_GT(std::fabs(st.work.VirialB(1, 2) - plain12), 1e-3);
 }

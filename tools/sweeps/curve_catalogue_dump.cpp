@@ -319,7 +319,7 @@ void ConsistencyCase(const Mixture& m) {
 // The saturation temperatures of the implicit vapour-pressure forms (Wagner,
 // Frost-Kalkwarf with and without its log and pressure terms).
 void SaturationCases() {
-    thermo::ThermoState st = solvertest::MakeGammaPhi({solvertest::kWater}, 0);
+    thermo::ThermoState st = solvertest::MakeGammaPhi({solvertest::kWater}, common::kIdealLiquid);
     st.mix.WagnerCoeffs[1] = solvertest::kEthaneWagner;
     st.mix.CriticalTemperature[1] = 305.33f;
     st.mix.CriticalPressure[1] = 4871.0f;

@@ -26,7 +26,8 @@ using wbcore::WorkbenchState;
 
 WorkbenchState BenzeneToluene() {
     WorkbenchState ws;
-    ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 0, 0);
+    ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene},
+                                         common::kIdealLiquid, common::kIdealGas);
     auto& m = ws.thermo.mix;
     m.CriticalDensity[1] = 305, m.CriticalDensity[2] = 292;
     m.ComponentInfo[1].UniquacR = 3.1878f, m.ComponentInfo[1].UniquacQ = 2.4f;
@@ -54,7 +55,7 @@ using wbtest::CrlfLines;
 
 TEST(BatchInput, WilsonPairWithoutFractionsHasEightyLines) {
     WorkbenchState ws = BenzeneToluene();
-    ws.thermo.models.GEModel = 1;
+    ws.thermo.models.GEModel = common::kWilson;
     ws.thermo.models.WilsonUnit = 3;
     ws.BatchFractionCount = 0;
     ws.BatchDuration = 0;
@@ -92,13 +93,13 @@ TEST(BatchInput, GroupLines) {
               "7,01001,01002,01003,01004,01005,01006,01007");
     EXPECT_EQ(wbcore::BatchGroupLine("00000,00000,00000,00000,00000,00000,00000"), "");
     WorkbenchState ws = BenzeneToluene();
-    ws.thermo.models.GEModel = 21;
+    ws.thermo.models.GEModel = common::kUnifac;
     ws.thermo.mix.ComponentInfo[1].UnifacGroups = "06009,00000,00000,00000,00000,00000,00000";
     wbcore::BatchWindowVars v;
     std::string text, error;
     EXPECT_FALSE(wbcore::BatchInputText(ws, v, text, error));  // toluene has no groups
     EXPECT_FALSE(error.empty());
-    ws.thermo.models.GEModel = 9;  // UNIQUAC: no group lines at all
+    ws.thermo.models.GEModel = common::kUniquac;  // UNIQUAC: no group lines at all
     ASSERT_TRUE(wbcore::BatchInputText(ws, v, text, error));
     EXPECT_EQ(CrlfLines(text).size(), 16u + 2 * 21 + 20 + 2);
 }
@@ -295,10 +296,12 @@ TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
     wbcore::BatchCurves curves;
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
     EXPECT_EQ(ws.DiagramType, thermo::kBatchTemperatures);
-    EXPECT_GT(ws.BatchTMin, 353.0f);
+    EXPECT_EQ(curves.DiagramType, thermo::kBatchTemperatures);
+    EXPECT_GT(curves.TMin, 353.0f);
     EXPECT_EQ(curves.Data(1, 50).Y, r.BottomTemperature[50]);
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 1, curves));
     EXPECT_EQ(ws.DiagramType, thermo::kBatchBottom);
+    EXPECT_EQ(curves.DiagramType, thermo::kBatchBottom);
     EXPECT_EQ(curves.Data(0, 7).X, r.ResultTime[7]);
     EXPECT_FALSE(wbcore::PrepareBatchGraph(ws, r, 3, curves));
 }
@@ -448,12 +451,12 @@ TEST(BatchGraph, MassFractionsAndTemperatureRange) {
     EXPECT_NEAR(curves.Data(0, 1).Y, 0.281, 1e-3);
     EXPECT_NEAR(curves.Data(1, 1).Y, 0.719, 1e-3);
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
-    EXPECT_FLOAT_EQ(ws.BatchTMin, 78);
-    EXPECT_FLOAT_EQ(ws.BatchTMax, 100);
+    EXPECT_FLOAT_EQ(curves.TMin, 78);
+    EXPECT_FLOAT_EQ(curves.TMax, 100);
     ws.TOutOffset = 0;
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
-    EXPECT_FLOAT_EQ(ws.BatchTMin, 351.15f);
-    EXPECT_FLOAT_EQ(ws.BatchTMax, 373.15f);
+    EXPECT_FLOAT_EQ(curves.TMin, 351.15f);
+    EXPECT_FLOAT_EQ(curves.TMax, 373.15f);
 }
 
 TEST(DistProtocol, BatchHeadersRowsAndSeparators) {

@@ -232,8 +232,8 @@ TEST(FitResult, HowTheFitEndedIsReadAfterTheObjective) {
 
 TEST(FitzInput, LayoutOfThePhiPhiFile) {
     WorkbenchState ws = EthanolWater(2);
-    ws.thermo.models.EosCode = 4;
-    ws.thermo.models.MixingRuleCode = 6;
+    ws.thermo.models.EosCode = thermo::kEosSRK;
+    ws.thermo.models.MixingRuleCode = thermo::kMixGeZero;
     ws.thermo.models.GeRuleModelCode = 9;
     ws.ExpPoints = {{}, {0, 273.15f, 101.325f, 0.25f, 0.5f}};
     ws.ExpCount = 1;

@@ -67,11 +67,11 @@ WorkbenchState makeSession(const TempDir& dir, int n, const std::string& bankNam
     ws.BatchResiduePercent = 15;
     ws.BatchDuration = 4.75f;
     m.PhiPhiConcept = 0;
-    m.GEModel = 2;
+    m.GEModel = common::kNrtl;
     m.NrtlUnit = 3;
-    m.VapourModel = 2;
-    m.EosCode = 5;
-    m.MixingRuleCode = 6;
+    m.VapourModel = common::kVirialWithKij;
+    m.EosCode = thermo::kEosPR;
+    m.MixingRuleCode = thermo::kMixGeZero;
     ws.LnGammaPlot = 0;
     ws.Draw3DTieLines = -1;
     for (int k = 1; k <= 12; ++k)
@@ -264,7 +264,7 @@ TEST(ProjectFile, PhiPhiRestoresGeRuleModelAndKeepsGEModel) {
     EXPECT_EQ(ReadLines(file)[30 + 6], "1");
     WorkbenchState back;
     InitSessionDefaults(back, {dir.str(), dir.str(), false});
-    back.thermo.models.GEModel = 21;
+    back.thermo.models.GEModel = common::kUnifac;
     bool ok = false;
     LoadProjectFile(back, file.string(), ok, ui);
     ASSERT_TRUE(ok);

@@ -207,7 +207,7 @@ TEST(Helpers, ResetProjectClearsModelChoiceOnly) {
     mix.NumComponents = 3;
     thermo::ReDimComponentArrays(ws.thermo, 3);
     ws.CompBankIndex = {0, 5, 6, 7};
-    m.GEModel = 2;
+    m.GEModel = common::kNrtl;
     m.UnifacReinit = 0;
     for (int i = 1; i <= 3; ++i) {
         mix.P0EquationCode[i] = "WAG";

@@ -168,7 +168,7 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     double T = ws.CalcT, p = ws.CalcP, eta = ws.CalcEtaV;
     // With T given, a component without a vapour pressure there leaves no
     // gamma-phi equilibrium to compute: said so, not as a phase state.
-    if (ws.CalcGivenPair != 1) {
+    if (ws.CalcGivenPair != wbcore::kGivenPEta) {
         r.NoP0Component = ComponentWithoutVapourPressure(ws, ws.CalcT);
         if (r.NoP0Component != 0) {
             r.NoP0T = ws.CalcT;
@@ -177,7 +177,7 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
         }
     }
     switch (ws.CalcGivenPair) {
-        case 0: {
+        case wbcore::kGivenTEta: {
             const float pr = thermo::CalcPFromTEta(st, ws.CalcT, ws.CalcEtaV, z, &r.ThreePhase);
             if (pr == thermo::kFeedInMiscibilityGap) {
                 r.Outcome = FlashOutcome::MiscibilityGap;
@@ -190,7 +190,7 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
             p = pr;
             break;
         }
-        case 1: {
+        case wbcore::kGivenPEta: {
             const float tr =
                 thermo::CalcTFromPEta(st, ws.CalcP, ws.CalcEtaV, z, memory.StartTemperature,
                                       memory.StartVapourComposition, &r.ThreePhase);

@@ -282,10 +282,64 @@ int frmGraph2D::CurveCount() const {
     return n;
 }
 
+namespace {
+
+// The curve and point groups and the labels of a new chart: the curve slots in
+// the preset colour, the point sets with their symbols, the curve tags and the
+// mark texts, all hidden.
+void SlotsAndLabels(chart2d::ChartModel& m, const QColor& preset, int small) {
+    constexpr int kCurveSeries = frmGraph2D::kCurveSeries, kCurveSlots = frmGraph2D::kCurveSlots,
+                  kPointSets = frmGraph2D::kPointSets;
+    // Curve group: slots, corner, marks, partners.
+    m.groups[0].series.assign(kCurveSeries, chart2d::Series{});
+    for (int i = 1; i <= kCurveSeries; ++i) {
+        chart2d::Series& s = m.groups[0].series[static_cast<size_t>(i - 1)];
+        s.style.lineColor = s.style.symbolColor = preset;
+        s.style.pattern = chart2d::LinePattern::Solid;
+        s.style.symbol = chart2d::Symbol::None;
+        s.style.symbolSize = 1;
+        s.visible = i <= kCurveSlots;
+    }
+    // Point group.
+    m.groups[1].series.assign(kPointSets, chart2d::Series{});
+    for (int i = 1; i <= kPointSets; ++i) {
+        chart2d::Series& s = m.groups[1].series[static_cast<size_t>(i - 1)];
+        s.style.pattern = chart2d::LinePattern::None;
+        s.style.symbolSize = 5;
+        s.style.symbolColor = preset;
+        s.style.symbol = chartcodes::PointStyleEntry(i - 1);
+    }
+    // Labels: curve tags 1-24, label 25, mark texts 26-37.
+    m.labels.assign(37, chart2d::Label{});
+    for (int i = 1; i <= kCurveSlots; ++i) {
+        chart2d::Label& l = m.labels[static_cast<size_t>(i - 1)];
+        l.text = QString::fromStdString(common::PrintInt(i));
+        l.toPoint = true;
+        l.group = 0;
+        l.series = i - 1;
+        l.point = 0;
+        l.offset = 10;
+        l.color = Qt::black;
+        // Transparent: an opaque box would cut the tag's own curve.
+        l.background = Qt::transparent;
+        l.font = Arial(9 - small);
+        l.visible = false;
+    }
+    for (int i = 26; i <= 37; ++i) {
+        chart2d::Label& l = m.labels[static_cast<size_t>(i - 1)];
+        l.offset = 3;
+        l.font = Arial(9 - small, true, true);
+        l.visible = false;
+    }
+}
+
+}  // namespace
+
 void frmGraph2D::Form_Load(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame) {
     wbcore::WorkbenchState& ws = WS();
     // The diagram's coordinate window, which its curves are computed in.
     ws.CoordinateWindow = frame.Window;
+    curvesPerDraw_ = frame.CurvesPerDraw;
     int screenW = 1024, screenH = 768;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         screenW = s->geometry().width();
@@ -311,47 +365,7 @@ void frmGraph2D::Form_Load(Graph2DOpening opening, const wbdiag::Diagram2DFrame&
         m = chart2d::ChartModel{};
         m.layout.canvas = canvas;
 
-        // Curve group: slots, corner, marks, partners.
-        m.groups[0].series.assign(kCurveSeries, chart2d::Series{});
-        for (int i = 1; i <= kCurveSeries; ++i) {
-            chart2d::Series& s = m.groups[0].series[static_cast<size_t>(i - 1)];
-            s.style.lineColor = s.style.symbolColor = colourPreset_;
-            s.style.pattern = chart2d::LinePattern::Solid;
-            s.style.symbol = chart2d::Symbol::None;
-            s.style.symbolSize = 1;
-            s.visible = i <= kCurveSlots;
-        }
-        // Point group.
-        m.groups[1].series.assign(kPointSets, chart2d::Series{});
-        for (int i = 1; i <= kPointSets; ++i) {
-            chart2d::Series& s = m.groups[1].series[static_cast<size_t>(i - 1)];
-            s.style.pattern = chart2d::LinePattern::None;
-            s.style.symbolSize = 5;
-            s.style.symbolColor = colourPreset_;
-            s.style.symbol = chartcodes::PointStyleEntry(i - 1);
-        }
-        // Labels: curve tags 1-24, label 25, mark texts 26-37.
-        m.labels.assign(37, chart2d::Label{});
-        for (int i = 1; i <= kCurveSlots; ++i) {
-            chart2d::Label& l = m.labels[static_cast<size_t>(i - 1)];
-            l.text = QString::fromStdString(common::PrintInt(i));
-            l.toPoint = true;
-            l.group = 0;
-            l.series = i - 1;
-            l.point = 0;
-            l.offset = 10;
-            l.color = Qt::black;
-            // Transparent: an opaque box would cut the tag's own curve.
-            l.background = Qt::transparent;
-            l.font = Arial(9 - small);
-            l.visible = false;
-        }
-        for (int i = 26; i <= 37; ++i) {
-            chart2d::Label& l = m.labels[static_cast<size_t>(i - 1)];
-            l.offset = 3;
-            l.font = Arial(9 - small, true, true);
-            l.visible = false;
-        }
+        SlotsAndLabels(m, colourPreset_, small);
 
         // Chart area, margins, colours.
         m.layout.outerBorder = chartcodes::BorderType(0);
@@ -580,7 +594,7 @@ void frmGraph2D::cmdDraw_Click() {
     const std::string x2 = wbcore::FormatSingle(ws.FixedX2);
     const std::string i1 = common::PlainInt(ws.Component1Index);
     const std::string i2 = common::PlainInt(ws.Component2Index);
-    for (int a = 1; a <= ws.CurvesPerDraw; ++a) {
+    for (int a = 1; a <= curvesPerDraw_; ++a) {
         copy = a == 2 ? curve2 : curve1;
         if (type == thermo::kBinodalIsobar && binodalSlot_ > 0) mnuSubDelKurv_Click(binodalSlot_);
         bool full = false;
@@ -808,11 +822,11 @@ void frmGraph2D::cmdZoom_Click() {
 
 // Only the end of an armed zoom writes the coordinate window, and only a
 // window with increasing limits.
-void frmGraph2D::ZoomApplied(QRectF data) {
+void frmGraph2D::ZoomApplied(QRectF area) {
     wbcore::WorkbenchState& ws = WS();
     wbcore::CoordWindowRec w{};
     float v[4];
-    const double raw[4] = {data.left(), data.top(), data.right(), data.bottom()};
+    const double raw[4] = {area.left(), area.top(), area.right(), area.bottom()};
     bool ok = true;
     for (int i = 0; i < 4; ++i) ok = ok && common::RoundToSingle(raw[i], v[i]);
     if (ok) {

@@ -203,7 +203,7 @@ private:
     // The buttons above the chart in a row, each as wide as its caption needs.
     void PlaceCommandRow();
     void ShowSwapState();
-    void ZoomApplied(QRectF data);
+    void ZoomApplied(QRectF area);
     void ZoomEnded();
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
     void FitFrame(QGroupBox* frame);
@@ -247,6 +247,7 @@ private:
     std::array<bool, kCurveSlots + 1> curveSlotFree_{};
     std::array<std::vector<float>, kCurveSlots + 1> thirdValues_;
     int currentCurveSlot_ = 0;
+    int curvesPerDraw_ = 1;  // curves one computation of the type yields
     int binodalSlot_ = 0;
     QColor colourPreset_{0, 128, 0};
     QString fixedTFormat_;

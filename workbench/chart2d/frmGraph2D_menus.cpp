@@ -466,7 +466,7 @@ void frmGraph2D::cmdBatchDist_Click(const wbcore::BatchCurves& table) {
     const wbcore::WorkbenchState& ws = WS();
     // Never beyond the table the front-end filled.
     const int rows = std::min(table.Rows, table.Data.upper2());
-    const int curves = std::min(ws.CurvesPerDraw, table.Data.upper1() + 1);
+    const int curves = std::min(curvesPerDraw_, table.Data.upper1() + 1);
     std::vector<wbcore::CurvePointRec> list(static_cast<size_t>(std::max(rows, 0) + 1));
     list[0].X = static_cast<float>(rows);
     for (int k = 1; k <= curves; ++k) {

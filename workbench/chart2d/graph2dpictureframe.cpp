@@ -233,15 +233,15 @@ void Graph2DPictureFrame::cmdPrint_Click() {
     bool ok = true;
     if (target_ == PictureTarget::Clipboard) {
         const QImage image = chart_.toImage(m.layout.canvas.toSize());
-        auto* data = new QMimeData;
-        data->setImageData(image);
-        if (format_ == PictureFormat::Svg) data->setData(QStringLiteral("image/svg+xml"), SvgOf(m));
+        auto* mime = new QMimeData;
+        mime->setImageData(image);
+        if (format_ == PictureFormat::Svg) mime->setData(QStringLiteral("image/svg+xml"), SvgOf(m));
         QClipboard* cb = QGuiApplication::clipboard();
         ok = !image.isNull() && cb;
         if (ok)
-            cb->setMimeData(data);
+            cb->setMimeData(mime);
         else
-            delete data;
+            delete mime;
         if (!ok)
             error = QStringLiteral("Das Bild konnte nicht in die Zwischenablage kopiert werden.");
     } else if (target_ == PictureTarget::File) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "wbcore/modelnames.h"
 #include "common/liquidmodels.h"
@@ -137,10 +138,6 @@ std::string ModelText(const WorkbenchState& ws) {
            wbcore::MixingRuleName(m.MixingRuleCode);
 }
 
-Diagram2DFrame SessionFrame(const WorkbenchState& ws) {
-    return {ws.CoordinateWindow, ws.DiagramTitle, ws.XAxisCaption, ws.YAxisCaption};
-}
-
 namespace {
 
 // What the titles and captions are made of: the model text in brackets, the
@@ -151,15 +148,17 @@ struct TitleParts {
     int funcUnit = 0;
 };
 
-// Title, captions and curves per draw of a diagram type.
+// Title, captions and curves per draw of a diagram type, and what the
+// diagram holds fixed where the type decides it.
 struct DiagramTexts {
     std::string title, x, y;
     int curves = 1;
+    std::optional<int> mode;
 };
 
 // The phase-equilibrium kinds; the binodal and the density kinds also fix
 // what the diagram holds. False for a type of another family.
-bool EquilibriumTexts(WorkbenchState& ws, int t, const TitleParts& p, DiagramTexts& d) {
+bool EquilibriumTexts(int t, const TitleParts& p, DiagramTexts& d) {
     switch (t) {
         case thermo::kPxIsotherm:
             d.title = "Isothermes Phasendiagramm p - x " + p.bracket;
@@ -179,7 +178,7 @@ bool EquilibriumTexts(WorkbenchState& ws, int t, const TitleParts& p, DiagramTex
             d.x = p.mass ? "Massenbruch ksi " : "Molenbruch x   ";
             d.y = p.tCap;
             d.curves = t == thermo::kTxIsobar ? 2 : 1;
-            if (t == thermo::kBinodalIsobar) ws.DiagramMode = 0;
+            if (t == thermo::kBinodalIsobar) d.mode = 0;
             return true;
         case thermo::kKValuesIsotherm:
         case thermo::kKValuesIsobar:
@@ -207,14 +206,14 @@ bool EquilibriumTexts(WorkbenchState& ws, int t, const TitleParts& p, DiagramTex
                       (t == thermo::kDensityIsotherm ? " (isotherm)" : " (isobar)");
             d.y = "rho(L), rhoV /(kg / m^3)";
             d.curves = 2;
-            ws.DiagramMode = t == thermo::kDensityIsotherm ? wbcore::kIsotherm : wbcore::kIsobar;
+            d.mode = t == thermo::kDensityIsotherm ? wbcore::kIsotherm : wbcore::kIsobar;
             return true;
         case thermo::kDensityIsoster:
             d.title = "Dichten im Phasengleichgewicht V - L (isoster)";
             d.x = p.tCap;
             d.y = "rho(L), rhoV /(kg / m^3)";
             d.curves = 2;
-            ws.DiagramMode = wbcore::kIsoster;
+            d.mode = wbcore::kIsoster;
             return true;
         default:
             return false;
@@ -319,10 +318,10 @@ bool ProgressTexts(const WorkbenchState& ws, int t, const TitleParts& p, Diagram
 
 }  // namespace
 
-Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
+Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType, BatchTRange batchT) {
     short status = 0;
     ComputeDefaultScales(ws, DiagramType, ws.FixedTemperature, ws.FixedPressure, ws.Component1Index,
-                         ws.Component2Index, ws.DefaultScales, status);
+                         ws.Component2Index, ws.DefaultScales, status, batchT);
     SelectScales(DiagramType, ws.DefaultScales, ws.CoordinateWindow);
 
     TitleParts parts;
@@ -333,13 +332,10 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
     parts.funcUnit = ws.FuncUnit;
     DiagramTexts d;
     d.x = parts.mass ? "Massenbruch ksi(L)" : "Molenbruch x(L)";
-    if (!EquilibriumTexts(ws, DiagramType, parts, d) && !ProgressTexts(ws, DiagramType, parts, d))
+    if (!EquilibriumTexts(DiagramType, parts, d) && !ProgressTexts(ws, DiagramType, parts, d))
         PropertyTexts(ws, DiagramType, parts, d);
+    if (d.mode) ws.DiagramMode = *d.mode;
 
-    ws.XAxisCaption = d.x;
-    ws.YAxisCaption = d.y;
-    ws.DiagramTitle = d.title;
-    ws.CurvesPerDraw = d.curves;
     Diagram2DSpec spec;
     spec.Title = d.title;
     spec.XCaption = d.x;
@@ -576,7 +572,7 @@ void CpERange(const ScalePoint& at, double fu, DefaultScalesRec& Scales, short& 
 }  // namespace
 
 void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int Comp1, int Comp2,
-                          DefaultScalesRec& Scales, short& Status) {
+                          DefaultScalesRec& Scales, short& Status, BatchTRange batchT) {
     thermo::ThermoState& st = ws.thermo;
     const thermo::MixtureData& mix = st.mix;
     const int n = mix.NumComponents;
@@ -637,7 +633,7 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
     }
     if (thermo::BatchKind(k)) {
         if (k == thermo::kBatchTemperatures)
-            SetPair(Scales, kSlotBatchT, ws.BatchTMin - 1, ws.BatchTMax + 1, 0, 100);
+            SetPair(Scales, kSlotBatchT, batchT.Min - 1, batchT.Max + 1, 0, 100);
         else
             Scales.Range[kSlotBatchFraction] = {-0.01f, 1.01f};
         SetPair(Scales, kSlotBatchTime, 0, ws.BatchDuration != 0 ? ws.BatchDuration : 100, 0, 100);

@@ -144,19 +144,19 @@ struct Ctx {
         y[c1] = 1 - y2;
         return y;
     }
-    double BubbleP(double T, double pStart, const std::vector<double>& y, double& VL, double& VV) {
+    double BubbleP(double atT, double pStart, const std::vector<double>& y, double& VL,
+                   double& VV) {
         VL = VV = 0;
-        const double Tc = T;  // the solver works on its own copy of T
-        const double p = thermo::BubblePointP(st, Tc, X, pStart, y, st.work.Gamma,
+        const double p = thermo::BubblePointP(st, atT, X, pStart, y, st.work.Gamma,
                                               st.work.VapourCorr, st.work.KValues, VL, VV);
         return std::isfinite(p) ? p : 0;
     }
-    double BubbleT(double P, double tStart, const std::vector<double>& y, short& warn, double& VL,
+    double BubbleT(double atP, double tStart, const std::vector<double>& y, short& warn, double& VL,
                    double& VV) {
         VL = VV = 0;
         double t = tStart;
         warn = 0;
-        const double r = thermo::BubblePointT(st, P, X, t, y, warn, st.work.KValues, VL, VV);
+        const double r = thermo::BubblePointT(st, atP, X, t, y, warn, st.work.KValues, VL, VV);
         return std::isfinite(r) ? r : 0;
     }
     double K(int i) const {

@@ -202,6 +202,10 @@ void CurveGibbs(Ctx& c, Series& s1) {
         if (!common::GroupContributionModel(ge)) {
             short status = 0;
             thermo::GMExcessDerivParams(st, c.T, P1, P2, P3, P4, status);
+            if (status != 0) {  // no parameters at T: no curve
+                c.abort = kTrue;
+                return;
+            }
         }
         if (c.GapFound() && gapApp) {
             double v1 = 0, v2 = 0;

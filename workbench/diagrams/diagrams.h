@@ -32,30 +32,39 @@ struct CurveSink {
 
 // --- 2D catalogue ----------------------------------------------------------------
 
+// What a 2D window opens with: its coordinate window, title, captions and
+// the number of curves one computation of its type yields.
+struct Diagram2DFrame {
+    CoordWindowRec Window;
+    std::string Title, XCaption, YCaption;
+    int CurvesPerDraw = 1;
+};
+
 // What the 2D window reads when it opens for a diagram type.
 struct Diagram2DSpec {
     std::string Title, XCaption, YCaption;
     int CurvesPerDraw = 1;
     int DiagramMode = 0;
     CoordWindowRec CoordinateWindow;
-};
 
-// What a 2D window opens with: its coordinate window, title and captions.
-struct Diagram2DFrame {
-    CoordWindowRec Window;
-    std::string Title, XCaption, YCaption;
+    Diagram2DFrame Frame() const {
+        return {CoordinateWindow, Title, XCaption, YCaption, CurvesPerDraw};
+    }
 };
-
-// The frame of the diagram the state's last request computed (ShowDiagram2D).
-Diagram2DFrame SessionFrame(const WorkbenchState& ws);
 
 // Model text of the titles (" L: NRTL, V: Idealgas ", "CEOS SRK, MR: ...").
 std::string ModelText(const WorkbenchState& ws);
 
-// Fills the default ranges, the title, the captions, CurvesPerDraw and (the
-// binodal and the density kinds) DiagramMode of the state for DiagramType and
-// returns them; showing the 2D window is the caller's part.
-Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType);
+// The temperatures a batch graph spans (display unit): the range of its
+// temperature diagram.
+struct BatchTRange {
+    float Min = 0, Max = 0;
+};
+
+// Fills the default ranges and (the binodal and the density kinds)
+// DiagramMode of the state for DiagramType and returns them with the title,
+// the captions and CurvesPerDraw; showing the 2D window is the caller's part.
+Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType, BatchTRange batchT = {});
 
 // Why the gE and delta(M)g curves of DiagramType cannot be drawn (the point
 // calculator asks the same).
@@ -63,9 +72,10 @@ using wbcore::GibbsCurveRefusal;
 
 // Default axis ranges of the diagram type Kind at T (K) and P (kPa) for the
 // pair (Comp1, Comp2). Status receives the status of the activity and excess
-// calls. A range that cannot be computed falls back to a fixed one.
+// calls. A range that cannot be computed falls back to a fixed one; the
+// batch temperature graph's is batchT's, widened by 1 on either side.
 void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int Comp1, int Comp2,
-                          DefaultScalesRec& Scales, short& Status);
+                          DefaultScalesRec& Scales, short& Status, BatchTRange batchT = {});
 
 // Copies the x and y pairs of Kind into Axes.
 void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes);

@@ -271,7 +271,8 @@ void frmBatchDist::Form_Load() {
     firstRunPending_ = true;
     clearPreviousGraph_ = true;
     chkNewGraph_->setChecked(true);
-    if (ws.BatchGraphKind >= 0 && ws.BatchGraphKind <= 2)
+    if (ws.BatchGraphKind >= wbcore::kBatchGraphHead &&
+        ws.BatchGraphKind <= wbcore::kBatchGraphTemperatures)
         OptBatchGraph_[ws.BatchGraphKind]->setChecked(true);
     SSTab1_->setCurrentIndex(0);
     setHeightTwips(4500);
@@ -456,7 +457,7 @@ void frmBatchDist::cmdBatchGraph_Click() {
     if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
     wbcore::BatchCurves curves;
     if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind, curves)) return;
-    if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType, false, true);
+    if (Diagram2DLink* g = Links().graph2d) g->ShowBatchDiagram(curves);
     if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves(curves);
     setFocus();
 }

@@ -143,7 +143,7 @@ void frmDistProtokoll::cmdProtokoll_Click() {
         return;
     }
     // Rows of another layout go to their own file before the first of this one.
-    if (!wbcore::FitsProtocolRows(ws, log, mode_, row) && !writeRows()) return;
+    if (!wbcore::FitsProtocolRows(ws, log, mode_, row) && !schreibProtFileAndClose()) return;
     // No row is taken that no log could hold: a name another program took
     // meanwhile gives way to a free one, and none left is said now.
     if (!wbcore::EnsureLogFileName(ws, log.FileName, UI(), CalcLogName(ws))) {
@@ -161,7 +161,7 @@ void frmDistProtokoll::cmdProtokoll_Click() {
     cmdOpenNew_->setEnabled(true);
 }
 
-bool frmDistProtokoll::writeRows(std::string* written) {
+bool frmDistProtokoll::schreibProtFileAndClose(std::string* written) {
     wbcore::WorkbenchState& ws = WS();
     wbcore::DistProtocolLog& log = ws.DistLog;
     const std::string planned = log.FileName;
@@ -183,13 +183,11 @@ bool frmDistProtokoll::writeRows(std::string* written) {
     return true;
 }
 
-void frmDistProtokoll::schreibProtFileAndClose() { writeRows(); }
-
 void frmDistProtokoll::cmdOpenNew_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (ws.DistLog.Count <= 0) return;
     std::string written;
-    if (!writeRows(&written)) return;  // not written: the rows stay
+    if (!schreibProtFileAndClose(&written)) return;  // not written: the rows stay
     const std::filesystem::path file = wbcore::ResolveWorkFile(ws, written);
     std::vector<std::string> lines;
     wbcore::ReadAnsiLines(file, lines);

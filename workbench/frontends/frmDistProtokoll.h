@@ -31,10 +31,9 @@ public:
     void cmdProtokoll_Click();
     void cmdOpenNew_Click();
     void cmbSep_Click(int index);
-    // Writes the protocol file of the collected rows.
-    void schreibProtFileAndClose();
-    // The same, true when written; written receives the file's name.
-    bool writeRows(std::string* written = nullptr);
+    // Writes the protocol file of the collected rows, true when written;
+    // written receives the file's name.
+    bool schreibProtFileAndClose(std::string* written = nullptr);
 
     wbcore::ProtocolMode Mode() const { return mode_; }
 

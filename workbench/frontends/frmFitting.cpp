@@ -283,7 +283,7 @@ void frmFitting::Form_Load() {
 
     if (consistencyTest_) {
         setWindowTitle(QStringLiteral("Fitting für Konsistenztest"));
-        WS().Fit.FitType = 0;
+        WS().Fit.FitType = wbcore::kFitTpx;
         optFitArt_[1]->setEnabled(false);
         optFitArt_[2]->setEnabled(false);
         cmdWeiter_->setToolTip(QStringLiteral(" zur Diagramm-Grafik"));
@@ -468,7 +468,8 @@ void frmFitting::cmdStart_Click() {
         return;
     }
     wbcore::FitSettings& fit = WS().Fit;
-    if ((fit.FitType == 1 || fit.FitType == 2) && !wbcore::HasVapourCompositions(ws)) {
+    if ((fit.FitType == wbcore::kFitTpxy || fit.FitType == wbcore::kFitTxy) &&
+        !wbcore::HasVapourCompositions(ws)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "dieser Ausgleich erfordert xi(V)-Daten");
         return;

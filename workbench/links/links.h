@@ -143,6 +143,9 @@ public:
     // no draw button, no curve tags); for the front-ends the marks y = 0 and
     // +-0.01 of the consistency test, and the curves of a batch graph.
     virtual void ShowDiagram(int type, bool drawNow, bool distillation) = 0;
+    // The window of a batch graph's type for a distillation, its ranges from
+    // the graph's curves (its temperatures for the temperature graph).
+    virtual void ShowBatchDiagram(const wbcore::BatchCurves& curves) = 0;
     // The window of the consistency test's diagram (type 250), without the
     // buttons that draw or compute model curves.
     virtual void ShowConsistencyDiagram() = 0;

@@ -847,11 +847,13 @@ void mdiOstrel::mnu3DSub_Click(int Index) {
         unload({"frmGraph3D"});
         WS().Diagram3DType = kind;
         if (Diagram3DLink* graph = Links().graph3d) graph->ShowDiagram3D();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The fixed text, and what actually went wrong.
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                         "Das 3D-Graphikmodul wurde bei der Installation nicht ordnungsgemäß "
-                         "registriert.\r\nBitte versuchen Sie eine manuelle Registrierung (s. "
-                         "unsere Website).");
+                         std::string("Das 3D-Graphikmodul wurde bei der Installation nicht "
+                                     "ordnungsgemäß registriert.\r\nBitte versuchen Sie eine "
+                                     "manuelle Registrierung (s. unsere Website).\r\n\r\nUrsache: ") +
+                             e.what());
     }
 }
 

@@ -50,6 +50,13 @@ public:
     Graph2DHost& operator=(const Graph2DHost&) = delete;
 
     Graph2DMemory& Memory() { return memory_; }
+    // The frame of the last diagram asked for, in the coordinate window the
+    // state holds now.
+    wbdiag::Diagram2DFrame LastFrame() const {
+        wbdiag::Diagram2DFrame f = lastFrame_;
+        f.Window = WS().CoordinateWindow;
+        return f;
+    }
     frmGraph2D* Loaded2D() const { return qobject_cast<frmGraph2D*>(forms_.Form(kGraph2D)); }
 
     frmGraph2D& Show2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame,
@@ -101,6 +108,10 @@ public:
         ShowDiagram2D(type, drawNow ? Graph2DOpening::DrawNow : Graph2DOpening::Empty,
                       distillation);
     }
+    void ShowBatchDiagram(const wbcore::BatchCurves& curves) override {
+        ShowDiagram2D(curves.DiagramType, Graph2DOpening::Empty, true,
+                      wbdiag::BatchTRange{curves.TMin, curves.TMax});
+    }
     void ShowConsistencyDiagram() override {
         ShowDiagram2D(thermo::kConsistency, Graph2DOpening::ConsistencyTest, false);
     }
@@ -120,7 +131,8 @@ private:
 
     // Ranges, title and captions of the type computed by the session, then
     // the window built with them.
-    void ShowDiagram2D(int DiagramType, Graph2DOpening opening, bool distillation) {
+    void ShowDiagram2D(int DiagramType, Graph2DOpening opening, bool distillation,
+                       wbdiag::BatchTRange batchT = {}) {
         wbcore::WorkbenchState& ws = WS();
         // Curves the models cannot give: the reason, and no empty window.
         const std::string why =
@@ -129,9 +141,8 @@ private:
             UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis", why);
             return;
         }
-        const wbdiag::Diagram2DSpec spec = wbdiag::ShowDiagram2D(ws, DiagramType);
-        Show2D(opening, {spec.CoordinateWindow, spec.Title, spec.XCaption, spec.YCaption},
-               distillation);
+        lastFrame_ = wbdiag::ShowDiagram2D(ws, DiagramType, batchT).Frame();
+        Show2D(opening, lastFrame_, distillation);
     }
 
     // Closing the 2D window closes the point calculator and the McCabe-Thiele
@@ -167,6 +178,7 @@ private:
     platform::FormRegistry& forms_;
     mdiOstrel* main_;
     Graph2DMemory memory_;
+    wbdiag::Diagram2DFrame lastFrame_;  // of the last diagram asked for
     QObject context_;  // the announcements it follows end with it
 };
 
@@ -207,12 +219,6 @@ frmGraph2D* LoadedGraph2D() {
     return host ? host->Loaded2D() : nullptr;
 }
 
-frmGraph2D& ShowGraph2D() { return ShowGraph2D(Graph2DOpening::Empty); }
-
-frmGraph2D& ShowGraph2D(Graph2DOpening opening) {
-    return ShowGraph2D(opening, wbdiag::SessionFrame(WS()), false);
-}
-
 frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame,
                         bool distillation) {
     return Host().Show2D(opening, frame, distillation);
@@ -221,7 +227,7 @@ frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& fr
 void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
     Graph2DHost& host = main.Keep(std::make_unique<Graph2DHost>(forms, &main));
     forms.Register(kGraph2D, platform::FormRegistry::Kind::MdiChild, [&host](QWidget*) -> QWidget* {
-        return &host.Show2D(Graph2DOpening::Empty, wbdiag::SessionFrame(WS()), false);
+        return &host.Show2D(Graph2DOpening::Empty, host.LastFrame(), false);
     });
     Links().graph2d = &host;
     Links().conditions = &main.Keep(std::make_unique<ConditionsDialog>());

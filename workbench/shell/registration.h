@@ -58,11 +58,8 @@ Graph2DMemory& Graph2DWindowMemory();
 // The loaded 2D window, or nullptr.
 frmGraph2D* LoadedGraph2D();
 // The loaded 2D window shown and active; one is built when none is loaded,
-// opening as said (without a curve when not said) with the frame given or
-// else the one of the state's last diagram request, for a distillation when
-// said. Throws std::logic_error without a host.
-frmGraph2D& ShowGraph2D();
-frmGraph2D& ShowGraph2D(Graph2DOpening opening);
+// opening as said with the frame given, for a distillation when said. Throws
+// std::logic_error without a host.
 frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame,
                         bool distillation);
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);

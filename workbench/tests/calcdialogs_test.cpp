@@ -1725,7 +1725,7 @@ TEST_F(ActivityOnTheSampleBank, PureComponentHasGammaOneAndNoExcess) {
     const auto shown = [&](const char* box) {
         return wbtest::Child<QLineEdit>(form("frmCalcOut"), box)->text().toStdString();
     };
-    ws.thermo.models.GEModel = 20;
+    ws.thermo.models.GEModel = common::kModUnifac;
     for (const char* celsius : {"95", "25"}) {
         SCOPED_TRACE(celsius);
         ws.thermo.models.UnifacReinit = wbcore::kTrue;

@@ -43,7 +43,7 @@ protected:
     wb::Graph2DOnItsOwn onItsOwn_;
     void SetUp() override {
         WorkbenchState& ws = wb::WS();
-        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
         gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
         gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
         gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
@@ -67,8 +67,8 @@ protected:
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = thermo::kTxIsobar;
         ws.DiagramMode = wbcore::kIsobar;
-        wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar);
-        wb::frmGraph2D& w = wb::ShowGraph2D(opening);
+        wb::frmGraph2D& w =
+            wb::ShowGraph2D(opening, wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar).Frame(), false);
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();

@@ -81,8 +81,7 @@ protected:
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
         ws.DiagramMode = wbcore::kIsobar;
-        wbdiag::ShowDiagram2D(ws, type);
-        auto& w = graph2dtest::Window(opening);
+        auto& w = graph2dtest::Window(wbdiag::ShowDiagram2D(ws, type).Frame(), opening);
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();

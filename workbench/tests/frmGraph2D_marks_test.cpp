@@ -63,8 +63,7 @@ protected:
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
         ws.DiagramMode = mode;
-        wbdiag::ShowDiagram2D(ws, type);
-        auto& w = graph2dtest::Window(opening);
+        auto& w = graph2dtest::Window(wbdiag::ShowDiagram2D(ws, type).Frame(), opening);
         w.resize(900, 650);
         w.show();
         return w;
@@ -395,10 +394,10 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     wb::frmGraph2D& w = OpenGap(4, 2);
     WorkbenchState& ws = wb::WS();
     ws.CoordinateWindow = {0, 280, 1, 380};
-    ws.CurvesPerDraw = 2;
+    EXPECT_EQ(wb::TestProbe::CurvesPerDraw(w), 2);
     graph2dtest::Trigger(w, "mnuAddLLE");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
-    EXPECT_EQ(ws.CurvesPerDraw, 2);
+    EXPECT_EQ(wb::TestProbe::CurvesPerDraw(w), 2);
     EXPECT_EQ(ws.DiagramType, thermo::kTxIsobar);
     const int s = wb::TestProbe::CurrentCurveSlot(w);
     ASSERT_GT(s, 0);
@@ -665,7 +664,6 @@ TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {
     ws.CurveSteps = 300;
     ws.DrawRealCurve = -1;
     wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
-    ws.CurvesPerDraw = 2;
     graph2dtest::Press(w, "cmdDraw");
     ASSERT_NE(ws.GapFound, 0);
     std::vector<QString> legends;

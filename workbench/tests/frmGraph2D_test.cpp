@@ -84,8 +84,7 @@ protected:
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
         ws.DiagramMode = mode;
-        wbdiag::ShowDiagram2D(ws, type);
-        auto& w = graph2dtest::Window(opening);
+        auto& w = graph2dtest::Window(wbdiag::ShowDiagram2D(ws, type).Frame(), opening);
         w.show();
         return w;
     }
@@ -141,7 +140,7 @@ TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
     const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     EXPECT_EQ(m.x.min, ws.CoordinateWindow.XMin);
     EXPECT_EQ(m.y.max, ws.CoordinateWindow.YMax);
-    EXPECT_EQ(m.header.text, QString::fromUtf8(ws.DiagramTitle.c_str()));
+    EXPECT_TRUE(m.header.text.startsWith("Isobares Phasendiagramm T - x  (")) << m.header.text.toStdString();
     EXPECT_TRUE(m.footer.text.startsWith("(1) Ethanol   "));
     EXPECT_TRUE(m.footer.text.endsWith("   (2) Wasser"));
     // Corner series 25 holds the window and stays hidden.
@@ -693,7 +692,6 @@ TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
     wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
     ws.DiagramType = thermo::kBatchTemperatures;
     ws.TOutOffset = 0;
-    ws.CurvesPerDraw = 2;
     wbcore::BatchCurves batch;
     batch.Rows = 3;
     batch.Data = thermo::Matrix<CurvePointRec>(2, 4);
@@ -853,8 +851,8 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area, 60000));
     ws.DiagramType = thermo::kTxIsobar;
     ws.DiagramMode = wbcore::kIsobar;
-    wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar);
-    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow, false, wbdiag::SessionFrame(ws),
+    const wbdiag::Diagram2DFrame frame = wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar).Frame();
+    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow, false, frame,
                                   wb::Graph2DWindowMemory());
     area.addSubWindow(&w);
     onItsOwn_.Forms().Adopt(QStringLiteral("frmGraph2D"), &w);
@@ -925,10 +923,10 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     ws.FixedPressure = kAtm;
     ws.FixedTemperature = 320;
     ws.DiagramType = thermo::kBinodalIsobar;
-    wbdiag::ShowDiagram2D(ws, thermo::kBinodalIsobar);
-    ws.CoordinateWindow = {0, 300, 1, 360};
+    wbdiag::Diagram2DFrame frame = wbdiag::ShowDiagram2D(ws, thermo::kBinodalIsobar).Frame();
+    ws.CoordinateWindow = frame.Window = {0, 300, 1, 360};
     ws.DiagramMode = wbcore::kIsotherm;  // the gap is looked for at the fixed temperature
-    wb::frmGraph2D& w = graph2dtest::Window();
+    wb::frmGraph2D& w = graph2dtest::Window(frame);
     ASSERT_EQ(wb::TestProbe::CurveCount(w), 1) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
     EXPECT_EQ(wb::TestProbe::BinodalSlot(w), 1);
     const chart2d::Series& s = wb::TestProbe::SeriesOf(w, 0, 1);

@@ -79,7 +79,8 @@ protected:
         main_->resize(1400, 1000);
         // Benzene (1) / toluene (2), Redlich-Kister gE/RT = A x1 x2, ideal gas.
         wbcore::WorkbenchState& ws = WS();
-        ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 4);
+        ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene},
+                                             common::kRedlichKister);
         ws.thermo.models.BinaryParams(1, 1, 2) = 1.0;
         ws.thermo.mix.ComponentInfo[1].Name = "Benzol";
         ws.thermo.mix.ComponentInfo[2].Name = "Toluol";

@@ -56,7 +56,8 @@ protected:
         App();
         wbcore::WorkbenchState& ws = wb::WS();
         ws = wbcore::WorkbenchState{};
-        ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 0);
+        ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene},
+                                             common::kIdealLiquid);
         ws.thermo.mix.PcMax = solvertest::kBenzene.pc;
         ws.thermo.mix.ComponentInfo[1].Name = "Benzol";
         ws.thermo.mix.ComponentInfo[2].Name = "Toluol";
@@ -238,7 +239,8 @@ TEST_F(TpxInput, CriticalPressureChecks) {
 // diagram menu takes the same entry.
 TEST_F(TpxInput, ThreePhaseSystemClosesTheDistillationDialog) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 4);
+    ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene},
+                                         common::kRedlichKister);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 3.0);
     ws.DiagramType = thermo::kXyIsobar;
     ws.DiagramMode = wbcore::kIsobar;

@@ -129,7 +129,7 @@ protected:
 TEST_F(Frontends, FittingLayoutsAndOpeningChangesNoModelOrUnit) {
     EthanolWater(20);
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.thermo.models.VapourModel = 1;
+    ws.thermo.models.VapourModel = common::kVirialWithoutKij;
     ws.thermo.models.BinaryParams(7, 1, 2) = 0.2;
     {
         wb::frmFitting dlg;
@@ -271,7 +271,7 @@ TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();
     ws.thermo.models.PhiPhiConcept = wbcore::kTrue;
-    ws.thermo.models.MixingRuleCode = 2;
+    ws.thermo.models.MixingRuleCode = thermo::kMixVdW;
     ws.thermo.models.ProgramDir = work.path().string();
     wb::frmFitting dlg;
     Child<QPushButton>(dlg, "cmdStart")->click();
@@ -349,7 +349,8 @@ protected:
         Frontends::SetUp();
         qputenv("OSTREL_CONSOLE", "headless");
         wbcore::WorkbenchState& ws = wb::WS();
-        ws.thermo = solvertest::MakeGammaPhi({kBenzene, kToluene}, 0, 0);
+        ws.thermo =
+            solvertest::MakeGammaPhi({kBenzene, kToluene}, common::kIdealLiquid, common::kIdealGas);
         ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
         auto& m = ws.thermo.mix;
         m.ComponentInfo[1].Name = "Benzol";
@@ -450,10 +451,13 @@ TEST_F(BatchWindow, RunDrawProtocol) {
         std::vector<int>& shown;
         int& drawn;
         Diagram(std::vector<int>& s, int& d) : shown(s), drawn(d) {}
-        void ShowDiagram(int t, bool drawNow, bool distillation) override {
-            shown.push_back(t);
-            EXPECT_FALSE(drawNow);
-            EXPECT_TRUE(distillation);  // no draw button, calculator, condition or swap
+        float tMin = 0, tMax = 0;
+        void ShowDiagram(int, bool, bool) override { ADD_FAILURE() << "not a batch graph"; }
+        // For a distillation: no draw button, calculator, condition or swap.
+        void ShowBatchDiagram(const wbcore::BatchCurves& curves) override {
+            shown.push_back(curves.DiagramType);
+            tMin = curves.TMin;
+            tMax = curves.TMax;
         }
         void DrawBatchCurves(const wbcore::BatchCurves&) override { ++drawn; }
     } diagram(shown, drawn);
@@ -481,7 +485,10 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     EXPECT_EQ(shown, (std::vector<int>{200, 201, 202}));
     EXPECT_EQ(drawn, 3);
     EXPECT_EQ(wb::TestProbe::Results(w).Rows, 120);
-    EXPECT_GT(ws.BatchTMax, ws.BatchTMin);
+    // The temperature graph spans the head's and still's temperatures, in
+    // degC as shown: none below benzene's boiling point at 1 atm, 80.1 degC.
+    EXPECT_GT(diagram.tMin, 80.0f);
+    EXPECT_GT(diagram.tMax, diagram.tMin);
     w.show();
     QApplication::processEvents();
     Shot(w, "frmBatchDist_result.png");
@@ -1096,7 +1103,7 @@ TEST_F(BatchWindow, EquationOfStateAsVapourModelIsRefusedBeforeTheStart) {
         EXPECT_EQ(ws.BatchStageCount, 0) << c.vapour;  // nothing read into the session
         EXPECT_EQ(ws.thermo.models.VapourModel, c.vapour);
     }
-    ws.thermo.models.VapourModel = 1;
+    ws.thermo.models.VapourModel = common::kVirialWithoutKij;
     ui.messages.clear();
     QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
     EXPECT_FALSE(common::FindFileNoCase(work.path(), "TO_BATCH.DAT").empty());
@@ -1155,7 +1162,8 @@ TEST_F(Frontends, MeasuredMethanolWaterFitSaysAlphaEndsOnItsBound) {
     // The sample databank's Antoine constants (kPa) in the helper's mmHg form.
     const solvertest::Substance methanol = solvertest::Of(
         testsupport::kMethanol, 7.20277 + solvertest::kLgMmHgToKPa, 1580.08, 239.5, 32.042f);
-    ws.thermo = solvertest::MakeGammaPhi({methanol, solvertest::kSampleWater}, 2, 0);
+    ws.thermo = solvertest::MakeGammaPhi({methanol, solvertest::kSampleWater}, common::kNrtl,
+                                         common::kIdealGas);
     ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
     ws.thermo.mix.AllAcentricKnown = ws.thermo.mix.AllCriticalKnown = wbcore::kTrue;
     ws.ExpPoints.assign(1, {});
@@ -1309,7 +1317,7 @@ TEST_F(Frontends, FittingCaptionsFitAtALargerFont) {
         for (const bool phi : {false, true}) {
             ws.thermo.models.PhiPhiConcept = phi ? wbcore::kTrue : wbcore::kFalse;
             ws.thermo.models.MixingRuleCode = 1;
-            ws.thermo.models.EosCode = 4;
+            ws.thermo.models.EosCode = thermo::kEosSRK;
             wb::frmFitting dlg;
             dlg.show();
             wbtest::Settle(&dlg);

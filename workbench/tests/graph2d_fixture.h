@@ -60,7 +60,8 @@ public:
 };
 
 inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
-    wbcore::WorkbenchState ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+    wbcore::WorkbenchState ws =
+        diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
@@ -73,9 +74,11 @@ inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
 }
 
 // The loaded 2D window; one is built and shown (on its own, without a main
-// window) when none is, drawing its curve at once unless told otherwise.
-inline wb::frmGraph2D& Window(wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
-    return wb::ShowGraph2D(opening);
+// window) with frame when none is, drawing its curve at once unless told
+// otherwise.
+inline wb::frmGraph2D& Window(const wbdiag::Diagram2DFrame& frame,
+                              wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
+    return wb::ShowGraph2D(opening, frame, false);
 }
 
 // A menu item of the window triggered, as a click on it does; a button of

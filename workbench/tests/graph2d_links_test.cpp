@@ -930,7 +930,7 @@ TEST_F(Graph2DLinks, HigherDerivativesOnlyForAnalyticModels) {
         for (const char* item : {"graf2(4)", "graf2(7)", "graf1(4)", "graf1(7)"})
             EXPECT_EQ(offered(item), analytic) << item;
     }
-    ws.thermo.models.GEModel = 21;
+    ws.thermo.models.GEModel = common::kUnifac;
     ui_.messages.clear();
     EXPECT_EQ(draw("graf2(5)", "70"), nullptr);
     ASSERT_EQ(ui_.messages.size(), 1u);
@@ -959,7 +959,7 @@ TEST_F(Graph2DLinks, PointCalculatorSaysWhyUnifacHasNoThirdDerivative) {
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
     EXPECT_NE(Child<QLabel>(calc, "lblResult(0)")->text().trimmed(), QStringLiteral("!"));
 
-    WS().thermo.models.GEModel = 21;
+    WS().thermo.models.GEModel = common::kUnifac;
     const std::string why =
         "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.";
     QTest::mouseClick(Child<QPushButton>(calc, "cmdGraphCalcExec"), Qt::LeftButton);
@@ -1133,9 +1133,10 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     EXPECT_TRUE(g.isNull());
     EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmGraph2D")));
     ws.TOutOffset = 0;
-    ws.BatchTMin = 78;
-    ws.BatchTMax = 100;
     wbcore::BatchCurves batch;
+    batch.DiagramType = thermo::kBatchTemperatures;
+    batch.TMin = 78;
+    batch.TMax = 100;
     batch.Rows = 4;
     batch.Data.resize(1, 4);
     const float progress[] = {0, 0.25f, 0.5f, 0.75f}, top[] = {78.2f, 78.4f, 79.0f, 82.0f},
@@ -1146,13 +1147,16 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
         batch.Data(1, i).Y = bottom[i - 1];
     }
     ws.DiagramType = thermo::kBatchTemperatures;
-    h->ShowDiagram(ws.DiagramType, false, true);
+    h->ShowBatchDiagram(batch);
     g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
+    // The range of the temperatures, one kelvin wider on either side.
+    EXPECT_FLOAT_EQ(ws.CoordinateWindow.YMin, 77);
+    EXPECT_FLOAT_EQ(ws.CoordinateWindow.YMax, 101);
     // The batch window's graph: nothing to draw, compute, condition or swap.
     for (const char* b : {"cmdDraw", "cmdGraphCalc", "cmdZInput", "cmdTausch"})
         EXPECT_TRUE(Child<QPushButton>(*g, b)->isHidden()) << b;
-    EXPECT_EQ(ws.CurvesPerDraw, 2);
+    EXPECT_EQ(wb::TestProbe::CurvesPerDraw(*g), 2);
     h->DrawBatchCurves(batch);
     ASSERT_EQ(wb::TestProbe::CurveCount(*g), 2);
     const auto& head = wb::TestProbe::SeriesOf(*g, 0, 1);

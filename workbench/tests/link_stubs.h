@@ -42,6 +42,7 @@ struct Diagram2DStub : wb::Diagram2DLink {
     void ClearStages() override {}
     void DrawTangent(double, double, double) override {}
     void ShowDiagram(int, bool, bool) override {}
+    void ShowBatchDiagram(const wbcore::BatchCurves&) override {}
     void ShowConsistencyDiagram() override {}
     void MarkY0() override {}
     void MarkConsistency() override {}

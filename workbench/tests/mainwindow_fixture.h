@@ -117,7 +117,7 @@ protected:
         ASSERT_GT(ws.CompBankIndex[1], 0);
         ASSERT_GT(ws.CompBankIndex[2], 0);
         thermo::ReDimComponentArrays(ws.thermo, 2);
-        ws.thermo.models.GEModel = 0;
+        ws.thermo.models.GEModel = common::kIdealLiquid;
         const bool ok = wbcore::LoadMixtureFromBank(ws, ui_);
         ASSERT_TRUE(ok);
         w().MixtureAccepted(ok);
@@ -125,7 +125,7 @@ protected:
             w().EnableMenusAfterLoad();
             return;
         }
-        ws.thermo.models.GEModel = 2;
+        ws.thermo.models.GEModel = common::kNrtl;
         ws.thermo.models.NrtlUnit = 2;
         gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
         gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);

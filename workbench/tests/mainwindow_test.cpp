@@ -131,7 +131,7 @@ protected:
             ASSERT_GT(ws.CompBankIndex[static_cast<std::size_t>(i)], 0) << names[i - 1];
         }
         thermo::ReDimComponentArrays(ws.thermo, n);
-        ws.thermo.models.GEModel = 0;
+        ws.thermo.models.GEModel = common::kIdealLiquid;
         const bool ok = wbcore::LoadMixtureFromBank(ws, ui_);
         ASSERT_TRUE(ok);
         w().MixtureAccepted(ok);
@@ -374,11 +374,11 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
     EXPECT_FALSE(menu("mnuExpInput")->isEnabled());
 
     // The higher derivatives follow the activity model when the window is activated.
-    WS().thermo.models.GEModel = 9;
+    WS().thermo.models.GEModel = common::kUniquac;
     w().MDIForm_Activate();
     EXPECT_TRUE(menu("graf2(4)")->isVisible());
     EXPECT_TRUE(menu("graf1(7)")->isVisible());
-    WS().thermo.models.GEModel = 20;
+    WS().thermo.models.GEModel = common::kModUnifac;
     w().MDIForm_Activate();
     EXPECT_FALSE(menu("graf2(5)")->isVisible());
 }
@@ -906,7 +906,7 @@ struct Noting3D : wb::Diagram3DLink {
     int shown = -1;
     bool fail = false;
     void ShowDiagram3D() override {
-        if (fail) throw std::runtime_error("3D");
+        if (fail) throw std::runtime_error("Speicher für die Fläche erschöpft");
         shown = WS().Diagram3DType;
     }
 };
@@ -930,14 +930,14 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     // Condition dialog, 2D driver and the McCabe-Thiele dialog are all there.
     EXPECT_TRUE(menu("mnuThiele")->isEnabled());
 
-    WS().thermo.models.GEModel = 1;
+    WS().thermo.models.GEModel = common::kWilson;
     menu("graf(2)")->trigger();
     ASSERT_EQ(shown2D.size(), 1u);
     EXPECT_EQ(shown2D[0], thermo::kTxIsobar);
     EXPECT_TRUE(graph2d.drawnAtOnce[0]);
     EXPECT_EQ(WS().DiagramMode, wbcore::kIsobar);
     // ln(f2/f1) with the ideal mixture: refused after the dialog.
-    WS().thermo.models.GEModel = 0;
+    WS().thermo.models.GEModel = common::kIdealLiquid;
     menu("graf(7)")->trigger();
     EXPECT_EQ(shown2D.size(), 1u);
     ASSERT_EQ(ui_.TextsTitled("keine Ausführung").size(), 1u);
@@ -966,7 +966,12 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     fail3D = true;
     menu("mnu3DSub(0)")->trigger();
     ASSERT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
-    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich")[0].rfind("Das 3D-Graphikmodul", 0), 0u);
+    // The fixed text first, then the cause of the failure.
+    const std::string text3D = ui_.TextsTitled("Ausführung nicht möglich")[0];
+    EXPECT_EQ(text3D.rfind("Das 3D-Graphikmodul", 0), 0u);
+    EXPECT_NE(text3D.find("(s. unsere Website).\r\n\r\nUrsache: Speicher für die Fläche erschöpft"),
+              std::string::npos)
+        << text3D;
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
@@ -1006,7 +1011,7 @@ TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
     EXPECT_EQ(ui_.fileRequests.back().Title, "Datenbank auswählen und laden");
 
     // Batch distillation refuses the Redlich-Kister model without changing the state.
-    ws.thermo.models.GEModel = 4;
+    ws.thermo.models.GEModel = common::kRedlichKister;
     ws.DiagramMode = wbcore::kIsotherm;
     w().mnuBatchDist_Click();
     EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);

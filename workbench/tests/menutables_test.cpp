@@ -88,9 +88,9 @@ TEST(MenuTables, ThreeDKindsAndDistillationLogs) {
     EXPECT_EQ(ws.LogRowCount, 1);
     EXPECT_EQ(ws.LogTable.upper1(), 13);
     EXPECT_EQ(ws.LogTable(1, 1), 351.2f);
-    ws.thermo.models.GEModel = 4;
+    ws.thermo.models.GEModel = common::kRedlichKister;
     EXPECT_TRUE(wb::BatchDistRefused(ws));
-    ws.thermo.models.GEModel = 9;
+    ws.thermo.models.GEModel = common::kUniquac;
     EXPECT_FALSE(wb::BatchDistRefused(ws));
 }
 
@@ -152,7 +152,7 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
 
 TEST(MenuTables, ConsistencyTestNeedsBothCompositions) {
     wbcore::WorkbenchState ws = session(2);
-    ws.thermo.models.GEModel = 1;
+    ws.thermo.models.GEModel = common::kWilson;
     ws.ExpCount = 2;
     ws.ExpPoints.assign(3, {});
     ws.ExpPoints[1] = {0, 300.f, 50.f, 0.2f, 0.f};

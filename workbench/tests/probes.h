@@ -55,6 +55,7 @@ struct TestProbe {
     }
     static int CurrentCurveSlot(const frmGraph2D& w) { return w.currentCurveSlot_; }
     static int BinodalSlot(const frmGraph2D& w) { return w.binodalSlot_; }
+    static int CurvesPerDraw(const frmGraph2D& w) { return w.curvesPerDraw_; }
     static bool PointSetFree(const frmGraph2D& w, int i) { return w.points_->Free(i); }
     // Third values of curve slot s: element 0 the kind, element j point j.
     static const std::vector<float>& ThirdValues(const frmGraph2D& w, int s) {

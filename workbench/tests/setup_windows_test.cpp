@@ -528,7 +528,7 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
         }
     // The 45th pair of the parameter dialog addresses components 9 and 10.
     WS().thermo.models.PhiPhiConcept = thermo::kFalse;
-    WS().thermo.models.GEModel = 2;
+    WS().thermo.models.GEModel = common::kNrtl;
     WS().thermo.models.NrtlUnit = 0;
     wb::frmGEInput dlg;
     EXPECT_EQ(dlg.PairCount(), 45);
@@ -568,7 +568,7 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
 
 TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {
     chooseByList({"Methan", "Kohlendioxid"});
-    WS().thermo.models.VapourModel = 5;
+    WS().thermo.models.VapourModel = common::kVapourPengRobinson;
     wb::frmKijInput dlg;
     Child<QPushButton>(&dlg, "cmdSuchkij_2")->click();
     ASSERT_FALSE(ui_.messages.empty());
@@ -1003,13 +1003,13 @@ TEST_F(SetupWindows, Screenshots) {
         dlg.show();
         save(&dlg, unit == 0 ? "setup_geinput_nrtl" : "setup_geinput_nrtl_dimless");
     }
-    m.GEModel = 9;
+    m.GEModel = common::kUniquac;
     {
         wb::frmGEInput dlg;
         dlg.show();
         save(&dlg, "setup_geinput_uniquac");
     }
-    m.VapourModel = 5;
+    m.VapourModel = common::kVapourPengRobinson;
     {
         wb::frmKijInput dlg;
         dlg.show();
@@ -1039,7 +1039,7 @@ namespace {
 TEST_F(SetupWindows, UnusableStoredUnifacSelectsNoModel) {
     chooseByList({"Ethanol", "Wasser"});
     w().Forms().Unload(QStringLiteral("frmVModell"));
-    WS().thermo.models.GEModel = 21;
+    WS().thermo.models.GEModel = common::kUnifac;
     WS().thermo.models.ProgramDir = work_.str();  // no parameter files here
     ui_.messages.clear();
     QWidget* vm = w().Forms().Show(QStringLiteral("frmVModell"));

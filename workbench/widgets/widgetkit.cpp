@@ -37,7 +37,6 @@ QString PlainText(double v, int digits) {
     return QString::fromStdString(wbcore::FormatPlain(v, digits));
 }
 QString PlainSingleText(double v) { return QString::fromStdString(wbcore::PlainSingle(v)); }
-QString SingleText(float v) { return QString::fromStdString(wbcore::FormatSingle(v)); }
 QString ShortestText(float v) { return QString::fromStdString(wbcore::FormatShortest(v)); }
 
 namespace {
@@ -170,13 +169,6 @@ void NumberBox::SetMaxDecimals(int decimals) {
 
 void NumberBox::SetDecimalComma(bool decimalComma) {
     static_cast<NumberValidator*>(validator_)->decimalComma = decimalComma;
-}
-
-void NumberBox::SetTextSilently(const QString& text) {
-    refusedUntilEdit_ = false;
-    const bool old = blockSignals(true);
-    setText(text);
-    blockSignals(old);
 }
 
 void NumberBox::SetSelectOnFocus(std::function<bool()> predicate) {
@@ -344,12 +336,6 @@ void NumberBox::dropEvent(QDropEvent* e) { e->ignore(); }
 
 // --- TextBox -------------------------------------------------------------------
 
-void TextBox::SetTextSilently(const QString& text) {
-    const bool old = blockSignals(true);
-    setText(text);
-    blockSignals(old);
-}
-
 void TextBox::keyPressEvent(QKeyEvent* e) {
     if (IsEnter(e)) {
         emit enterPressed();
@@ -410,14 +396,6 @@ bool PickColour(wbcore::Dialogs& ui, const QColor& start, QColor& chosen) {
     if (!ui.ChooseColor(rgb)) return false;
     chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
     return true;
-}
-
-QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c,
-                              const QString& caption) {
-    auto* b = Named<QPushButton>(parent, name, caption);
-    b->setAutoDefault(false);
-    SetButtonColour(b, c);
-    return b;
 }
 
 LabelledBar::LabelledBar(const QString& caption, Qt::Orientation o, const char* name,

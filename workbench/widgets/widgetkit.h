@@ -42,11 +42,10 @@ double ReadNumber(const QString& text);
 // Number texts of boxes, labels and lists, over the formatters of
 // wbcore/numtext.h: the short form (" .5", "-1.25", " 1E-37") with `digits`
 // significant digits (7 or 15); the short form of v kept as a float (0 beyond
-// its range); the general form of a float ("0.5", "1E-05"); the shortest text
-// that reads back as the same float ("0.1", "1e-05").
+// its range); the shortest text that reads back as the same float ("0.1",
+// "1e-05").
 QString PlainText(double v, int digits = 7);
 QString PlainSingleText(double v);
-QString SingleText(float v);
 QString ShortestText(float v);
 
 // The number box of the workbench. Keys pass the numeric key filter
@@ -85,8 +84,6 @@ public:
     // The decimal sign the box shows: a typed or pasted point or comma
     // becomes it (a point unless set).
     void SetDecimalComma(bool decimalComma);
-    // Sets the text without running the change handling.
-    void SetTextSilently(const QString& text);
     void SetSelectOnFocus(std::function<bool()> predicate);
 
     // Inserts text at the cursor as a paste does: the whole box text must
@@ -130,7 +127,6 @@ class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr) : QLineEdit(parent) {}
-    void SetTextSilently(const QString& text);
 
 signals:
     void enterPressed();
@@ -189,8 +185,6 @@ using platform::FixedPitchFont;
 
 // A colour button: its face filled with c, the text readable on it.
 void SetButtonColour(QAbstractButton* b, const QColor& c);
-QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c,
-                              const QString& caption = {});
 // The colour a colour button shows.
 QColor ButtonColour(const QAbstractButton* b);
 // The colour dialog of the dialogs (so scripted tests answer it), starting

@@ -430,7 +430,7 @@ void frmCalcInput::cmdWeiter_Click() {
                              "\"Stoffdaten\" oder wählen Sie das Aktivitätskoeffizienten-Modell.");
         return;
     }
-    if (ws.CalcGivenPair == 0 || ws.CalcGivenPair == 2) {
+    if (ws.CalcGivenPair == wbcore::kGivenTEta || ws.CalcGivenPair == wbcore::kGivenTP) {
         const std::string list = wbcalc::ComponentsAboveTc(ws, ws.CalcT);
         if (!list.empty()) {
             const std::string first = "Für die Komponente(n) " + list + " ist T > T(cr).";

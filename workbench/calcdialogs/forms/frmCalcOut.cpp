@@ -351,11 +351,11 @@ void frmCalcOut::runFlash() {
     const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
     const int pair = ws.CalcGivenPair;
     switch (pair) {
-        case 0:
+        case wbcore::kGivenTEta:
             fraGlobal_->setTitle(QStringLiteral("Druck und Phasenzusammensetzung für T/K = ") +
                                  LocaleNumber(wbcore::PlainSingle(ws.CalcT)));
             break;
-        case 1:
+        case wbcore::kGivenPEta:
             fraGlobal_->setTitle(
                 QStringLiteral("Temperatur und Phasenzusammensetzung für p/kPa = ") +
                 LocaleNumber(wbcore::PlainSingle(ws.CalcP)));

@@ -15,7 +15,8 @@ using wbcore::WorkbenchState;
 
 WorkbenchState McState(float xD, float xF, float xB, bool batch = false) {
     WorkbenchState ws;
-    ws.thermo = solvertest::MakeGammaPhi({solvertest::kToluene, solvertest::kBenzene}, 0);
+    ws.thermo = solvertest::MakeGammaPhi({solvertest::kToluene, solvertest::kBenzene},
+                                         common::kIdealLiquid);
     ws.Component1Index = 1;
     ws.Component2Index = 2;
     ws.FixedPressure = solvertest::kAtm;
@@ -225,8 +226,8 @@ TEST(MinReflux, TangentPinchOfAnInflectedCurve) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WorkbenchState ws;
-        ws.thermo =
-            solvertest::MakeGammaPhi({solvertest::kSampleWater, solvertest::kSampleEthanol}, 2);
+        ws.thermo = solvertest::MakeGammaPhi({solvertest::kSampleWater, solvertest::kSampleEthanol},
+                                             common::kNrtl);
         ws.thermo.models.NrtlUnit = 3;  // energies in K
         gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 624.8676);
         gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, -29.1667);

@@ -9,7 +9,7 @@ using wbdiag::ShowDiagram2D;
 namespace {
 
 WorkbenchState Nrtl() {
-    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
@@ -25,14 +25,18 @@ TEST(Diagram2DCatalogue, TitlesCaptionsAndModelTexts) {
     EXPECT_EQ(s.XCaption, "Molenbruch x");
     EXPECT_EQ(s.YCaption, "p/kPa  ");
     EXPECT_EQ(s.CurvesPerDraw, 2);
-    EXPECT_EQ(ws.DiagramTitle, s.Title);
+    // The 2D window opens with the same (and the computed window).
+    EXPECT_EQ(s.Frame().Title, s.Title);
+    EXPECT_EQ(s.Frame().YCaption, "p/kPa  ");
+    EXPECT_EQ(s.Frame().CurvesPerDraw, 2);
+    EXPECT_EQ(s.Frame().Window.YMax, ws.CoordinateWindow.YMax);
 
     ws.thermo.models.PhiPhiConcept = -1;
-    ws.thermo.models.EosCode = 4;
-    ws.thermo.models.MixingRuleCode = 2;
+    ws.thermo.models.EosCode = thermo::kEosSRK;
+    ws.thermo.models.MixingRuleCode = thermo::kMixVdW;
     EXPECT_EQ(wbdiag::ModelText(ws), "CEOS SRK, MR: v.d.Waals-Mischungsregel");
-    ws.thermo.models.EosCode = 6;
-    ws.thermo.models.MixingRuleCode = 6;
+    ws.thermo.models.EosCode = thermo::kEosVdW;
+    ws.thermo.models.MixingRuleCode = thermo::kMixGeZero;
     EXPECT_EQ(wbdiag::ModelText(ws), "CEOS v. d. Waals, MR: GE-Mischungsregel, p => 0");
     for (int code : {1, 3, 4}) {
         ws.thermo.models.MixingRuleCode = code;
@@ -40,10 +44,10 @@ TEST(Diagram2DCatalogue, TitlesCaptionsAndModelTexts) {
                   "CEOS v. d. Waals, MR: v.d.Waals (arithm. Mittel) 'nicht in benutzung");
     }
     ws.thermo.models.PhiPhiConcept = 0;
-    ws.thermo.models.GEModel = -1;
-    ws.thermo.models.VapourModel = 1;
+    ws.thermo.models.GEModel = common::kNoLiquidModel;
+    ws.thermo.models.VapourModel = common::kVirialWithoutKij;
     EXPECT_EQ(wbdiag::ModelText(ws), ", V: Virialgleichung ");
-    ws.thermo.models.VapourModel = 2;
+    ws.thermo.models.VapourModel = common::kVirialWithKij;
     EXPECT_EQ(wbdiag::ModelText(ws), ", V: Virialgleichung ");
 
     ws.FuncUnit = wbcore::kFuncPerRT;
@@ -96,8 +100,9 @@ TEST(Diagram2DCatalogue, ModeWordingUnitsAndBases) {
     EXPECT_EQ(ws.CoordinateWindow.XMax, 100.0f);
     ws.BatchDuration = 3;
     EXPECT_EQ(ShowDiagram2D(ws, thermo::kBatchTemperatures).XCaption, "Destillationszeit/h");
-    EXPECT_EQ(ShowDiagram2D(ws, thermo::kBatchTop).XCaption, "Destillationszeit / h");
-    EXPECT_EQ(ws.CurvesPerDraw, 2);
+    const auto top = ShowDiagram2D(ws, thermo::kBatchTop);
+    EXPECT_EQ(top.XCaption, "Destillationszeit / h");
+    EXPECT_EQ(top.CurvesPerDraw, 2);
 
     // A type outside the catalogue: empty title, default x caption, y limits kept.
     ws.CoordinateWindow = {0.3f, -7, 0.6f, 7};
@@ -146,7 +151,7 @@ TEST(DefaultScales, ActivityCoefficientRanges) {
 }
 
 TEST(DefaultScales, PressureTemperatureAndFixedRanges) {
-    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, common::kIdealLiquid);
     short status = 0;
     wbcore::DefaultScalesRec sc;
     // p-x at 360 K: ends are the pure vapour pressures, 10 % margins.
@@ -212,7 +217,7 @@ TEST(DefaultScales, VolatilityRangeOfWhatIsPlottedAfterASwap) {
 }
 
 TEST(Diagram3D, DefaultsCaptionsAndLimits) {
-    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, common::kIdealLiquid);
     ws.TOutOffset = 273.15;
     ws.thermo.mix.ComponentInfo[1].MeltingPoint = 250;
     ws.thermo.mix.ComponentInfo[2].MeltingPoint = 180;
@@ -262,7 +267,7 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
 }
 
 TEST(CoordinateWindow, NarrowReversedAndOutOfRangeWindowsAreRefused) {
-    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, common::kIdealLiquid);
     ws.DiagramType = thermo::kTxIsobar;
     const wbcore::CoordWindowRec good{0, 300, 1, 400};
     EXPECT_EQ(wbdiag::SetCoordinateWindow(ws, good), "");

@@ -23,7 +23,8 @@ const char* const kW1 =
     "(nicht alle Tcr verfügbar)";
 
 WorkbenchState BenzeneToluene(int mode, int type) {
-    WorkbenchState ws = diagtest::MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    WorkbenchState ws =
+        diagtest::MakeState(solvertest::kBenzene, solvertest::kToluene, common::kIdealLiquid);
     ws.thermo.mix.ComponentInfo[1].Name = "Benzol";
     ws.thermo.mix.ComponentInfo[2].Name = "Toluol";
     ws.DiagramMode = mode;
@@ -241,7 +242,8 @@ TEST(Conditions, CriticalPressures) {
 // 1 atm), A = 1 has none.
 TEST(Conditions, ThreePhaseSystemEndsTheDistillation) {
     for (const double A : {3.0, 1.0}) {
-        WorkbenchState ws = diagtest::MakeState(solvertest::kBenzene, solvertest::kToluene, 4);
+        WorkbenchState ws =
+            diagtest::MakeState(solvertest::kBenzene, solvertest::kToluene, common::kRedlichKister);
         gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, A);
         ws.DiagramMode = wbcore::kIsobar;
         ws.DiagramType = thermo::kXyIsobar;

@@ -18,7 +18,7 @@ namespace {
 
 // Propane (1) / n-butane (2), Peng-Robinson, kij = 0.003.
 WorkbenchState PropaneButane() {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.thermo = eostest::MakeState({eostest::kPropane, eostest::kButane}, thermo::kEosPR);
     ws.thermo.models.PhiPhiConcept = thermo::kTrue;
     ws.thermo.models.MixingRuleCode = thermo::kMixVdW;
@@ -126,7 +126,8 @@ TEST(CurveGap, TxRealCurveAcrossTheGap) {
 // stays out of the liquid; Raoult gives x1 p1 + x3 p3 = p at each point.
 TEST(CurveFrame, ThreeComponentMixturePairOneThree) {
     WorkbenchState ws;
-    ws.thermo = solvertest::MakeGammaPhi({kBenzene, solvertest::kEthanol, kToluene}, 0);
+    ws.thermo =
+        solvertest::MakeGammaPhi({kBenzene, solvertest::kEthanol, kToluene}, common::kIdealLiquid);
     ws.Component1Index = 1;
     ws.Component2Index = 3;
     ws.FixedPressure = kAtm;
@@ -145,7 +146,7 @@ TEST(CurveFrame, ThreeComponentMixturePairOneThree) {
 
 // Mass fractions on the axis: w = x / (x + (M1/M2)(1 - x)); the ends stay 0 and 1.
 TEST(CurveFrame, MassFractionAbscissa) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 340, 1, 400};
     CurveRun mole = RunCurve(ws, thermo::kTxIsobar);
@@ -192,13 +193,31 @@ TEST(CurveExcess, SwappedPairMirrors) {
     }
     // A pair other than components 1 and 2 has no excess curves.
     WorkbenchState ws3;
-    ws3.thermo = solvertest::MakeGammaPhi({kBenzene, kToluene, kToluene}, 4);
+    ws3.thermo = solvertest::MakeGammaPhi({kBenzene, kToluene, kToluene}, common::kRedlichKister);
     ws3.CurveSteps = 600;
     ws3.FuncUnitFactor = 1;
     ws3.CoordinateWindow = {0, -1e6, 1, 1e6};
     CurveRun r = RunCurve(ws3, thermo::kExcessGibbs, 1, 3);
     EXPECT_EQ(r.abort, -1);
     EXPECT_EQ(r.Count1(), 0);
+}
+
+// Parameters the model cannot give at T (a UNIQUAC r of zero makes ln(r2/r1)
+// undefined) give no excess curve, not one of zero parameters.
+TEST(CurveExcess, NoCurveWithoutTheModelsParameters) {
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kUniquac);
+    solvertest::SetUniquacRQ(ws.thermo, {{3.1878f, 2.400f}, {3.9228f, 2.968f}});
+    ws.FixedTemperature = 330;
+    ws.CoordinateWindow = {0, -1e6, 1, 1e6};
+    CurveRun good = RunCurve(ws, thermo::kExcessGibbs + 1);
+    EXPECT_EQ(good.abort, 0);
+    EXPECT_GT(good.Count1(), 100);
+    ws.thermo.mix.ComponentInfo[1].UniquacR = 0;
+    for (int type : {thermo::kExcessGibbs + 1, thermo::kMixingGibbs + 2}) {
+        CurveRun r = RunCurve(ws, type);
+        EXPECT_EQ(r.abort, -1) << type;
+        EXPECT_EQ(r.Count1(), 0) << type;
+    }
 }
 
 // The vapour pressures of the density isotherm's status text belong to its
@@ -227,7 +246,7 @@ TEST(CurveFrame, DensityLabelAtItsOwnTemperature) {
 // K-values of an isotherm under Raoult's law: K_i = p0_i / p at the stored
 // bubble pressure; the activity-coefficient sweep covers only the window.
 TEST(CurveK, RaoultIsothermAndWindowedSweeps) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.FixedTemperature = 360;
     ws.CoordinateWindow = {0, 0, 1, 5};
     CurveRun r = RunCurve(ws, thermo::kKValuesIsotherm);
@@ -257,7 +276,7 @@ TEST(CurveK, RaoultIsothermAndWindowedSweeps) {
 
 // A narrow window makes the full-range sweeps finer, up to a cap.
 TEST(CurveFrame, NarrowWindowSweepIsCapped) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.FixedTemperature = 360;
     ws.CurveSteps = 5000;
     ws.CoordinateWindow = {0.4f, 0, 0.41f, 5};  // step 2E-6 over 0..1
@@ -272,7 +291,7 @@ TEST(CurveFrame, NarrowWindowSweepIsCapped) {
 // Smaller critical temperature and pressure of components 1 and 2, and the
 // hint when the isobar's ordinate range contains that temperature.
 TEST(CurveFrame, CriticalPointHint) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.thermo.mix.CriticalPressure[1] = 4000;  // benzene: lower Tc, now also lower pc
     ws.TOutOffset = 273.15;
     ws.CoordinateWindow = {0, 250, 1, 300};
@@ -296,7 +315,7 @@ TEST(CurveFrame, CriticalPointHint) {
 // single-point evaluation at the same composition (ethanol / water, NRTL
 // tau12 = -0.178, tau21 = 1.963, alpha = 0.2974).
 TEST(CurveK, AgreesWithPointEvaluation) {
-    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);

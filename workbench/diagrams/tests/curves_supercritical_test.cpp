@@ -23,7 +23,7 @@ const eostest::Comp kPropane{369.89f, 4251.2f, 0.1521f};
 
 // Binary of the equation of state with the classical rule and kij.
 WorkbenchState PhiPhiPair(const eostest::Comp& a, const eostest::Comp& b, double kij, double T) {
-    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, common::kIdealLiquid);
     ws.thermo = eostest::MakeState({a, b}, thermo::kEosPR);
     ws.thermo.models.PhiPhiConcept = thermo::kTrue;
     ws.thermo.models.MixingRuleCode = thermo::kMixVdW;
@@ -160,7 +160,7 @@ TEST(CurveSupercritical, OtherIsothermsDrawOrSayWhy) {
 // Activity-coefficient concept: without a vapour pressure at T the curve
 // cannot start, and the message names the reason.
 TEST(CurveSupercritical, GammaPhiCurveWithoutVapourPressureSaysSo) {
-    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, common::kIdealLiquid);
     ws.CoordinateWindow = {0, 0, 1, 5000};
     ws.thermo.mix.P0EquationCode[2] = "";
     ws.FixedTemperature = 400;

@@ -26,7 +26,7 @@ bool Ascending(const std::vector<CurvePointRec>& c, int n) {
 // are the Antoine boiling temperatures (353.250 K, 383.775 K by hand), and
 // x1 = 0.5 boils at 365.262 K (hand calculation by bisection).
 TEST(CurveTX, RaoultBenzeneTolueneAgainstHandCalculation) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 340, 1, 400};
     CurveRun r = RunCurve(ws, thermo::kTxIsobar);
@@ -62,7 +62,7 @@ TEST(CurveTX, RaoultBenzeneTolueneAgainstHandCalculation) {
 // p-x isotherm, Raoult at 360 K: a straight bubble line between the pure
 // vapour pressures, both series closed by those pressures.
 TEST(CurvePX, RaoultIsothermEndsAreVapourPressures) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.FixedTemperature = 360;
     ws.CoordinateWindow = {0, 0, 1, 200};
     CurveRun r = RunCurve(ws, thermo::kPxIsotherm);
@@ -91,7 +91,7 @@ TEST(CurvePX, RaoultIsothermEndsAreVapourPressures) {
 // x-y isobar: no swept point with |y2 - x2| <= 0.0005, sorted from (0, 0) to
 // (1, 1); Raoult gives y2 = x2 p2(T)/p at the stored bubble temperature Z.
 TEST(CurveXY, RaoultIsobarSortedAndClosed) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 0, 1, 1};
     CurveRun r = RunCurve(ws, thermo::kXyIsobar);
@@ -111,7 +111,7 @@ TEST(CurveXY, RaoultIsobarSortedAndClosed) {
 // 101.325 kPa: the published azeotrope lies at x(ethanol) = 0.894 (Gmehling
 // et al., Azeotropic Data); the label states what IsBinaerAzeotrop finds.
 TEST(CurveXY, AzeotropeLabelOfEthanolWater) {
-    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 1);
+    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, common::kWilson);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 0.154);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 0.888);
     ws.DiagramMode = wbcore::kIsobar;
@@ -137,7 +137,7 @@ TEST(CurveXY, AzeotropeLabelOfEthanolWater) {
 // With the pair swapped (water first) the label names ethanol's fraction,
 // 1 - x(water), again near the published 0.894.
 TEST(CurveXY, AzeotropeLabelNamesTheFractionOfTheNamedComponent) {
-    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 1);
+    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, common::kWilson);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 0.154);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 0.888);
     ws.DiagramMode = wbcore::kIsobar;
@@ -285,7 +285,7 @@ TEST(CurveGamma, RedlichKisterClosedFormAndInfiniteDilution) {
 // K-values and alpha under Raoult's law: K_i = p0_i(T)/p at the stored
 // bubble temperature, alpha = p0_1/p0_2.
 TEST(CurveK, RaoultIsobarKValuesAndAlpha) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.DiagramMode = wbcore::kIsobar;
     ws.CoordinateWindow = {0, 0, 1, 5};
     CurveRun r = RunCurve(ws, thermo::kKValuesIsobar);
@@ -381,7 +381,7 @@ TEST(CurveExcess, MixingDerivativesHaveNoPointAtAPureComponent) {
 // by hand); cpE = 0.
 TEST(CurveExcess, EnthalpyEntropyAndHeatCapacity) {
     const double a = 0.4, b = 300, T = 320;
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 4);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kRedlichKister);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, a, b);
     ws.FixedTemperature = T;
     ws.CoordinateWindow = {0, -5000, 1, 5000};
@@ -407,7 +407,7 @@ TEST(CurveExcess, EnthalpyEntropyAndHeatCapacity) {
 
 // A UNIFAC model has derivatives up to order 2 only: orders 3 to 6 draw nothing.
 TEST(CurveExcess, GroupContributionHigherOrdersAreRefused) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 20);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kModUnifac);
     for (int type : {thermo::kExcessGibbs + 3, thermo::kExcessGibbs + 6, thermo::kMixingGibbs + 3,
                      thermo::kMixingGibbs + 6}) {
         CurveRun r = RunCurve(ws, type);
@@ -421,7 +421,7 @@ TEST(CurveExcess, GroupContributionHigherOrdersAreRefused) {
 // Isoster of the equimolar liquid: p = (p1 + p2)/2 at each temperature,
 // strictly rising, ended below the lower critical temperature.
 TEST(CurveIsoster, RaoultMixtureVapourPressure) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.CoordinateWindow = {300, 0, 600, 5000};
     CurveRun r = RunCurve(ws, thermo::kVapourPressureIsoster);
     const int n = r.Count1();
@@ -440,7 +440,7 @@ TEST(CurveIsoster, RaoultMixtureVapourPressure) {
 }
 
 TEST(CurveFrame, RefusalsEmptyTypesAndSort) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     // A window of 1e-6 width is refused before any sweep.
     ws.CoordinateWindow = {0.5f, 0, 0.500001f, 200};
     CurveRun r = RunCurve(ws, thermo::kPxIsotherm);

@@ -44,7 +44,8 @@ inline WorkbenchState MakeState(const Substance& a, const Substance& b, int geMo
 // Redlich-Kister liquid gE/RT = x1 x2 (A + B (x1 - x2) + C (x1 - x2)^2)
 // between benzene and toluene vapour pressures.
 inline WorkbenchState MakeRK(double A, double B, double C = 0) {
-    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 4);
+    WorkbenchState ws =
+        MakeState(solvertest::kBenzene, solvertest::kToluene, common::kRedlichKister);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, A);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, B);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, C);

@@ -25,7 +25,7 @@ using wbcore::WorkbenchState;
 
 // Ideal liquid and ideal gas: gamma = y p / (x p0).
 TEST(MeasuredGamma, IdealGasFromTheModifiedRaoultLaw) {
-    WorkbenchState ws = diagtest::MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = diagtest::MakeState(kBenzene, kToluene, common::kIdealLiquid);
     const wbcore::ExpPointRec e{0, 360.0f, 100.0f, 0.5f, 0.3f};
     float g1 = 0, g2 = 0;
     thermo::ThermoState st = ws.thermo;
@@ -57,7 +57,7 @@ double DewLiquidX2(double y2, double P) {
 // The McCabe-Thiele dialog puts the lower boiler (benzene) on the abscissa:
 // the pair is swapped, fractions are those of benzene.
 TEST(McCabeDewStep, LiquidOfTheDewPointOnEitherBasis) {
-    WorkbenchState ws = diagtest::MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = diagtest::MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.FixedPressure = kAtm;
     ws.Component1Index = 2;
     ws.Component2Index = 1;

@@ -45,7 +45,7 @@ double MargulesBinodal(double A) {
 // Ideal liquid, ideal gas: p = x1 p01 + x2 p02 and y2 = x2 p02 / p at every
 // point of the grid; rows in °C.
 TEST(Surface3D, RaoultBubblePressureAndVapourOverXAndT) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.TOutOffset = 273.15;
     SetRanges(ws, 0, 1, 30, 110);
     for (int kind : {0, 2}) {
@@ -71,7 +71,7 @@ TEST(Surface3D, RaoultBubblePressureAndVapourOverXAndT) {
 // Isobaric kinds: at the stored temperature the Raoult pressure equals the
 // row's pressure, and y2 = x2 p02(T) / p; rows in K.
 TEST(Surface3D, RaoultBubbleTemperatureAndVapourOverXAndP) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.TOutOffset = 0;
     SetRanges(ws, 0, 1, 50, 150);
     SurfaceGrid gt, gy;
@@ -163,7 +163,7 @@ TEST(Surface3D, ClippingOfTheExcessKinds) {
     EXPECT_EQ(g(6, 1), 0.0111f);
 
     // Bubble pressures above the z range stay as they are.
-    WorkbenchState ideal = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ideal = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     SetRanges(ideal, 0, 1, 350, 360, 0, 1);
     Calc_3DArray(ideal, 0, 2, 1, g);
     EXPECT_GT(g(1, 1), 50.0f);
@@ -186,7 +186,7 @@ TEST(Surface3D, MassBasis) {
     EXPECT_NEAR(g(2, 1), kR * 300 * 0.28125 * 0.71875, 1e-3);
 
     // Raoult vapour as a mass fraction.
-    WorkbenchState id = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState id = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     id.CompositionBasis = wbcore::kMassFractions;
     id.TOutOffset = 0;
     SetRanges(id, 0, 1, 350, 360);
@@ -248,7 +248,7 @@ TEST(Surface3D, GapRuleOfTheMargulesLiquid) {
 // Grid values equal single engine evaluations at the same (x2, T) and (x2, p)
 // for ethanol-water with NRTL.
 TEST(Surface3D, GridEqualsPointEvaluations) {
-    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
@@ -261,7 +261,8 @@ TEST(Surface3D, GridEqualsPointEvaluations) {
     Calc_3DArray(wq, 1, 10, 5, gt);
     for (int j = 1; j <= 6; j += 5) {
         for (int i = 1; i <= 11; i += 3) {
-            WorkbenchState fresh = MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+            WorkbenchState fresh =
+                MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
             fresh.thermo.models = ws.thermo.models;
             const double x2 = wbdiag::GridX(ws, 10, i);
             const double T = wbdiag::GridY(ws, 5, j) + 273.15;
@@ -285,7 +286,7 @@ TEST(Surface3D, GridEqualsPointEvaluations) {
 // Failed points are holes, never plausible numbers; the grid's last point
 // lies on the upper limits; an unknown kind leaves zeros.
 TEST(Surface3D, HolesLimitsAndUnknownKinds) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.TOutOffset = 0;
     // The upper row lies above both critical temperatures: no bubble pressure.
     SetRanges(ws, 0, 1, 400, 700);

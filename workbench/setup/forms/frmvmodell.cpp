@@ -299,7 +299,7 @@ void frmVModell::Form_Load(bool takeSnapshot) {
         tabModellKonzept_->blockSignals(old);
     }
     // Without an equation of state SRK is taken, and kept for "Abbrechen".
-    if (m.EosCode == 0) m.EosCode = thermo::kEosSRK;
+    if (m.EosCode == thermo::kEosNone) m.EosCode = thermo::kEosSRK;
     if (takeSnapshot) snapshot_.EosCode = m.EosCode;
     FillEosLists();
     FillGEModelList();
