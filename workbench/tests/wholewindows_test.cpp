@@ -432,9 +432,10 @@ TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
         const QRect menus(w().menuBar()->mapToGlobal(QPoint(0, 0)), w().menuBar()->size());
         EXPECT_FALSE(dialog.intersects(head)) << rectText(dialog) << " over " << rectText(head);
         EXPECT_FALSE(dialog.intersects(menus)) << rectText(dialog) << " over " << rectText(menus);
-        if (screen().width() - dialog.width() >= screen().width() / 2)
+        if (screen().width() - dialog.width() >= screen().width() / 2) {
             EXPECT_FALSE(dialog.intersects(beside))
                 << rectText(dialog) << " over " << rectText(beside);
+        }
         if (wbtest::ShotsWanted()) {
             QPixmap both = w().grab();
             QPainter paint(&both);
