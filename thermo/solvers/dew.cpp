@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "bubble_common.h"
+#include "common/vapourmodels.h"
 #include "composition.h"
 #include "flash_split.h"
 #include "ideal_start.h"
@@ -248,11 +249,97 @@ float DewPointPFound(ThermoState& st, double T, const std::vector<double>& YGive
 
 }  // namespace
 
+namespace {
+
+// A real vapour where the ways above find no dew point, or one whose cubic
+// vapour is a liquid: the root in ln p of the settled sum y/K - 1,
+// bracketed by stepping out from the ideal dew pressure over pressures
+// whose vapour is vapour-like, then regula falsi (Illinois). 0 when none,
+// or when its liquid splits.
+float DewPBracketed(ThermoState& st, double T, const std::vector<double>& YGiven) {
+    if (!VapourOk(st, YGiven)) return 0;
+    const int n = st.mix.NumComponents;
+    const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
+    WorkArrays& w = st.work;
+    double inv = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (!(w.P0[i] > 0)) return 0;
+        inv += Y[i] / w.P0[i];
+    }
+    if (!(inv > 0)) return 0;
+    // Each trial settles the liquid from the vapour's ideal liquid.
+    auto sum = [&](double u, double& S) {
+        const double p = std::exp(u);
+        if (!(p > 0) || !std::isfinite(p)) return false;
+        std::vector<double>& x = w.LiquidComposition;
+        x.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) x[i] = Y[i] / w.P0[i] / inv;
+        double res = 0;
+        S = 0;
+        if (!SettleLiquid(st, T, p, Y, 1e-13, 500, S, res)) return false;
+        return std::isfinite(S) && !bubbledetail::VapourIsLiquidLike(st);
+    };
+    double a = std::log(1 / inv), Fa = 0;
+    if (!sum(a, Fa)) return 0;
+    // The sum rises with p.
+    double h = Fa > 0 ? -0.05 : 0.05, b = a, Fb = Fa;
+    bool bracket = false;
+    for (int k = 0; k < 80 && !bracket; ++k) {
+        b = a + h;
+        if (!sum(b, Fb)) {
+            h *= 0.5;
+            continue;
+        }
+        bracket = (Fa > 0) != (Fb > 0);
+        if (!bracket) {
+            a = b;
+            Fa = Fb;
+            h *= 1.3;
+        }
+    }
+    if (!bracket) return 0;
+    int side = 0;
+    for (int it = 0; it < 200 && std::fabs(b - a) > 1e-12 * std::fabs(a); ++it) {
+        double c = (a * Fb - b * Fa) / (Fb - Fa);
+        if (!(c > std::fmin(a, b) && c < std::fmax(a, b))) c = 0.5 * (a + b);
+        double Fc = 0;
+        if (!sum(c, Fc)) return 0;
+        if (Fc == 0) {
+            a = b = c;
+            break;
+        }
+        if ((Fc > 0) == (Fb > 0)) {
+            b = c;
+            Fb = Fc;
+            if (side == -1) Fa *= 0.5;
+            side = -1;
+        } else {
+            a = c;
+            Fa = Fc;
+            if (side == 1) Fb *= 0.5;
+            side = 1;
+        }
+    }
+    if (!(std::fabs(b - a) <= 1e-12 * std::fabs(a))) return 0;
+    // The arrays belong to the answer: its liquid in equilibrium, stable.
+    const double p = std::exp(a);
+    double S = 0;
+    if (!sum(a, S) || !(std::fabs(S) < 1e-9) || !LiquidAtResult(st, T, p, Y, 1e-13, 500) ||
+        bubbledetail::VapourIsLiquidLike(st) || LiquidUnstable(st, T, w.LiquidComposition))
+        return 0;
+    return ToResult(p);
+}
+
+}  // namespace
+
 // A dew point whose cubic vapour lies on a liquid-like root is none: the
 // equation of state makes that vapour a liquid.
 float DewPointP(ThermoState& st, double T, const std::vector<double>& YGiven) {
     const float P = DewPointPFound(st, T, YGiven);
-    return P > 0 && bubbledetail::VapourIsLiquidLike(st) ? 0 : P;
+    const bool liquidLike = P > 0 && bubbledetail::VapourIsLiquidLike(st);
+    if (P > 0 && !liquidLike) return P;
+    if (!common::RealVapour(st.models.VapourModel)) return P;
+    return DewPBracketed(st, T, YGiven);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <utility>
 
+#include "bubble_common.h"
 #include "common/mixturesize.h"
 #include "common/vapourmodels.h"
 #include "solvers.h"
@@ -570,7 +571,8 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV, const std
         if (status != 0) return SplitVerdict::NoEquilibrium;
         std::vector<double> g, phiV, corr, K, yK;
         CalcKValues(st, T, P, w.VirialB, x, g, phiV, corr, K, yK, status);
-        if (status != 0) return SplitVerdict::NoEquilibrium;
+        // A cubic vapour on a liquid-like root is a liquid: no vapour beside x.
+        if (status != 0 || bubbledetail::VapourIsLiquidLike(st)) return SplitVerdict::NoEquilibrium;
         for (int i = 1; i <= n; ++i) lnK[i] = std::log(K[i]);
         tol += kVapourPressureRounding;
     }

@@ -38,6 +38,17 @@ inline const gpref::Comp kAcetone =
 inline const gpref::Comp kHexane =
     Stored(507.6, 3025, 0.3, 86.177, 233, 6.00266, 1171.53, 224.366, 4.4998, 3.856);
 
+// c with a saturated-liquid density rho = B / C^(1 + (1 - T/Tc)^D), kg/m3
+// (the databank's form with A = 0), held as 32-bit values.
+inline gpref::Comp WithDensity(gpref::Comp c, double B, double C, double D, double Tc) {
+    auto f = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+    c.dB = f(B);
+    c.dC = f(C);
+    c.dD = f(D);
+    c.dTc = f(Tc);
+    return c;
+}
+
 using Table = std::vector<std::vector<double>>;
 
 // A binary system; p12, p21 the model's pair parameters (Wilson Lambda, NRTL
@@ -85,6 +96,13 @@ inline thermo::ThermoState EngineState(const gpref::System& s, const std::vector
         st.mix.ComponentInfo[k].UniquacR = static_cast<float>(c.r);
         st.mix.ComponentInfo[k].UniquacQ = static_cast<float>(c.q);
         st.mix.TcMax = std::max<double>(st.mix.TcMax, st.mix.CriticalTemperature[k]);
+        if (c.dB > 0) {
+            thermo::LiquidDensityRec& d = st.mix.LiquidDensityCoeffs[k];
+            d.B = static_cast<float>(c.dB);
+            d.C = static_cast<float>(c.dC);
+            d.D = static_cast<float>(c.dD);
+            d.Tc = static_cast<float>(c.dTc);
+        }
     }
     // Pair i < j: parameter 1 in slot (1,i,j), parameter 2 in (2,j,i), NRTL's
     // alpha in (3,j,i).

@@ -187,3 +187,96 @@ TEST(GammaPhiRealVapour, KValuesAreSettledOnTheirVapour) {
         for (int i = 1; i <= 3; ++i) EXPECT_NEAR(w.KValues[i] / K[i - 1], 1, 1e-9) << i;
     }
 }
+
+// Near the critical region a cubic vapour can fall on a liquid-like root.
+// The dew pressure is then looked for over pressures whose vapour stays a
+// vapour, and a split whose "vapour" is a liquid is no answer of T(p, eta):
+// the answer is the one on the vapour root.
+TEST(GammaPhiRealVapour, CubicVapourStaysOnItsVapourRoot) {
+    struct Case {
+        const char* name;
+        gpref::System s;
+        double pBubble, z1;  // the dew point at the feed's bubble T at pBubble
+    };
+    auto with = [](gpref::System s, int vapour) {
+        s.vapour = vapour;
+        return s;
+    };
+    const gpref::System acetoneWater =
+        gpvap::Binary(gpvap::kAcetone, gpvap::kWater, Liquid::Wilson, 0.1322, 0.4182);
+    const gpref::System hexaneEthanol =
+        gpvap::Binary(gpvap::kHexane, gpvap::kEthanol, Liquid::Nrtl, 560.0, 480.0, 0.47);
+    const Case dew[] = {
+        {"acetone/water SRK", with(acetoneWater, common::kVapourSrk), 3000, 0.7},
+        {"acetone/water PR", with(acetoneWater, common::kVapourPengRobinson), 3000, 0.7},
+        {"hexane/ethanol RK", with(hexaneEthanol, common::kVapourRedlichKwong), 2000, 0.4},
+    };
+    for (const Case& c : dew) {
+        const std::vector<double> z{c.z1, 1 - c.z1};
+        std::vector<double> x, y;
+        const double T = c.s.AtEta(true, c.pBubble, 0, z, 0, x, y);
+        const double pref = c.s.AtEta(false, T, 1, z, 0.5 * c.pBubble, x, y);
+        ASSERT_TRUE(std::isfinite(pref)) << c.name;
+        for (const std::vector<int>& perm : {std::vector<int>{0, 1}, std::vector<int>{1, 0}}) {
+            SCOPED_TRACE(testing::Message() << c.name << " order " << perm[0]);
+            short err = 0, status = 0, warn = 0;
+            ThermoState st = gpvap::EngineState(c.s, perm, err);
+            ASSERT_EQ(err, 0);
+            SetPurePropsAtT(st, T, status, warn);
+            ASSERT_EQ(status, 0);
+            EXPECT_NEAR(DewPointP(st, T, OrderedFeed(z, perm, true)) / pref, 1, 1e-6);
+            const int k = perm[0] == 0 ? 1 : 2;  // the first system component
+            EXPECT_NEAR(st.work.LiquidComposition[k], x[0], 1e-5);
+        }
+    }
+    // Methanol / benzene, RK vapour, 40 bar: eta 0.5 is reached at about
+    // 507 K by a split whose vapour is liquid-like, and at the answer on
+    // the vapour root.
+    gpref::System s = RealVapourMethanolBenzene(common::kVapourRedlichKwong);
+    const std::vector<double> z{0.1, 0.9};
+    std::vector<double> x, y;
+    const double Tref = s.AtEta(true, 4000, 0.5, z, 0, x, y);
+    ASSERT_NEAR(Tref, 526.4, 0.1);
+    short err = 0;
+    ThermoState st = gpvap::EngineState(s, {0, 1}, err);
+    ASSERT_EQ(err, 0);
+    const std::vector<double> feed = OrderedFeed(z, {0, 1}, true);
+    double TStart = 0;
+    const std::vector<double> none(feed.size(), 0.0);
+    EXPECT_NEAR(CalcTFromPEta(st, 4000, 0.5, feed, TStart, none), Tref, 1e-3);
+    EXPECT_NEAR(st.work.VapourComposition[1], y[0], 1e-4);
+}
+
+// With liquid volumes (saturated-liquid densities as the databank holds
+// them) the Poynting factor enters every K-value: the bubble T at 10 bar
+// with a PR vapour from the engine's own start, and p(T, eta 0) with a
+// virial vapour, where the flash must end on the settled bubble pressure.
+TEST(GammaPhiRealVapour, WithLiquidVolumes) {
+    const gpref::Comp methanol = gpvap::WithDensity(gpvap::kMethanol, 74.5521, 0.27073, 0.24713, 512.5);
+    const gpref::Comp benzene = gpvap::WithDensity(gpvap::kBenzene, 80.1372, 0.26666, 0.28394, 562.05);
+    gpref::System s = gpvap::Binary(methanol, benzene, Liquid::Nrtl, 383.3301, 550.9527, 0.4893);
+    const std::vector<double> z{0.4, 0.6};
+    for (const std::vector<int>& perm : {std::vector<int>{0, 1}, std::vector<int>{1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "order " << perm[0]);
+        const std::vector<double> feed = OrderedFeed(z, perm, true);
+        const std::vector<double> none(feed.size(), 0.0);
+        std::vector<double> x, y;
+        s.vapour = common::kVapourPengRobinson;
+        const double Tref = s.AtEta(true, 1000, 0, z, 0, x, y);
+        ASSERT_TRUE(std::isfinite(Tref));
+        short err = 0;
+        ThermoState st = gpvap::EngineState(s, perm, err);
+        ASSERT_EQ(err, 0);
+        EXPECT_NEAR(RealVapourBubbleT(st, 1000, feed), Tref, 1e-4);
+        double TStart = 0;
+        EXPECT_NEAR(CalcTFromPEta(st, 1000, 0, feed, TStart, none), Tref, 1e-3);
+
+        s.vapour = common::kVirialWithKij;
+        const double pref = s.AtEta(false, 404, 0, z, 0, x, y);
+        ASSERT_TRUE(std::isfinite(pref));
+        ThermoState sv = gpvap::EngineState(s, perm, err);
+        ASSERT_EQ(err, 0);
+        EXPECT_NEAR(RealVapourBubbleP(sv, 404, feed) / pref, 1, 1e-7);
+        EXPECT_NEAR(CalcPFromTEta(sv, 404, 0, feed) / pref, 1, 3e-7);
+    }
+}

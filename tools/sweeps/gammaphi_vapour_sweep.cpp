@@ -12,8 +12,11 @@
 // Counts: "none" (no answer where the reference has one), "off" (an
 // answer more than 1e-3 K or 1e-5 relative off the reference), "orders"
 // (the two orders of the components more than 1e-9 relative apart), and
-// "extra" (an answer where the reference has none). Ends with 1 when any
-// count but "extra" is not 0.
+// "extra" (an answer where the reference has none). An answer off the
+// reference, or extra, at which the reference's split function changes
+// sign (vapour-like, within the tolerance) counts as "other root", or as
+// "a root" among the extra. Ends with 1 when "none", "off" or
+// "orders" is not 0.
 //
 //   sweep_gammaphi_vapour [--cases] [--list N] [--vapour M]
 // (--list prints the first N cases that count, --vapour takes one model)
@@ -75,6 +78,68 @@ std::vector<Named> Systems() {
     return out;
 }
 
+// Whether the reference's split function at the vaporised fraction of op
+// changes sign within the tolerance around the engine's answer v, small
+// and on vapour-like roots at both ends: a root of the model there (it may
+// have several; the reference's own search stops at one).
+bool ReferenceRootAt(const System& s, int op, double p, double T, const std::vector<double>& z,
+                     double v, const std::vector<double>& x0 = {},
+                     const std::vector<double>& y0 = {}) {
+    const bool isT = op < 5;
+    const double eta = op == 0 || op == 2 || op == 5 || op == 7 ? 0.0 : op == 3 || op == 8 ? 0.5 : 1.0;
+    const int n = s.N();
+    auto F = [&](double u, double& f) {
+        const double Tu = isT ? u : T, pu = isT ? p : u;
+        std::vector<double> x = z, y = z;
+        if (!x0.empty()) {
+            x = x0;
+            y = y0;
+        } else if (eta <= 0 || eta >= 1) {
+            // From the ideal phases, as the reference's own search starts.
+            const std::vector<double> lg = s.LnGamma(Tu, z);
+            double sum = 0;
+            for (int i = 0; i < n; ++i)
+                sum += eta >= 1 ? z[i] / s.P0(i, Tu) : z[i] * s.P0(i, Tu) * std::exp(lg[i]);
+            for (int i = 0; i < n; ++i) {
+                if (eta >= 1) x[i] = z[i] / s.P0(i, Tu) / sum;
+                else y[i] = z[i] * s.P0(i, Tu) * std::exp(lg[i]) / sum;
+            }
+        }
+        f = s.Settle(Tu, pu, eta, z, x, y);
+        return std::isfinite(f) && std::fabs(f) < 1e-4 && s.VapourLike(Tu, pu, y);
+    };
+    double a = 0, b = 0;
+    const double lo = isT ? v - 1e-3 : v * (1 - 1e-5), hi = isT ? v + 1e-3 : v * (1 + 1e-5);
+    return F(lo, a) && F(hi, b) && (a > 0) != (b > 0);
+}
+
+// The same, started from the phases of the engine's answer as well (the
+// reference's substitution from the feed may settle on a liquid-like
+// branch), the engine's phases in the system's order.
+bool ReferenceRootNear(const System& s, int op, double p, double T, const std::vector<double>& z,
+                       double v, const ThermoState& st) {
+    if (ReferenceRootAt(s, op, p, T, z, v)) return true;
+    const int n = s.N();
+    const thermo::WorkArrays& w = st.work;
+    if (static_cast<int>(w.LiquidComposition.size()) <= n ||
+        static_cast<int>(w.VapourComposition.size()) <= n)
+        return false;
+    std::vector<double> x(n), y(n);
+    double sx = 0, sy = 0;
+    for (int i = 0; i < n; ++i) {
+        x[i] = w.LiquidComposition[i + 1];
+        y[i] = w.VapourComposition[i + 1];
+        sx += x[i];
+        sy += y[i];
+    }
+    if (!(sx > 0) || !(sy > 0)) return false;
+    for (int i = 0; i < n; ++i) {
+        x[i] /= sx;
+        y[i] /= sy;
+    }
+    return ReferenceRootAt(s, op, p, T, z, v, x, y);
+}
+
 const char* kOps[] = {"bubble T", "dew T",    "T(p, eta 0)", "T(p, eta 0.5)", "T(p, eta 1)",
                       "bubble p", "dew p",    "p(T, eta 0)", "p(T, eta 0.5)", "p(T, eta 1)"};
 constexpr int kNumOps = 10;
@@ -107,7 +172,7 @@ double Engine(ThermoState& st, int op, double p, double T, const std::vector<dou
 }
 
 struct Counts {
-    int points = 0, none = 0, off = 0, orders = 0, extra = 0;
+    int points = 0, none = 0, off = 0, orders = 0, extra = 0, otherRoot = 0, extraRoot = 0;
     double worstT = 0, worstP = 0, worstOrder = 0;
 };
 
@@ -214,6 +279,8 @@ int main(int argc, char** argv) {
                         for (int op = 0; op < kNumOps; ++op) {
                             if (op >= 5 && !std::isfinite(T)) continue;
                             const double a = Engine(stA, op, p, T, gpvap::ToEngine(zs, order));
+                            // The phases of a's answer (stA has the system's order).
+                            const ThermoState answerA = stA;
                             const double b = Engine(stB, op, p, T, gpvap::ToEngine(zs, reversed));
                             for (Counts* c : {&byOp[op], &byVapour[vm]}) {
                                 const double r = ref[op];
@@ -222,13 +289,21 @@ int main(int argc, char** argv) {
                                     ++c->points;
                                     const bool got = v > 0 && std::isfinite(v);
                                     if (!std::isfinite(r)) {
-                                        if (got) ++c->extra;
+                                        if (got) {
+                                            ++c->extra;
+                                            if (ReferenceRootNear(s, op, p, T, zs, v, answerA)) ++c->extraRoot;
+                                        }
                                         continue;
                                     }
                                     if (!got) {
                                         ++c->none;
                                     } else {
                                         const double d = isT ? std::fabs(v - r) : std::fabs(v / r - 1);
+                                        if (d > (isT ? 1e-3 : 1e-5) &&
+                                            ReferenceRootNear(s, op, p, T, zs, v, answerA)) {
+                                            ++c->otherRoot;
+                                            continue;
+                                        }
                                         (isT ? c->worstT : c->worstP) =
                                             std::max(isT ? c->worstT : c->worstP, d);
                                         if (d > (isT ? 1e-3 : 1e-5)) ++c->off;
@@ -242,10 +317,12 @@ int main(int argc, char** argv) {
                             }
                             const double r = ref[op];
                             const bool bad =
+                                (!std::isfinite(r) && a > 0 && !ReferenceRootNear(s, op, p, T, zs, a, answerA)) ||
                                 (std::isfinite(r) && (!(a > 0) || !(b > 0))) ||
                                 (a > 0 && b > 0 && std::fabs(a / b - 1) > 1e-9) ||
                                 (std::isfinite(r) && a > 0 &&
-                                 (op < 5 ? std::fabs(a - r) > 1e-3 : std::fabs(a / r - 1) > 1e-5));
+                                 (op < 5 ? std::fabs(a - r) > 1e-3 : std::fabs(a / r - 1) > 1e-5) &&
+                                 !ReferenceRootNear(s, op, p, T, zs, a, answerA));
                             if (bad && listed < list) {
                                 ++listed;
                                 std::printf("%s vm %d p %g T %.4f z1 %g %s %s: %.9g / %.9g ref %.9g\n",
@@ -260,10 +337,10 @@ int main(int argc, char** argv) {
     }
     int faults = 0;
     auto print = [&](const char* what, const Counts& c) {
-        std::printf("%-16s points %6d  none %5d  off %5d  orders %5d  extra %4d  worst %.2e K "
-                    "%.2e rel, orders %.2e\n",
-                    what, c.points, c.none, c.off, c.orders, c.extra, c.worstT, c.worstP,
-                    c.worstOrder);
+        std::printf("%-16s points %6d  none %5d  off %5d  other root %3d  orders %5d  extra %4d "
+                    "(a root %4d)  worst %.2e K %.2e rel, orders %.2e\n",
+                    what, c.points, c.none, c.off, c.otherRoot, c.orders, c.extra, c.extraRoot,
+                    c.worstT, c.worstP, c.worstOrder);
     };
     Counts all;
     for (const auto& [op, c] : byOp) {
@@ -273,6 +350,8 @@ int main(int argc, char** argv) {
         all.off += c.off;
         all.orders += c.orders;
         all.extra += c.extra;
+        all.otherRoot += c.otherRoot;
+        all.extraRoot += c.extraRoot;
         faults += c.none + c.off + c.orders;
     }
     for (const auto& [vm, c] : byVapour) {

@@ -1,7 +1,8 @@
 #pragma once
 // An independent gamma-phi vapour-liquid equilibrium for the tests and the
 // sweeps (nothing of the engine): K_i = p0_i gamma_i / (p Phi_i), Phi_i =
-// phi_i(y) / phi0_i (no Poynting term: no liquid volumes), with
+// phi_i(y) / phi0_i, times the Poynting factor where a component has a
+// liquid density, with
 // - vapour pressures by Antoine, lg(p/kPa) = A - B / (C + T - 273.15),
 //   held in single precision as the databank's equations give them;
 // - activity coefficients by the textbook forms of Wilson (constant
@@ -31,6 +32,9 @@ struct Comp {
     double Tc, pc, omega, M, rhoc;  // K, kPa, -, kg/kmol, kg/m3
     double A, B, C;                 // Antoine, lg(p/kPa), t in deg C
     double r = 0, q = 0;            // UNIQUAC
+    // Saturated-liquid density rho = dB / dC^(1 + (1 - T/dTc)^dD), kg/m3;
+    // dB 0: no liquid volume, no Poynting term.
+    double dB = 0, dC = 0, dD = 0, dTc = 0;
 };
 
 enum class Liquid { Wilson, Nrtl, Uniquac };
@@ -44,6 +48,15 @@ struct System {
     int vapour = 0;  // 0 ideal, 1 and 2 virial, 3 RK, 4 SRK, 5 PR
 
     int N() const { return static_cast<int>(comps.size()); }
+
+    // Liquid molar volume of i at T (m3/kmol), held in single precision; 0
+    // without a density.
+    double VLiq(int i, double T) const {
+        const Comp& c = comps[i];
+        if (!(c.dB > 0)) return 0;
+        const double rho = c.dB / std::pow(c.dC, 1 + std::pow(1 - T / c.dTc, c.dD));
+        return static_cast<float>(c.M / rho);
+    }
 
     double P0(int i, double T) const {
         const Comp& c = comps[i];
@@ -223,8 +236,10 @@ struct System {
         const int n = N();
         const std::vector<double> lg = LnGamma(T, x), lp = LnPhi(T, p, y);
         std::vector<double> k(n);
+        // The Poynting factor exp(V_L (p - p0) / RT) of the liquid.
         for (int i = 0; i < n; ++i)
-            k[i] = P0(i, T) * std::exp(lg[i] - lp[i] + LnPhi0(i, T)) / p;
+            k[i] = P0(i, T) *
+                   std::exp(lg[i] - lp[i] + LnPhi0(i, T) + VLiq(i, T) * (p - P0(i, T)) / (kR * T)) / p;
         return k;
     }
 
