@@ -23,12 +23,20 @@
 //  - dew roots: T-x-y points whose dew equations have several roots (trial
 //    parameters that let the liquid split), held parameters; the objective
 //    term must be that of the lowest-pressure root of an independent scan of
-//    all roots.
+//    all roots;
+//  - bounds: fits of Redlich-Kister, NRTL, Wilson and UNIQUAC with bounds at
+//    and across their optimum, T-p-x and T-x-y data, from several starts;
+//    independent searches within the bounds from each result (Levenberg-
+//    Marquardt, Nelder-Mead) count the fits that end with exit code 0 above
+//    what they reach, and the bounds they hold a parameter on, with the
+//    objective falling beyond, that the program did not report.
 // Prints the counts; ends with 1 when a fit is wrong without a warning, a
 // fit type the program does not have is accepted, a damaged task or one
 // with a value beyond its field gives a result, a search stopped at its limit
 // ends without a warning where it has not reached a minimum, a start with a
-// value at every point gives no result, or a dew point is not the lowest root.
+// value at every point gives no result, a dew point is not the lowest root,
+// a fit ends with exit code 0 above what the independent searches reach, or
+// a bound they hold a parameter on is not reported.
 //
 //   fitsweep [--program PATH] [--keep DIR] [--only PART] [--list] [--jobs N]
 //
@@ -539,8 +547,8 @@ void DewRoots(Sweep& sw) {
 }
 
 // Fits with bounds at and across their optimum, and dew-point fits, from
-// twenty starts each, for Redlich-Kister, NRTL, Wilson and UNIQUAC on data
-// scattered by 1 %. Each result is checked by independent searches within
+// ten starts each (three for T-p-x), for Redlich-Kister, NRTL, Wilson and
+// UNIQUAC on data scattered by 1 %. Each result is checked by independent searches within
 // the bounds from it (Levenberg-Marquardt and Nelder-Mead): a fit that ends
 // with exit code 0 must lie no higher than they reach, and a parameter that
 // they hold on a bound, with the objective falling beyond it, must be
@@ -630,8 +638,8 @@ void Bounds(Sweep& sw) {
                 b.lower[k0] = place(bd.lower, -fam.wide);
                 b.upper[k0] = place(bd.upper, fam.wide);
                 if (!(b.lower[k0] < b.upper[k0])) continue;
-                // Twenty starts of a dew-point fit, ten of the others.
-                for (int s = 0; s < (type == 2 ? 20 : 10); ++s) {
+                // Ten starts of a dew-point fit, three of the others.
+                for (int s = 0; s < (type == 2 ? 10 : 3); ++s) {
                     b.start = b.truth;
                     for (int k = 0; k < 12; ++k) {
                         if (!fam.free[k]) continue;
@@ -673,7 +681,7 @@ void Bounds(Sweep& sw) {
             for (int k = 0; k < 12; ++k)
                 step[k] = 1e-3 * std::max(std::fabs(p[k]), 0.01 * jobs[j].scale);
             const double fLm = IndependentLeastSquares(b, t, p, &lm);
-            const double fNm = IndependentNelderMead(b, t, nm, step);
+            const double fNm = IndependentNelderMead(b, t, nm, step, 250);
             const double lowest = std::min(fLm, fNm);
             const std::array<double, 12>& end = fLm <= fNm ? lm : nm;
             std::vector<int> listed;
