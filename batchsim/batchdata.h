@@ -18,7 +18,7 @@ namespace batchsim {
 
 using common::kMaxComponents;
 constexpr int kMaxPositions = common::kMaxStages + 2;  // the stages, still and head
-constexpr int kMaxFractions = 100;
+using common::kMaxFractions;
 constexpr int kMaxGroupEntries = 7;
 constexpr int kMaxSubgroups = 120;
 constexpr int kMaxMainGroups = 64;

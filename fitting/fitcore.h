@@ -140,7 +140,8 @@ struct FitResult {
     // at its evaluation limit (atLimit) where the end check shows no minimum.
     bool stillFalls = false;
     bool atLimit = false;
-    bool lowerFound = false;  // at the limit: the result lies below the search's end
+    bool lowerFound = false;   // at the limit: the result lies below the search's end
+    bool lowerByStep = false;  // found by steps near the search's end
     double lowerObjective = 0.0;
     // Parameter blocks (1..12) whose free value ended on a bound: -b on the
     // lower, +b on the upper bound.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -150,13 +151,14 @@ void RunGlobalSearch(FitContext& ctx, const std::filesystem::path& folder, const
 }
 
 // The optimizer of OptimizerCode from vec; false after reporting a task it
-// cannot run. A failure of the objective is left in tracker and optStatus.
+// cannot run. A failure of the objective is left in tracker and optStatus;
+// the direct search leaves its last step lengths in steps.
 bool RunOptimizer(FitContext& ctx, const std::filesystem::path& folder, const Objective& funk,
-                  short n, Vec12& vec, Tracker& tracker, short& optStatus) {
+                  short n, Vec12& vec, Tracker& tracker, short& optStatus, Vec12& steps) {
     auto& set = ctx.set;
     short maxEvaluations = set.OptimizerInts[1];
     double tolerance = set.OptimizerReals[1];
-    Vec12 w1{}, w2{}, w3{}, steps{};
+    Vec12 w1{}, w2{}, w3{};
     double& fobj = set.ObjectiveValue();
     short& evals = set.EvaluationCount();
     switch (set.OptimizerCode) {
@@ -196,9 +198,70 @@ bool RunOptimizer(FitContext& ctx, const std::filesystem::path& folder, const Ob
     return true;
 }
 
+// Where the scaled start leaves a measured point without a value and the
+// free parameters at 0 (or their nearest bound) do not, the failure of a
+// fit named by the start values to blame: each one alone with the others at
+// 0, or all together where none alone is. Empty where the start is not to
+// blame.
+std::string StartToBlame(FitContext& ctx, short n, const Vec12& start) {
+    const auto& par = ctx.par;
+    const auto& dat = ctx.dat;
+    short counter = 0, st = 0;
+    int point = 0, set = 0;
+    auto withoutValue = [&](Vec12 at) {
+        double f = 0.0;
+        FUNK(ctx, at, f, counter, st);
+        if (st < 0 || (ctx.PenaltyPoint == 0 && f < kPenaltyOrder)) return false;
+        point = ctx.PenaltyPoint;
+        set = ctx.PenaltySet;
+        return true;
+    };
+    if (n < 1 || withoutValue(Vec12{}) || !withoutValue(start)) return {};
+    // The k-th element of the vector is the k-th free slot; its block is
+    // the one read into that slot.
+    std::vector<int> blamed, all;
+    int k = 0, firstPoint = point, firstSet = set;
+    for (int s = 1; s <= 12 && k < n; ++s) {
+        if (par.ParamFree[s] != 1) continue;
+        ++k;
+        int block = 0;
+        for (int b = 1; b <= 12; ++b)
+            if (ctx.SlotOfBlock[b] == s) block = b;
+        all.push_back(block);
+        Vec12 alone{};
+        alone[k] = start[k];
+        if (withoutValue(alone)) {
+            blamed.push_back(block);
+            if (blamed.size() == 1) firstPoint = point, firstSet = set;
+        }
+    }
+    if (blamed.empty()) blamed = all;
+    std::string text = blamed.size() == 1 ? "Anpassung fehlgeschlagen: mit dem Startwert "
+                                          : "Anpassung fehlgeschlagen: mit den Startwerten ";
+    for (std::size_t j = 0; j < blamed.size(); ++j) {
+        const int b = blamed[j];
+        char one[120];
+        // Block b's start stands on line 4 b - 2.
+        std::snprintf(one, sizeof one, "%s%.7G von Parameter %d (Zeile %d)",
+                      j == 0 ? "" : (j + 1 == blamed.size() ? " und " : ", "),
+                      par.ParamInitial[ctx.SlotOfBlock[b]], b, 4 * b - 2);
+        text += one;
+    }
+    char tail[200];
+    std::snprintf(tail, sizeof tail,
+                  " in >%s< ist Messpunkt %d nicht berechenbar (T = %.2f K, p = %.3f kPa); "
+                  "die Suche fand keinen Punkt, an dem jeder Messpunkt einen Wert hat",
+                  ctx.TaskFileName.c_str(), firstPoint,
+                  static_cast<double>(dat.PointT[firstSet][firstPoint]),
+                  static_cast<double>(dat.PointP[firstSet][firstPoint]) / 1000.0);
+    return text + tail;
+}
+
 // The objective at x once more, so that ModelParams belong to it; false after
-// reporting an evaluation that failed or that carries a point's penalty.
-bool FinalEvaluation(FitContext& ctx, Vec12& x, double& f) {
+// reporting an evaluation that failed or that carries a point's penalty, the
+// latter by the start values where blame() names them.
+bool FinalEvaluation(FitContext& ctx, Vec12& x, double& f,
+                     const std::function<std::string()>& blame) {
     const auto& dat = ctx.dat;
     short counter = 0, st = 0;
     f = 0.0;
@@ -206,6 +269,12 @@ bool FinalEvaluation(FitContext& ctx, Vec12& x, double& f) {
     if (st < 0) {
         ctx.console.Report("Optimierung abgebrochen, Status: " + std::to_string(st));
         return false;
+    }
+    if (ctx.PenaltyPoint != 0 || !(f < kPenaltyOrder)) {
+        if (const std::string text = blame(); !text.empty()) {
+            ctx.console.Report(text);
+            return false;
+        }
     }
     if (ctx.PenaltyPoint != 0) {
         // Even the best parameters leave a point without a value: no fit.
@@ -291,6 +360,120 @@ bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const 
         lower = value;
         xlower = at;
     }
+    return f - lower > significant;
+}
+
+// Steps of every free coordinate of x (value f) on its own, both ways: the
+// search's last step length s(k) and 1e-4 of the coordinate's size. The
+// lowest value found goes to lower, its point (projected onto the bounds) to
+// xlower; true where it lies below f by more than the objective's
+// precision. False also where an evaluation failed.
+bool CoordinateStepLowers(FitContext& ctx, const Objective& funk, short n, const Vec12& x, double f,
+                          const Vec12& s, Vec12& xlower, double& lower) {
+    const double significant = SignificantFall(ctx, f);
+    short counter = 0, st = 0;
+    lower = f;
+    for (int k = 1; k <= n; ++k) {
+        const double h[2] = {std::fabs(s[k]), 1e-4 * std::max(std::fabs(x[k]), 0.1)};
+        for (int j = 0; j < 2; ++j) {
+            if (!(h[j] > 0.0) || (j == 1 && h[1] == h[0])) continue;
+            for (const double sign : {1.0, -1.0}) {
+                Vec12 at = x;
+                at[k] += sign * h[j];
+                double value = 0.0;
+                funk(at, value, counter, st);
+                if (st < 0) return false;
+                if (std::isfinite(value) && value < lower) {
+                    lower = value;
+                    xlower = at;
+                }
+            }
+        }
+    }
+    return f - lower > significant;
+}
+
+// A short simplex search from x (value f), its first edges 1e-3 of each
+// coordinate's size: where the objective jumps at x (the dew roots change
+// there), single coordinates may all rise while a combined step falls. The
+// lowest value found goes to lower, its point to xlower; true where it lies
+// below f by more than the objective's precision. False also where an
+// evaluation failed.
+bool SimplexStepLowers(FitContext& ctx, const Objective& funk, short n, const Vec12& x, double f,
+                       Vec12& xlower, double& lower) {
+    const double significant = SignificantFall(ctx, f);
+    short counter = 0, st = 0;
+    bool failed = false;
+    auto eval = [&](Vec12 at) {
+        double value = 0.0;
+        funk(at, value, counter, st);
+        failed = failed || st < 0;
+        return std::isfinite(value) ? value : std::numeric_limits<double>::infinity();
+    };
+    std::array<Vec12, 13> v{};
+    std::array<double, 13> F{};
+    v[0] = x;
+    F[0] = f;
+    for (int k = 1; k <= n; ++k) {
+        v[k] = x;
+        v[k][k] += 1e-3 * std::max(std::fabs(x[k]), 0.1);
+        F[k] = eval(v[k]);
+    }
+    for (int used = n; used < 20 + 10 * n && !failed;) {
+        int best = 0, worst = 0, second = 0;
+        for (int j = 1; j <= n; ++j) {
+            if (F[j] < F[best]) best = j;
+            if (F[j] > F[worst]) worst = j;
+        }
+        second = best;
+        for (int j = 0; j <= n; ++j)
+            if (j != worst && F[j] > F[second]) second = j;
+        Vec12 c{};
+        for (int j = 0; j <= n; ++j)
+            if (j != worst)
+                for (int k = 1; k <= n; ++k) c[k] += v[j][k] / n;
+        auto along = [&](double m) {
+            Vec12 at = c;
+            for (int k = 1; k <= n; ++k) at[k] += m * (v[worst][k] - c[k]);
+            return at;
+        };
+        const Vec12 r = along(-1.0);
+        const double fr = eval(r);
+        ++used;
+        if (fr < F[best]) {
+            const Vec12 e = along(-2.0);
+            const double fe = eval(e);
+            ++used;
+            v[worst] = fe < fr ? e : r;
+            F[worst] = std::min(fe, fr);
+        } else if (fr < F[second]) {
+            v[worst] = r;
+            F[worst] = fr;
+        } else {
+            const Vec12 in = along(0.5);
+            const double fin = eval(in);
+            ++used;
+            if (fin < F[worst]) {
+                v[worst] = in;
+                F[worst] = fin;
+            } else {
+                for (int j = 0; j <= n; ++j) {
+                    if (j == best) continue;
+                    for (int k = 1; k <= n; ++k)
+                        v[j][k] = v[best][k] + 0.5 * (v[j][k] - v[best][k]);
+                    F[j] = eval(v[j]);
+                    ++used;
+                }
+            }
+        }
+    }
+    if (failed) return false;
+    lower = f;
+    for (int j = 1; j <= n; ++j)
+        if (F[j] < lower) {
+            lower = F[j];
+            xlower = v[j];
+        }
     return f - lower > significant;
 }
 
@@ -418,6 +601,12 @@ QuadraticLook LookAtQuadraticModel(FitContext& ctx, const Objective& funk, short
     return look;
 }
 
+// Whether a fitted value lies on a bound: scaling there and back, and a
+// search closing in on the bound, leave it a few ulps away.
+bool OnBound(double value, double bound) {
+    return std::fabs(value - bound) <= 1e-12 * (bound != 0.0 ? std::fabs(bound) : 1.0);
+}
+
 // The parameter blocks (1..12) whose free slot ended on a bound: -b on its
 // lower, +b on its upper bound. A slot whose bounds coincide is held there
 // on purpose and not listed.
@@ -427,8 +616,10 @@ std::vector<int> BlocksOnBounds(const FitContext& ctx) {
     for (int b = 1; b <= 12; ++b) {
         const int s = ctx.SlotOfBlock[b];
         if (s < 1 || par.ParamFree[s] != 1 || !(par.ParamLower[s] < par.ParamUpper[s])) continue;
-        if (par.ModelParams[s] == par.ParamLower[s]) blocks.push_back(-b);
-        if (par.ModelParams[s] == par.ParamUpper[s]) blocks.push_back(b);
+        if (OnBound(par.ModelParams[s], par.ParamLower[s]))
+            blocks.push_back(-b);
+        else if (OnBound(par.ModelParams[s], par.ParamUpper[s]))
+            blocks.push_back(b);
     }
     return blocks;
 }
@@ -444,13 +635,22 @@ void ReportEnd(FitContext& ctx, const FitResult& r, double fSearch, short limit)
                           "Noch kein Minimum der Zielfunktion erreicht: die Suche endete "
                           "an ihrer Grenze von %d Auswertungen bei %.7E; ",
                           limit, fSearch);
-        if (r.lowerFound)
+        if (r.lowerByStep)
+            std::snprintf(text + at, sizeof text - at,
+                          "Schritte nahe ihrem Ende senken sie auf %.7E", r.lowerObjective);
+        else if (r.lowerFound)
             std::snprintf(text + at, sizeof text - at,
                           "ein Schritt zum Minimum ihrer quadratischen Näherung senkt sie auf "
                           "%.7E",
                           r.lowerObjective);
         else
             std::snprintf(text + at, sizeof text - at, "ein Minimum ist dort nicht nachgewiesen");
+        ctx.console.Report(text);
+    } else if (r.stillFalls && r.lowerByStep) {
+        std::snprintf(text, sizeof text,
+                      "Noch kein Minimum der Zielfunktion erreicht: Schritte nahe dem Ende der "
+                      "Suche senken sie von %.7E auf %.7E",
+                      fSearch, r.lowerObjective);
         ctx.console.Report(text);
     } else if (r.stillFalls) {
         std::snprintf(text, sizeof text,
@@ -501,6 +701,7 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
     Vec12 vec{};
     short n = 0;
     if (!ScaledStart(ctx, vec, n)) return result;
+    const Vec12 start = vec;
 
     Tracker tracker;
     const Objective funk = [&](Vec12& x, double& f, short& counter, short& st) {
@@ -508,7 +709,9 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
         tracker.Observe(x, f, st);
     };
     short optStatus = 0;
-    if (!RunOptimizer(ctx, folder, funk, n, vec, tracker, optStatus)) return result;
+    Vec12 steps{};
+    if (!RunOptimizer(ctx, folder, funk, n, vec, tracker, optStatus, steps)) return result;
+    if (set.OptimizerCode != 4) steps = Vec12{};
     if (tracker.failure < 0 || optStatus < 0) {
         const short shown = tracker.failure < 0 ? tracker.failure : optStatus;
         ctx.console.Report("Optimierung abgebrochen, Status: " + std::to_string(shown));
@@ -521,13 +724,51 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
     // Where the search ended, the objective must no longer fall. Its probes
     // count as evaluations; a point of theirs is the result only where the
     // objective fell significantly.
+    const Objective probe = [&](Vec12& x, double& f, short& counter, short& st) {
+        FUNK(ctx, x, f, counter, st);
+        tracker.Count(st);
+    };
+    // A step near the search's end that lowers the objective, at a kink of
+    // it where the search's steps shrank away, shows no minimum there: the
+    // direct search goes on from the step's point while evaluations remain.
+    Vec12 xstep{};
+    double fstep = 0.0;
+    bool stepLowers = false;
+    while (n > 0 && tracker.have) {
+        stepLowers =
+            CoordinateStepLowers(ctx, probe, n, tracker.best, tracker.fbest, steps, xstep, fstep) ||
+            (tracker.failure == 0 &&
+             SimplexStepLowers(ctx, probe, n, tracker.best, tracker.fbest, xstep, fstep));
+        // Only the direct search is taken up again.
+        if (!stepLowers || tracker.count >= limit || tracker.failure < 0 ||
+            set.OptimizerCode != 4)
+            break;
+        vec = xstep;
+        double tolerance = set.OptimizerReals[1];
+        const auto left = static_cast<short>(std::min<long>(limit - tracker.count, 32767));
+        Vec12 w1{}, w2{}, w3{};
+        steps = Vec12{};
+        OPTMIN(funk, n, vec, 0, left, tolerance, steps, set.EvaluationCount(), set.ObjectiveValue(),
+               w1, w2, w3, optStatus);
+        if (optStatus < 0) break;
+        result.atLimit = optStatus == 2;
+    }
+    if (tracker.failure < 0 || optStatus < 0) {
+        const short shown = tracker.failure < 0 ? tracker.failure : optStatus;
+        ctx.console.Report("Optimierung abgebrochen, Status: " + std::to_string(shown));
+        return result;
+    }
     Vec12 xf = tracker.have ? tracker.best : vec;
     const double fSearch = tracker.fbest;
-    if (n > 0 && tracker.have) {
-        const Objective probe = [&](Vec12& x, double& f, short& counter, short& st) {
-            FUNK(ctx, x, f, counter, st);
-            tracker.Count(st);
-        };
+    if (stepLowers) {
+        // No minimum, and the step's point is the result.
+        result.atLimit = result.atLimit || tracker.count >= limit;
+        result.stillFalls = true;
+        result.lowerFound = true;
+        result.lowerByStep = true;
+        result.lowerObjective = fstep;
+        xf = xstep;
+    } else if (n > 0 && tracker.have) {
         Vec12 xlower{};
         result.stillFalls =
             ObjectiveStillFalls(ctx, probe, n, xf, fSearch, xlower, result.lowerObjective);
@@ -555,7 +796,7 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
     // the objective and the count belong to it.
     double f = 0.0;
     ++tracker.count;
-    if (!FinalEvaluation(ctx, xf, f)) return result;
+    if (!FinalEvaluation(ctx, xf, f, [&] { return StartToBlame(ctx, n, start); })) return result;
     set.ObjectiveValue() = f;
     set.EvaluationCount() = static_cast<short>(std::min<long>(tracker.count, 32767));
     result.onBound = BlocksOnBounds(ctx);

@@ -136,9 +136,12 @@ BatchInputCheck CheckBatchInput(const WorkbenchState& ws, const BatchInput& in) 
     if (in.ResiduePercent < 1 || in.ResiduePercent > 99)
         return refuse("Restgehalt muss zwischen 1 und 99 % liegen", -1);
     // The result file holds at most 9999 steps; the record at most what
-    // the fraction count needs.
+    // the fraction count needs; OSTRELBATCH books at most kMaxFractions.
     if (in.FractionCount < 0)
         return refuse("die Zahl der Kopffraktionen darf nicht negativ sein", 0);
+    static_assert(common::kMaxFractions == 100, "the message names the limit");
+    if (in.FractionCount > common::kMaxFractions)
+        return refuse("die Zahl der Kopffraktionen darf höchstens 100 betragen", 0);
     if (in.TimeSteps < 1 || in.TimeSteps > kMaxBatchTimeSteps)
         return refuse("die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen", -1);
     if (in.TimeSteps < 100)

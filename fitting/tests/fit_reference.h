@@ -332,7 +332,9 @@ struct Independent {
     }
 
     // Every root of the residual by a scan of 200 cells and bisection: the
-    // liquids x2 and their pressures (Pa), in the order of x2.
+    // liquids x2 and their pressures (Pa), in the order of x2. Towards the
+    // pure liquids the cells shrink by decades (to x2 = 1e-300 and
+    // x1 = 1e-15), where a huge gamma at infinite dilution puts a root.
     struct Root {
         double x2, P;
     };
@@ -340,9 +342,14 @@ struct Independent {
         std::vector<Root> roots;
         double P = 0.0;
         constexpr int kCells = 200;
-        double lo = 1e-9, rlo = Residual(lo, T, Pexp, y1, y2, P);
-        for (int j = 1; j <= kCells; ++j) {
-            double hi = j == kCells ? 1.0 - 1e-9 : static_cast<double>(j) / kCells;
+        std::vector<double> ends;
+        for (int e = 300; e >= 10; e -= 10) ends.push_back(std::pow(10.0, -e));
+        for (int e = 9; e >= 3; --e) ends.push_back(std::pow(10.0, -e));
+        for (int j = 1; j < kCells; ++j) ends.push_back(static_cast<double>(j) / kCells);
+        for (int e = 3; e <= 15; ++e) ends.push_back(1.0 - std::pow(10.0, -e));
+        double lo = ends.front(), rlo = Residual(lo, T, Pexp, y1, y2, P);
+        for (std::size_t j = 1; j < ends.size(); ++j) {
+            double hi = ends[j];
             double rhi = Residual(hi, T, Pexp, y1, y2, P);
             if ((rlo > 0.0) != (rhi > 0.0)) {
                 double a = lo, b = hi, ra = rlo;
@@ -533,8 +540,10 @@ inline double IndependentObjective(const BlockFit& b, const Task& t,
 }
 
 // The least objective a Levenberg-Marquardt search of the free blocks finds
-// from p, independently of the program.
-inline double IndependentLeastSquares(const BlockFit& b, const Task& t, std::array<double, 12> p) {
+// from p, independently of the program; the point found goes to end where
+// given.
+inline double IndependentLeastSquares(const BlockFit& b, const Task& t, std::array<double, 12> p,
+                                      std::array<double, 12>* end = nullptr) {
     std::vector<int> idx;
     for (int k = 0; k < 12; ++k)
         if (b.free[k]) idx.push_back(k);
@@ -586,7 +595,86 @@ inline double IndependentLeastSquares(const BlockFit& b, const Task& t, std::arr
             lambda *= 10.0;
         }
     }
+    if (end) *end = p;
     return f;
+}
+
+// The least objective a Nelder-Mead search of the free blocks finds from p
+// within the bounds (every vertex projected onto them), without derivatives,
+// so also across the kinks of a dew-point objective; step: the first edge
+// per block. The point found goes back to p.
+inline double IndependentNelderMead(const BlockFit& b, const Task& t, std::array<double, 12>& p,
+                                    const std::array<double, 12>& step, int evaluations = 400) {
+    std::vector<int> idx;
+    for (int k = 0; k < 12; ++k)
+        if (b.free[k]) idx.push_back(k);
+    const std::size_t n = idx.size();
+    std::vector<double> r;
+    auto value = [&](std::array<double, 12>& q) {
+        for (const int k : idx) q[k] = std::clamp(q[k], b.lower[k], b.upper[k]);
+        const double f = IndependentObjective(b, t, q, r);
+        return std::isfinite(f) ? f : INFINITY;
+    };
+    std::vector<std::array<double, 12>> v(n + 1, p);
+    std::vector<double> f(n + 1);
+    f[0] = value(v[0]);
+    for (std::size_t a = 0; a < n; ++a) {
+        const int k = idx[a];
+        v[a + 1][k] += v[a + 1][k] + step[k] > b.upper[k] ? -step[k] : step[k];
+        f[a + 1] = value(v[a + 1]);
+    }
+    int used = static_cast<int>(n) + 1;
+    while (used < evaluations) {
+        std::vector<std::size_t> order(n + 1);
+        for (std::size_t a = 0; a <= n; ++a) order[a] = a;
+        std::sort(order.begin(), order.end(), [&](auto i, auto j) { return f[i] < f[j]; });
+        const std::size_t best = order[0], worst = order[n], second = order[n - 1];
+        std::array<double, 12> c = v[best];
+        for (const int k : idx) {
+            double s = 0.0;
+            for (std::size_t a = 0; a <= n; ++a)
+                if (a != worst) s += v[a][k];
+            c[k] = s / static_cast<double>(n);
+        }
+        auto along = [&](double m) {
+            std::array<double, 12> q = c;
+            for (const int k : idx) q[k] = c[k] + m * (v[worst][k] - c[k]);
+            return q;
+        };
+        std::array<double, 12> xr = along(-1.0);
+        const double fr = value(xr);
+        ++used;
+        if (fr < f[best]) {
+            std::array<double, 12> xe = along(-2.0);
+            const double fe = value(xe);
+            ++used;
+            if (fe < fr) {
+                v[worst] = xe, f[worst] = fe;
+            } else {
+                v[worst] = xr, f[worst] = fr;
+            }
+        } else if (fr < f[second]) {
+            v[worst] = xr, f[worst] = fr;
+        } else {
+            std::array<double, 12> xc = along(fr < f[worst] ? -0.5 : 0.5);
+            const double fc = value(xc);
+            ++used;
+            if (fc < std::min(fr, f[worst])) {
+                v[worst] = xc, f[worst] = fc;
+            } else {
+                for (std::size_t a = 0; a <= n; ++a) {
+                    if (a == best) continue;
+                    for (const int k : idx) v[a][k] = v[best][k] + 0.5 * (v[a][k] - v[best][k]);
+                    f[a] = value(v[a]);
+                    ++used;
+                }
+            }
+        }
+    }
+    const std::size_t best =
+        static_cast<std::size_t>(std::min_element(f.begin(), f.end()) - f.begin());
+    p = v[best];
+    return f[best];
 }
 
 // The fits of the sweep and the tests whose search may stop at the

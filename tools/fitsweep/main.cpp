@@ -23,30 +23,43 @@
 //  - dew roots: T-x-y points whose dew equations have several roots (trial
 //    parameters that let the liquid split), held parameters; the objective
 //    term must be that of the lowest-pressure root of an independent scan of
-//    all roots.
+//    all roots;
+//  - bounds: fits of Redlich-Kister, NRTL, Wilson and UNIQUAC with bounds at
+//    and across their optimum, T-p-x and T-x-y data, from several starts;
+//    independent searches within the bounds from each result (Levenberg-
+//    Marquardt, Nelder-Mead) count the fits that end with exit code 0 above
+//    what they reach, and the bounds they hold a parameter on, with the
+//    objective falling beyond, that the program did not report.
 // Prints the counts; ends with 1 when a fit is wrong without a warning, a
 // fit type the program does not have is accepted, a damaged task or one
 // with a value beyond its field gives a result, a search stopped at its limit
 // ends without a warning where it has not reached a minimum, a start with a
-// value at every point gives no result, or a dew point is not the lowest root.
+// value at every point gives no result, a dew point is not the lowest root,
+// a fit ends with exit code 0 above what the independent searches reach, or
+// a bound they hold a parameter on is not reported.
 //
-//   fitsweep [--program PATH] [--keep DIR] [--only PART] [--list]
+//   fitsweep [--program PATH] [--keep DIR] [--only PART] [--list] [--jobs N]
 //
 // --program runs another GRADUX; --keep keeps the folders of the faults;
-// --only runs one part (fits, structure, beyond, limit, starts, dewroots);
-// --list prints every run's exit code and result values.
+// --only runs one part (fits, structure, beyond, limit, starts, dewroots,
+// bounds);
+// --list prints every run's exit code and result values; --jobs sets how
+// many fits the part bounds runs side by side (3).
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../usage.h"
@@ -59,11 +72,12 @@ namespace fs = std::filesystem;
 using namespace fittest;
 
 constexpr const char* kUsage =
-    "usage: fitsweep [--program PATH] [--keep DIR] [--only PART] [--list]\n"
+    "usage: fitsweep [--program PATH] [--keep DIR] [--only PART] [--list] [--jobs N]\n"
     "  Fits of every fit type from several starts, damaged tasks, values beyond\n"
     "  their fields, searches at the evaluation limit, starts across the bounds and\n"
     "  dew points with several roots, each run by GRADUX (default: the one of the\n"
-    "  build) on its file. PART: fits, structure, beyond, limit, starts, dewroots.\n";
+    "  build) on its file. PART: fits, structure, beyond, limit, starts, dewroots,\n"
+    "  bounds.\n";
 
 struct Run {
     int exit = -1;
@@ -76,11 +90,18 @@ struct Sweep {
     fs::path keep;
     fs::path root;
     bool list = false;
+    int jobs = 3;  // fits run side by side where a part runs several
     int folders = 0;
     int faults = 0;
 
     Run Start(const std::vector<std::string>& records, const std::string& what, bool fault) {
-        const fs::path dir = root / std::to_string(++folders);
+        (void)fault;
+        return StartIn(root / std::to_string(++folders), records, what);
+    }
+
+    // A run in the folder dir, which no other run uses.
+    Run StartIn(const fs::path& dir, const std::vector<std::string>& records,
+                const std::string& what) const {
         fs::create_directories(dir);
         WriteRecords(dir / "TO_FIT.DAT", records);
         const std::string cmd =
@@ -98,7 +119,6 @@ struct Sweep {
             for (const double v : r.values) std::printf(" %.7g", v);
             std::printf("\n");
         }
-        (void)fault;
         return r;
     }
 
@@ -526,6 +546,201 @@ void DewRoots(Sweep& sw) {
         cases, lowest, ties, other, none);
 }
 
+// Fits with bounds at and across their optimum, and dew-point fits, from
+// ten starts each (three for T-p-x), for Redlich-Kister, NRTL, Wilson and
+// UNIQUAC on data scattered by 1 %. Each result is checked by independent searches within
+// the bounds from it (Levenberg-Marquardt and Nelder-Mead): a fit that ends
+// with exit code 0 must lie no higher than they reach, and a parameter that
+// they hold on a bound, with the objective falling beyond it, must be
+// reported on that bound.
+void Bounds(Sweep& sw) {
+    FitSystem ethanolWaterRk{
+        "Redlich-Kister Ethanol-Wasser", 4, kEthanol, kWater, 0, 0, 0, 0, {323.15, 348.15, 0}};
+    struct Family {
+        const char* name;
+        FitSystem system;
+        std::array<double, 12> truth;
+        std::array<bool, 12> free;
+        double wide;   // bounds of the free blocks: -wide .. wide
+        double scale;  // spread of the starts and size of the shifted bounds
+    };
+    const std::array<double, 12> rkTruth = {-0.8, 700.0, 0, 0.25, 0, 0, 0.1};
+    const Family families[] = {
+        {"Redlich-Kister Ethanol-Wasser",
+         ethanolWaterRk,
+         rkTruth,
+         {true, false, false, true, false, false, true},
+         50.0,
+         2.0},
+        {"NRTL Methanol-Wasser",
+         kFitSystems[0],
+         {150.0, 0, 0, 450.0, 0, 0, 0.3},
+         {true, false, false, true},
+         5000.0,
+         300.0},
+        {"Wilson 2-Butanon-Toluol",
+         kFitSystems[2],
+         {250.0, 0, 0, -40.0},
+         {true, false, false, true},
+         5000.0,
+         300.0},
+        {"UNIQUAC Ethanol-Wasser",
+         kFitSystems[3],
+         {-60.0, 0, 0, 300.0},
+         {true, false, false, true},
+         5000.0,
+         300.0},
+    };
+    // The bounds of the first free block: wide, 0 as either bound, across
+    // its optimum from above and below (one-sided), exactly at its truth, a
+    // negative lower bound, and a narrow pair around it.
+    struct Bounding {
+        const char* name;
+        double lower, upper;  // in units of scale from the truth; nan: wide
+    };
+    const double wide = NAN;
+    const Bounding boundings[] = {{"weit", wide, wide},
+                                  {"Untergrenze 0", -INFINITY, wide},
+                                  {"Obergrenze 0", wide, -INFINITY},
+                                  {"Untergrenze über dem Optimum", 0.5, wide},
+                                  {"Obergrenze unter dem Optimum", wide, -0.5},
+                                  {"Untergrenze an der Wahrheit", 0.0, wide},
+                                  {"Untergrenze -20", INFINITY, wide},
+                                  {"eng", -0.1, 0.1}};
+    std::mt19937 draw(90);
+    struct Job {
+        BlockFit b;
+        Task t;
+        double scale;
+        std::string what;
+    };
+    std::vector<Job> jobs;
+    for (const Family& fam : families)
+        for (const Bounding& bd : boundings)
+            for (int type : {0, 2}) {
+                BlockFit b{fam.name,  fam.system, fam.system.ge,
+                           fam.truth, {},         {},
+                           {},        fam.free,   {fam.system.T[0], fam.system.T[1]},
+                           0.01};
+                if (fam.system.ge != 4) b.Ts.push_back(fam.system.T[2]);
+                for (int k = 0; k < 12; ++k) {
+                    b.lower[k] = fam.free[k] ? -fam.wide : fam.truth[k];
+                    b.upper[k] = fam.free[k] ? fam.wide : fam.truth[k];
+                }
+                const int k0 = 0;
+                const double t0 = fam.truth[k0];
+                auto place = [&](double v, double wideValue) {
+                    if (std::isnan(v)) return wideValue;
+                    if (v == -INFINITY) return 0.0;
+                    if (v == INFINITY) return -20.0;
+                    return AsWritten(t0 + v * fam.scale);
+                };
+                b.lower[k0] = place(bd.lower, -fam.wide);
+                b.upper[k0] = place(bd.upper, fam.wide);
+                if (!(b.lower[k0] < b.upper[k0])) continue;
+                // Ten starts of a dew-point fit, three of the others.
+                for (int s = 0; s < (type == 2 ? 10 : 3); ++s) {
+                    b.start = b.truth;
+                    for (int k = 0; k < 12; ++k) {
+                        if (!fam.free[k]) continue;
+                        const double lo = std::max(b.lower[k], fam.truth[k] - fam.scale);
+                        const double hi = std::min(b.upper[k], fam.truth[k] + fam.scale);
+                        b.start[k] =
+                            AsWritten(lo < hi ? std::uniform_real_distribution<double>(lo, hi)(draw)
+                                              : b.lower[k]);
+                    }
+                    char what[240];
+                    std::snprintf(what, sizeof what, "%s, %s, Anpassungstyp %d, Start %g / %g / %g",
+                                  fam.name, bd.name, type, b.start[0], b.start[3], b.start[6]);
+                    jobs.push_back({b, BlockTask(b, type), fam.scale, what});
+                }
+            }
+    // Fits side by side, each in its own folder.
+    int total = 0, results = 0, none = 0, exit0 = 0, exit0Above = 0, activeUnreported = 0;
+    std::mutex lock;
+    std::atomic<std::size_t> next{0};
+    const int first = sw.folders;
+    sw.folders += static_cast<int>(jobs.size());
+    auto work = [&] {
+        for (std::size_t j; (j = next++) < jobs.size();) {
+            const BlockFit& b = jobs[j].b;
+            const Task& t = jobs[j].t;
+            const std::string& what = jobs[j].what;
+            const fs::path dir = sw.root / std::to_string(first + 1 + static_cast<int>(j));
+            const Run r = sw.StartIn(dir, ToFitRecords(t), what);
+            if (r.values.size() < 24) {
+                const std::lock_guard<std::mutex> hold(lock);
+                ++total;
+                ++none;
+                continue;
+            }
+            std::array<double, 12> p{};
+            for (int k = 0; k < 12; ++k) p[k] = r.values[static_cast<std::size_t>(k)];
+            const double reported = r.values[21];
+            std::array<double, 12> lm{}, nm = p, step{};
+            for (int k = 0; k < 12; ++k)
+                step[k] = 1e-3 * std::max(std::fabs(p[k]), 0.01 * jobs[j].scale);
+            const double fLm = IndependentLeastSquares(b, t, p, &lm);
+            const double fNm = IndependentNelderMead(b, t, nm, step, 250);
+            const double lowest = std::min(fLm, fNm);
+            const std::array<double, 12>& end = fLm <= fNm ? lm : nm;
+            std::vector<int> listed;
+            const auto count = static_cast<std::size_t>(r.values[23]);
+            for (std::size_t e = 0; e < count && 24 + e < r.values.size(); ++e)
+                listed.push_back(static_cast<int>(r.values[24 + e]));
+            // A bound the independent searches hold a block on, with the
+            // objective falling beyond it.
+            std::vector<double> dev;
+            const double fEnd = IndependentObjective(b, t, end, dev);
+            // Only where they stayed near the result: a bound met elsewhere
+            // belongs to another minimum.
+            bool near = true;
+            for (int k = 0; k < 12; ++k)
+                if (b.free[k] && std::fabs(end[k] - p[k]) > 1e-3 * (b.upper[k] - b.lower[k]))
+                    near = false;
+            std::string unreported;
+            for (int k = 0; k < 12 && near; ++k) {
+                if (!b.free[k]) continue;
+                for (const int side : {-1, 1}) {
+                    const double bound = side < 0 ? b.lower[k] : b.upper[k];
+                    if (end[k] != bound) continue;
+                    auto beyond = end;
+                    beyond[k] += side * 1e-6 * (b.upper[k] - b.lower[k]);
+                    if (!(IndependentObjective(b, t, beyond, dev) < fEnd)) continue;
+                    const int block = side * (k + 1);
+                    if (std::find(listed.begin(), listed.end(), block) == listed.end())
+                        unreported += " " + std::to_string(block);
+                }
+            }
+            const bool above = reported - lowest > SignificantFall(reported, t.points.size());
+            const std::lock_guard<std::mutex> hold(lock);
+            ++total;
+            ++results;
+            if (r.exit == 0) ++exit0;
+            if (r.exit == 0 && above) {
+                ++exit0Above;
+                char got[200];
+                std::snprintf(got, sizeof got,
+                              ": Rückgabewert 0 bei %.7g, unabhängig erreichbar %.7g", reported,
+                              lowest);
+                sw.Fault(what + got, r, dir);
+            }
+            if (!unreported.empty()) {
+                ++activeUnreported;
+                sw.Fault(what + ": Grenze nicht gemeldet (Block" + unreported + ")", r, dir);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int k = 0; k < std::max(sw.jobs, 1); ++k) threads.emplace_back(work);
+    for (auto& th : threads) th.join();
+    std::printf(
+        "Grenzen und Taupunkte: Anpassungen %d, mit Ergebnis %d, ohne Ergebnis %d; Rückgabewert 0 "
+        "%d, davon über einem unabhängig erreichbaren Minimum %d; wirksame Grenzen nicht gemeldet "
+        "%d\n",
+        total, results, none, exit0, exit0Above, activeUnreported);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -540,6 +755,8 @@ int main(int argc, char** argv) {
             sw.keep = argv[++i];
         else if (std::strcmp(argv[i], "--only") == 0 && value)
             only = argv[++i];
+        else if (std::strcmp(argv[i], "--jobs") == 0 && value)
+            sw.jobs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--list") == 0)
             sw.list = true;
         else
@@ -548,8 +765,8 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         void (*run)(Sweep&);
-    } parts[] = {{"fits", Fits},   {"structure", Structure}, {"beyond", Beyond},
-                 {"limit", Limit}, {"starts", Starts},       {"dewroots", DewRoots}};
+    } parts[] = {{"fits", Fits},     {"structure", Structure}, {"beyond", Beyond}, {"limit", Limit},
+                 {"starts", Starts}, {"dewroots", DewRoots},   {"bounds", Bounds}};
     if (!only.empty() && std::none_of(std::begin(parts), std::end(parts),
                                       [&](const auto& p) { return only == p.name; }))
         tools::RefuseArguments(("unknown part: " + only).c_str(), kUsage);

@@ -161,6 +161,9 @@ TEST(BatchInput, ChecksRefuseInOrderAndWarn) {
          "Restgehalt muss zwischen 1 und 99 % liegen", -1},
         {[](wbcore::BatchInput& in) { in.FractionCount = -1; },
          "die Zahl der Kopffraktionen darf nicht negativ sein", 0},
+        // OSTRELBATCH refuses more fractions than it can book.
+        {[](wbcore::BatchInput& in) { in.FractionCount = 101; },
+         "die Zahl der Kopffraktionen darf höchstens 100 betragen", 0},
         {[](wbcore::BatchInput& in) { in.TimeSteps = 0; },
          "die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen", -1},
         {[](wbcore::BatchInput& in) { in.TimeSteps = 10000; },
@@ -219,6 +222,12 @@ TEST(BatchInput, ChecksRefuseInOrderAndWarn) {
         const wbcore::BatchInputCheck check = wbcore::CheckBatchInput(ws, in);
         EXPECT_TRUE(check.ok) << steps;
         EXPECT_EQ(check.warnings, warnings) << steps;
+    }
+    // As many fractions as OSTRELBATCH books, and none, are taken.
+    for (const int fractions : {0, 100}) {
+        wbcore::BatchInput in = good;
+        in.FractionCount = fractions;
+        EXPECT_TRUE(wbcore::CheckBatchInput(ws, in).ok) << fractions;
     }
     for (float tol : {0.0f, -1.0f}) {
         wbcore::BatchInput in = good;

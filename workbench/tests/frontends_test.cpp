@@ -423,12 +423,14 @@ TEST_F(BatchWindow, DefaultsEstimatesAndRefusals) {
         {"txtKol(0)", " 101", "die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen"},
         {"txtKol(2)", " 0", "noch kein Rücklaufverhältnis angegeben"},
         {"txtKol(4)", " 100", "Restgehalt muss zwischen 1 und 99 % liegen"},
+        {"txtKol(5)", " 150", "die Zahl der Kopffraktionen darf höchstens 100 betragen"},
         {"txtNStep", " 0", "die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen"},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
         // Settings read by an earlier case are kept by loading; start afresh.
         ws.BatchStageCount = ws.BatchResiduePercent = ws.BatchTimeSteps = 0;
+        ws.BatchFractionCount = 0;
         ws.BatchRefluxRatio = 0;
         w.Form_Load();
         Child<QLineEdit>(w, c.box)->setText(c.text);
