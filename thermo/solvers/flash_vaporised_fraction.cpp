@@ -437,14 +437,26 @@ float BubbleSplitT(ThermoState& st, double P, const std::vector<double>& Z, doub
 }
 
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
-                ThreePhaseRec* ThreePhase) {
+                ThreePhaseRec* ThreePhase, bool* lineNone) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(T > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double pBubble = 0;
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
-    if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
-        p = RetryP(st, T, EtaV, Z, pBubble);
+    bool confirmed = p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z);
+    if (!confirmed && st.models.PhiPhiConcept != 0) {
+        double v = 0;
+        const LineAnswer a = EtaLineAnswer(st, SplitSought::P, T, EtaV, Z, true, v);
+        if (a == LineAnswer::None) {
+            if (lineNone) *lineNone = true;
+            return 0;
+        }
+        if (a == LineAnswer::Found) {
+            p = static_cast<float>(v);
+            confirmed = true;
+        }
+    }
+    if (!confirmed) p = RetryP(st, T, EtaV, Z, pBubble);
     if (!(p > 0) && st.models.PhiPhiConcept != 0)
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
     // At eta 0 the split is the feed's bubble point. Beside the critical
@@ -471,8 +483,20 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double TBubble = 0;
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
-    if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
-        T = RetryT(st, P, EtaV, Z, TBubble);
+    bool confirmed = T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z);
+    if (!confirmed && st.models.PhiPhiConcept != 0) {
+        double v = 0;
+        const LineAnswer a = EtaLineAnswer(st, SplitSought::T, P, EtaV, Z, true, v);
+        if (a == LineAnswer::None) {
+            if (envelopeNone) *envelopeNone = true;
+            return 0;
+        }
+        if (a == LineAnswer::Found) {
+            T = static_cast<float>(v);
+            confirmed = true;
+        }
+    }
+    if (!confirmed) T = RetryT(st, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0)
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
@@ -572,9 +596,11 @@ float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, dou
 // model) shows to have no answer, told before any search.
 bool NoneByKeptEnvelope(ThermoState& st, SplitSought what, double fixed, double EtaV,
                         const std::vector<double>& Feed) {
-    return st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) && fixed > 0 &&
-           EnvelopeShowsNone(st, what, fixed, EtaV,
-                             solverdetail::Normalised(Feed, st.mix.NumComponents), false);
+    if (st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed) || !(fixed > 0)) return false;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double v = 0;
+    return EtaLineAnswer(st, what, fixed, EtaV, Z, false, v) == LineAnswer::None ||
+           EnvelopeShowsNone(st, what, fixed, EtaV, Z, false);
 }
 
 }  // namespace
@@ -584,7 +610,9 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (NoneByKeptEnvelope(st, SplitSought::P, T, EtaV, Feed)) return 0;
     const long refused = st.work.SplitsRefused;
-    const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
+    bool lineNone = false;
+    const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase, &lineNone);
+    if (lineNone) return 0;
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
     r = LighterNamedVapour(st, r, T, r, EtaV);
