@@ -592,6 +592,32 @@ float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, dou
     return r;
 }
 
+// phi-phi: where the searches give no split with a stable liquid (none,
+// or a liquid that splits), the split of the feed's lines of constant
+// eta(V), checked as every answer; 0 without one (the work arrays and
+// the count of refused splits then as they were).
+float FromLine(ThermoState& st, SplitSought what, double fixed, double EtaV,
+               const std::vector<double>& Feed) {
+    if (st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return 0;
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    const long refused = w.SplitsRefused;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double v = 0;
+    float c = 0;
+    if (EtaLineAnswer(st, what, fixed, EtaV, Z, true, v) == LineAnswer::Found) {
+        const bool byT = what == SplitSought::T;
+        const double T = byT ? v : fixed, P = byT ? fixed : v;
+        c = Checked(st, static_cast<float>(v), 0, what, T, P, EtaV, Feed);
+        c = LighterNamedVapour(st, c, byT ? c : T, byT ? P : c, EtaV);
+    }
+    if (c > 0) return c;
+    w.LiquidComposition = x;
+    w.VapourComposition = y;
+    w.SplitsRefused = refused;
+    return 0;
+}
+
 // phi-phi: a call the envelope kept from an earlier one (the same feed and
 // model) shows to have no answer, told before any search.
 bool NoneByKeptEnvelope(ThermoState& st, SplitSought what, double fixed, double EtaV,
@@ -616,6 +642,14 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
     r = LighterNamedVapour(st, r, T, r, EtaV);
+    if (!(r > 0)) {
+        const float l = FromLine(st, SplitSought::P, T, EtaV, Feed);
+        if (l > 0) {
+            if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+            st.work.SplitsRefused = refused;
+            return l;
+        }
+    }
     if (r == 0 && EtaV > 0 && st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) &&
         EnvelopeShowsNone(st, SplitSought::P, T, EtaV,
                           solverdetail::Normalised(Feed, st.mix.NumComponents), true))
@@ -687,6 +721,15 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
     r = LighterNamedVapour(st, r, r, P, EtaV);
+    if (!(r > 0)) {
+        const float l = FromLine(st, SplitSought::T, P, EtaV, Feed);
+        if (l > 0) {
+            if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+            st.work.SplitsRefused = refusedAtStart;
+            TStart = l;
+            return l;
+        }
+    }
     if (EtaV >= 1 && st.models.PhiPhiConcept != 0) {
         return DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
     }
