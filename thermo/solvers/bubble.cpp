@@ -738,7 +738,7 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
         if (!(result > 0)) {
             if (!lineBelow) result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow);
             if (!(result > 0) && !lineBelow) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
-            if (!(result > 0)) result = BubbleOnEnvelope(st, x, true, p, K, VL, VV);
+            if (!(result > 0) && !lineBelow) result = BubbleOnEnvelope(st, x, true, p, K, VL, VV);
         } else {
             RisingSideOfTheFall(st, p, x, result, K, VL, VV);
         }
@@ -872,7 +872,12 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, high);
     if (!(result > 0) && (dense || gasBelow) && low != high)
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, low);
-    if (!(result > 0)) result = BubbleOnEnvelope(st, x, false, T, K, VL, VV);
+    // Below the critical temperature of a binary liquid its isotherm meets
+    // the bubble points of its envelope: there the envelope's.
+    double Tc = 0, pc = 0, Vc = 0;
+    if (!(result > 0) &&
+        (n != 2 || !solverdetail::BinaryCriticalPoint(st, x, Tc, pc, Vc) || T <= Tc))
+        result = BubbleOnEnvelope(st, x, false, T, K, VL, VV);
     if (result > 0) StableAboveBubbleP(st, x, T, result, K, VL, VV);
     if (result > 0) MoveToStableSide(st, x, false, T, result, K, VL, VV);
     return result;

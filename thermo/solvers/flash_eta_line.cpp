@@ -68,6 +68,8 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     EtaLineMemo::Line l;
     l.beta = beta;
     l.closed = e.closed;
+    l.pTop = solverdetail::LineExtreme(e, true);
+    l.TTop = solverdetail::LineExtreme(e, false);
     for (const solverdetail::EnvelopePoint& q : e.points) {
         if (q.u.size() + 3 != stride) continue;
         l.points.insert(l.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
@@ -112,6 +114,30 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     double beta[2];
     int branch[2];
     const int lines = LinesOf(std::min(EtaV, 1.0), beta, branch);
+    // (At eta 0 and 1 a liquid feed beside a gap of two liquids, which no
+    // line of the envelope shows, is left to the searches.)
+    const bool noneTold = EtaV > 0 && EtaV < 1;
+    if (!trace) {
+        // The kept lines alone, by their largest p and T.
+        if (!noneTold) return LineAnswer::Open;
+        const EtaLineMemo& memo = st.work.EtaLines;
+        std::vector<double> key;
+        if (memo.lines.empty() || !bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key) ||
+            memo.key.size() != key.size() ||
+            std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) != 0 ||
+            !(memo.params == st.models.BinaryParams))
+            return LineAnswer::Open;
+        double top = 0;
+        for (int k = 0; k < lines; ++k) {
+            const EtaLineMemo::Line* l = nullptr;
+            for (const EtaLineMemo::Line& c : memo.lines)
+                if (c.beta == beta[k]) l = &c;
+            if (!l || !l->closed) return LineAnswer::Open;
+            top = std::max(top, isobar ? l->pTop : l->TTop);
+        }
+        return top > 0 && std::log(fixed / top) > kBeyondLine ? LineAnswer::None
+                                                               : LineAnswer::Open;
+    }
     solverdetail::Envelope e[2];
     double top = 0;
     bool closed = true;
@@ -120,11 +146,8 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         closed = closed && e[k].closed;
         top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
     }
-    // (At eta 0 and 1 a liquid feed beside a gap of two liquids, which no
-    // line of the envelope shows, is left to the searches.)
-    if (closed && top > 0 && std::log(fixed / top) > kBeyondLine && EtaV > 0 && EtaV < 1)
+    if (closed && top > 0 && std::log(fixed / top) > kBeyondLine && noneTold)
         return LineAnswer::None;
-    if (!trace) return LineAnswer::Open;
     WorkArrays& w = st.work;
     const std::vector<double> x0 = w.LiquidComposition, y0 = w.VapourComposition;
     std::vector<solverdetail::LineSplit> found;

@@ -444,6 +444,14 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
     double pBubble = 0;
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     bool confirmed = p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z);
+    if (!confirmed) {
+        p = RetryP(st, T, EtaV, Z, pBubble);
+        confirmed = p > 0;
+    }
+    if (!confirmed && st.models.PhiPhiConcept != 0) {
+        p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
+        confirmed = p > 0;
+    }
     if (!confirmed && st.models.PhiPhiConcept != 0) {
         double v = 0;
         const LineAnswer a = EtaLineAnswer(st, SplitSought::P, T, EtaV, Z, true, v);
@@ -456,9 +464,6 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
             confirmed = true;
         }
     }
-    if (!confirmed) p = RetryP(st, T, EtaV, Z, pBubble);
-    if (!(p > 0) && st.models.PhiPhiConcept != 0)
-        p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
     // At eta 0 the split is the feed's bubble point. Beside the critical
     // point, where the vapour is the denser phase, the iterations above may
     // miss the pressure the bubble point found, or end on another root of
@@ -484,6 +489,14 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     double TBubble = 0;
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     bool confirmed = T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z);
+    if (!confirmed) {
+        T = RetryT(st, P, EtaV, Z, TBubble);
+        confirmed = T > 0;
+    }
+    if (!confirmed && st.models.PhiPhiConcept != 0) {
+        T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
+        confirmed = T > 0;
+    }
     if (!confirmed && st.models.PhiPhiConcept != 0) {
         double v = 0;
         const LineAnswer a = EtaLineAnswer(st, SplitSought::T, P, EtaV, Z, true, v);
@@ -496,9 +509,6 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
             confirmed = true;
         }
     }
-    if (!confirmed) T = RetryT(st, P, EtaV, Z, TBubble);
-    if (!(T > 0) && st.models.PhiPhiConcept != 0)
-        T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
         if (EnvelopeShowsNone(st, SplitSought::T, P, 1.0, Z, true)) {
             if (envelopeNone) *envelopeNone = true;
