@@ -9,9 +9,12 @@
 // from the components of the highest (and, for p, lowest) Tc where a dense
 // vapour was seen; for T then the searches where the liquid's stability
 // changes and the bubble points followed up from a lower p (a point of the
-// first tries where pb(T) falls through p goes to where it rises). A point is
-// then moved to where the liquid is stable; a vapour that is the liquid
-// itself is none.
+// first tries where pb(T) falls through p goes to where it rises); last,
+// where all of them found none, the crossing of the liquid's phase envelope
+// (Michelsen's continuation, flash_eta_line.cpp) with the isobar (where its
+// line of bubble points is not below p) or the isotherm (for a binary below
+// the liquid's critical temperature), checked. A point is then moved to
+// where the liquid is stable; a vapour that is the liquid itself is none.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

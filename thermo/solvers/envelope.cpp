@@ -1,17 +1,25 @@
-// phi-phi phase envelope of a feed (Michelsen's construction): the feed z
-// at its bubble or dew point with the incipient phase y_i = K_i z_i, the
+// phi-phi phase envelope of a feed and its lines of constant split
+// fraction (Michelsen's construction): the feed z split into x and y with
+// the fraction beta in y, x_i = z_i / (1 + beta (K_i - 1)), y_i = K_i x_i
+// (beta 0: z at its bubble or dew point, y the incipient phase), the
 // unknowns ln K_i, ln T and ln p, the equations
-//   ln K_i + ln phi_i(y) - ln phi_i(z) = 0,  sum z_i (K_i - 1) = 0
+//   ln K_i + ln phi_i(y) - ln phi_i(x) = 0,  sum (y_i - x_i) = 0
 // and one unknown held fixed. Each point by Newton steps (differences for
 // the derivatives) from the line through the last two; the unknown
 // held is the one that moved most on the last step, so the line
 // passes the cricondenbar (T held), the mixture critical point (a ln K)
-// and the cricondentherm (p) alike. Past the critical point the incipient
-// phase is the denser one: the feed at its dew point. The start is the
-// bubble point at a tenth of the lowest critical pressure (Wilson's retry);
-// a step that does not settle, or lands far from the line, is halved; the
-// line ends back at low pressure (closed), below 20 K, above 1e5 kPa or on
-// a step below 1e-4.
+// and the cricondentherm (p) alike; the step grows where Newton had it
+// easy and is halved where it does not settle. Past the critical point y
+// is the denser phase. The start is the split at a tenth of the lowest
+// critical pressure (beta 0: Wilson's retry of the bubble point, else
+// Wilson's K-values), settled by damped Newton steps where the plain ones
+// do not; where that fails on the side of the lighter y (beside a gap of
+// two liquids at low temperature) the caller may start on the other. A
+// step that lands far from the line is halved; the line ends back at low
+// pressure (closed), below 20 K, above 1e5 kPa or on a step below 1e-4.
+// The crossings of a line with an isobar or isotherm are settled by Newton
+// with that T or p held, the segment halved along the line where the
+// chord across the critical point is too long a start.
 #include "envelope.h"
 
 #include <algorithm>
@@ -436,28 +444,36 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
 
 double LineExtreme(const Envelope& e, bool pressure) {
     // The largest sampled value, and beside it the top of the parabola
-    // through it and its neighbours (in ln T, ln p).
+    // through it and its neighbours along the line (its parameter the
+    // length of the chords in ln T, ln p, which turns with the line).
     const int n = e.points.empty() ? 0 : static_cast<int>(e.points[0].u.size()) - 2;
-    if (n < 1 || e.points.size() < 3) return 0;
-    const int v = pressure ? n + 1 : n, w = pressure ? n : n + 1;
+    if (n < 1 || e.points.empty()) return 0;
+    const int v = pressure ? n + 1 : n;
     std::size_t k = 0;
     for (std::size_t j = 1; j < e.points.size(); ++j)
         if (e.points[j].u[v] > e.points[k].u[v]) k = j;
     double top = e.points[k].u[v];
     if (k > 0 && k + 1 < e.points.size()) {
-        const double w0 = e.points[k - 1].u[w], w1 = e.points[k].u[w], w2 = e.points[k + 1].u[w];
+        auto chord = [&](std::size_t i, std::size_t j) {
+            return std::hypot(e.points[i].u[n] - e.points[j].u[n],
+                              e.points[i].u[n + 1] - e.points[j].u[n + 1]);
+        };
+        const double s0 = -chord(k - 1, k), s2 = chord(k, k + 1);
         const double v0 = e.points[k - 1].u[v], v1 = top, v2 = e.points[k + 1].u[v];
-        if (w0 != w1 && w1 != w2 && w0 != w2) {
-            const double s01 = (v1 - v0) / (w1 - w0), s12 = (v2 - v1) / (w2 - w1);
-            const double c = (s12 - s01) / (w2 - w0);
-            if (c < 0) {
-                const double b = s01 - c * (w0 + w1);
-                const double wv = -b / (2 * c);
-                top = std::max(top, v1 + b * (wv - w1) + c * (wv * wv - w1 * w1));
-            }
+        if (s0 < 0 && s2 > 0) {
+            // v = v1 + b s + c s^2 through the three points.
+            const double d0 = (v0 - v1) / s0, d2 = (v2 - v1) / s2;
+            const double c = (d2 - d0) / (s2 - s0), b = d0 - c * s0;
+            if (c < 0) top = std::max(top, v1 - b * b / (4 * c));
         }
     }
     return std::exp(top);
+}
+
+double LineEndsBelow(const Envelope& e, bool pressure) {
+    if (e.points.empty()) return 0;
+    return pressure ? std::max(e.points.front().p, e.points.back().p)
+                    : std::max(e.points.front().T, e.points.back().T);
 }
 
 }  // namespace thermo::solverdetail

@@ -24,6 +24,13 @@ constexpr std::size_t kKeptLines = 8;
 // closer, the crossings decide.
 constexpr double kBeyondLine = 2e-3;
 
+// Whether the line holds splits on both sides of the critical point.
+bool Through(const solverdetail::Envelope& e) {
+    bool lighter = false, denser = false;
+    for (const solverdetail::EnvelopePoint& q : e.points) (q.bubble ? lighter : denser) = true;
+    return lighter && denser;
+}
+
 // The line of beta of the feed: the one kept where it is this feed's under
 // the same model, else (trace) traced and kept. False without one.
 bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace,
@@ -68,8 +75,14 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     EtaLineMemo::Line l;
     l.beta = beta;
     l.closed = e.closed;
-    l.pTop = solverdetail::LineExtreme(e, true);
-    l.TTop = solverdetail::LineExtreme(e, false);
+    // (Its ends count as its top where they lie higher: the line may stop
+    // short of low pressure, as at a three-phase line.)
+    // Only a line that passed the critical point bounds the splits.
+    if (Through(e)) {
+        l.pTop = std::max(solverdetail::LineExtreme(e, true), solverdetail::LineEndsBelow(e, true));
+        l.TTop =
+            std::max(solverdetail::LineExtreme(e, false), solverdetail::LineEndsBelow(e, false));
+    }
     for (const solverdetail::EnvelopePoint& q : e.points) {
         if (q.u.size() + 3 != stride) continue;
         l.points.insert(l.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
@@ -116,7 +129,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     const int lines = LinesOf(std::min(EtaV, 1.0), beta, branch);
     // (At eta 0 and 1 a liquid feed beside a gap of two liquids, which no
     // line of the envelope shows, is left to the searches.)
-    const bool noneTold = EtaV > 0 && EtaV < 1;
+    bool noneTold = (EtaV > 0 && EtaV < 1) || !isobar;
     if (!trace) {
         // The kept lines alone, by their largest p and T.
         if (!noneTold) return LineAnswer::Open;
@@ -132,7 +145,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             const EtaLineMemo::Line* l = nullptr;
             for (const EtaLineMemo::Line& c : memo.lines)
                 if (c.beta == beta[k]) l = &c;
-            if (!l || !l->closed) return LineAnswer::Open;
+            if (!l || l->pTop <= 0) return LineAnswer::Open;
             top = std::max(top, isobar ? l->pTop : l->TTop);
         }
         return top > 0 && std::log(fixed / top) > kBeyondLine ? LineAnswer::None
@@ -140,13 +153,13 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     }
     solverdetail::Envelope e[2];
     double top = 0;
-    bool closed = true;
     for (int k = 0; k < lines; ++k) {
         if (!Line(st, Z, beta[k], trace, e[k])) return LineAnswer::Open;
-        closed = closed && e[k].closed;
-        top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
+        if (!Through(e[k])) noneTold = false;
+        top = std::max({top, solverdetail::LineExtreme(e[k], isobar),
+                        solverdetail::LineEndsBelow(e[k], isobar)});
     }
-    if (closed && top > 0 && std::log(fixed / top) > kBeyondLine && noneTold)
+    if (top > 0 && std::log(fixed / top) > kBeyondLine && noneTold)
         return LineAnswer::None;
     WorkArrays& w = st.work;
     const std::vector<double> x0 = w.LiquidComposition, y0 = w.VapourComposition;

@@ -1,10 +1,14 @@
 // T or p of a vaporised fraction eta(V) of a feed, each try only where
 // those before found none: the secant iterations from the feed's bubble
 // point, their second tries (Wilson's K-values, gamma-phi the bubble or dew
-// point), the phi-phi continuation along eta(V) from the bubble point, the
-// settling of the phases, the split with a stable liquid and the verdict
-// on a liquid gap; phi-phi at eta 1 the dew point by the scan of the
-// vapour's stability, elsewhere the scan of T or p along the flash.
+// point), the phi-phi continuation along eta(V) from the bubble point, then
+// phi-phi the feed's lines of constant eta(V) traced through the critical
+// point (flash_eta_line.cpp: their crossing with the isobar or isotherm,
+// or none beyond them), the settling of the phases, the split with a
+// stable liquid and the verdict on a liquid gap; phi-phi at eta 1 the dew
+// point by the scan of the vapour's stability, elsewhere the scan of T or
+// p along the flash. A split the searches end on whose liquid splits, or
+// none, gives way to that of the lines where they have one.
 #include "dew_search.h"
 #include "flash_common.h"
 #include "flash_scans.h"
