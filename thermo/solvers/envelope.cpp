@@ -470,10 +470,4 @@ double LineExtreme(const Envelope& e, bool pressure) {
     return std::exp(top);
 }
 
-double LineEndsBelow(const Envelope& e, bool pressure) {
-    if (e.points.empty()) return 0;
-    return pressure ? std::max(e.points.front().p, e.points.back().p)
-                    : std::max(e.points.front().T, e.points.back().T);
-}
-
 }  // namespace thermo::solverdetail

@@ -55,8 +55,5 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
 // The largest p (pressure) or T of the line: the largest of its points and
 // the top of the parabola through it and its neighbours.
 double LineExtreme(const Envelope& e, bool pressure);
-// The larger p (pressure) or T of the line's two ends: an isobar (isotherm)
-// above it and above LineExtreme misses the whole line, closed or not.
-double LineEndsBelow(const Envelope& e, bool pressure);
 
 }  // namespace thermo::solverdetail

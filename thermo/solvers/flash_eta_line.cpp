@@ -24,13 +24,6 @@ constexpr std::size_t kKeptLines = 8;
 // closer, the crossings decide.
 constexpr double kBeyondLine = 2e-3;
 
-// Whether the line holds splits on both sides of the critical point.
-bool Through(const solverdetail::Envelope& e) {
-    bool lighter = false, denser = false;
-    for (const solverdetail::EnvelopePoint& q : e.points) (q.bubble ? lighter : denser) = true;
-    return lighter && denser;
-}
-
 // The line of beta of the feed: the one kept where it is this feed's under
 // the same model, else (trace) traced and kept. False without one.
 bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace,
@@ -77,11 +70,10 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     l.closed = e.closed;
     // (Its ends count as its top where they lie higher: the line may stop
     // short of low pressure, as at a three-phase line.)
-    // Only a line that passed the critical point bounds the splits.
-    if (Through(e)) {
-        l.pTop = std::max(solverdetail::LineExtreme(e, true), solverdetail::LineEndsBelow(e, true));
-        l.TTop =
-            std::max(solverdetail::LineExtreme(e, false), solverdetail::LineEndsBelow(e, false));
+    // Only a line closed at low pressure bounds the splits.
+    if (e.closed) {
+        l.pTop = solverdetail::LineExtreme(e, true);
+        l.TTop = solverdetail::LineExtreme(e, false);
     }
     for (const solverdetail::EnvelopePoint& q : e.points) {
         if (q.u.size() + 3 != stride) continue;
@@ -155,9 +147,8 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     double top = 0;
     for (int k = 0; k < lines; ++k) {
         if (!Line(st, Z, beta[k], trace, e[k])) return LineAnswer::Open;
-        if (!Through(e[k])) noneTold = false;
-        top = std::max({top, solverdetail::LineExtreme(e[k], isobar),
-                        solverdetail::LineEndsBelow(e[k], isobar)});
+        if (!e[k].closed) noneTold = false;
+        top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
     }
     if (top > 0 && std::log(fixed / top) > kBeyondLine && noneTold)
         return LineAnswer::None;

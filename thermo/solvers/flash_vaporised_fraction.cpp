@@ -456,7 +456,10 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
         confirmed = p > 0;
     }
-    if (!confirmed && st.models.PhiPhiConcept != 0) {
+    // (At eta 1 the dew point by the vapour's stability comes first: the
+    // lines start at a tenth of the lowest critical pressure, and a dew
+    // point below it is the first the vapour meets.)
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1) {
         double v = 0;
         const LineAnswer a = EtaLineAnswer(st, SplitSought::P, T, EtaV, Z, true, v);
         if (a == LineAnswer::None) {
@@ -501,7 +504,10 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
         confirmed = T > 0;
     }
-    if (!confirmed && st.models.PhiPhiConcept != 0) {
+    // (At eta 1 the dew point by the vapour's stability comes first: the
+    // lines start at a tenth of the lowest critical pressure, and a dew
+    // point below it is the first the vapour meets.)
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1) {
         double v = 0;
         const LineAnswer a = EtaLineAnswer(st, SplitSought::T, P, EtaV, Z, true, v);
         if (a == LineAnswer::None) {
@@ -656,7 +662,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
     r = LighterNamedVapour(st, r, T, r, EtaV);
-    if (!(r > 0)) {
+    if (!(r > 0) && EtaV < 1) {
         const float l = FromLine(st, SplitSought::P, T, EtaV, Feed);
         if (l > 0) {
             if (ThreePhase) *ThreePhase = ThreePhaseRec{};
@@ -668,7 +674,19 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         EnvelopeShowsNone(st, SplitSought::P, T, EtaV,
                           solverdetail::Normalised(Feed, st.mix.NumComponents), true))
         return 0;
-    if (EtaV >= 1) return DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
+    if (EtaV >= 1) {
+        const float d = DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
+        if (d > 0 || st.models.PhiPhiConcept == 0) return d;
+        const long after = st.work.SplitsRefused;
+        const float l = FromLine(st, SplitSought::P, T, EtaV, Feed);
+        if (l > 0) {
+            if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+            st.work.SplitsRefused = refused;
+            return l;
+        }
+        st.work.SplitsRefused = after;
+        return d;
+    }
     if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
     // phi-phi without an answer, or with a liquid that splits: the pressure
     // along the flash (eta(V) may reach EtaV at more than one pressure).
@@ -735,7 +753,8 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
     r = LighterNamedVapour(st, r, r, P, EtaV);
-    if (!(r > 0)) {
+    // (At eta 1 after the dew point by the vapour's stability.)
+    if (!(r > 0) && !(EtaV >= 1 && st.models.PhiPhiConcept != 0)) {
         const float l = FromLine(st, SplitSought::T, P, EtaV, Feed);
         if (l > 0) {
             if (ThreePhase) *ThreePhase = ThreePhaseRec{};
@@ -745,7 +764,18 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         }
     }
     if (EtaV >= 1 && st.models.PhiPhiConcept != 0) {
-        return DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
+        const float d = DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
+        if (d > 0) return d;
+        const long refused = st.work.SplitsRefused;
+        const float l = FromLine(st, SplitSought::T, P, EtaV, Feed);
+        if (l > 0) {
+            if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+            st.work.SplitsRefused = refusedAtStart;
+            TStart = l;
+            return l;
+        }
+        st.work.SplitsRefused = refused;
+        return d;
     }
     if (r == 0 && (EtaV == 0 || EtaV >= 1) && st.models.PhiPhiConcept == 0 && FeedOk(st, Feed)) {
         r = GammaPhiFeedEnd(st, P, EtaV, Feed, ThreePhase);
