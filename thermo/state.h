@@ -204,6 +204,21 @@ struct EnvelopeMemo {
     std::vector<double> none;
 };
 
+// phi-phi: lines of constant split fraction beta of the last feed (per
+// line beta, closed, and per point T, p, 1 where y is the lighter phase,
+// ln K_1..n, ln T, ln p), with the key of the feed and the model.
+struct EtaLineMemo {
+    std::vector<double> key;
+    BinaryParamTable params;
+    struct Line {
+        double beta = 0;
+        bool closed = false;
+        double pTop = 0, TTop = 0;  // its largest p and T
+        std::vector<double> points;
+    };
+    std::vector<Line> lines;
+};
+
 // Per-temperature working arrays: results of the last call, inputs of the next.
 struct WorkArrays {
     std::vector<float> P0, VLiq;
@@ -224,6 +239,7 @@ struct WorkArrays {
     LiquidGapCache LiquidGap;
     BubbleTMemo BubbleT;
     EnvelopeMemo Envelope;
+    EtaLineMemo EtaLines;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
     // CalcKValues' normalised vapour and Poynting factors, and the vapour
     // a caller hands it to start from (for one call).

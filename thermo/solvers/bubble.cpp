@@ -9,9 +9,12 @@
 // from the components of the highest (and, for p, lowest) Tc where a dense
 // vapour was seen; for T then the searches where the liquid's stability
 // changes and the bubble points followed up from a lower p (a point of the
-// first tries where pb(T) falls through p goes to where it rises). A point is
-// then moved to where the liquid is stable; a vapour that is the liquid
-// itself is none.
+// first tries where pb(T) falls through p goes to where it rises); last,
+// where all of them found none, the crossing of the liquid's phase envelope
+// (Michelsen's continuation, flash_eta_line.cpp) with the isobar (where its
+// line of bubble points is not below p) or the isotherm (for a binary below
+// the liquid's critical temperature), checked. A point is then moved to
+// where the liquid is stable; a vapour that is the liquid itself is none.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -22,6 +25,7 @@
 #include "critical_newton.h"
 #include "critical_point.h"
 #include "eos_phase.h"
+#include "flash_common.h"
 #include "ideal_start.h"
 #include "solvers.h"
 #include "thermo/arrays.h"
@@ -423,6 +427,30 @@ double PseudoCriticalPressure(const ThermoState& st, const std::vector<double>& 
 // iteration ended on a dense vapour) from the component of the highest
 // critical temperature. dense and boiled tell the search what was seen;
 // lineBelow: none, the line of the liquid's bubble points stays below p.
+// phi-phi where the tries found none: the bubble point on the feed's
+// envelope (its crossing with the isobar or isotherm, checked). 0 without.
+double BubbleOnEnvelope(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
+                        std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> xl = w.LiquidComposition, yv = w.VapourComposition;
+    double v = 0;
+    SplitVolumes vol;
+    if (flashdetail::EtaLineAnswer(st, isobar ? solverdetail::SplitSought::T
+                                              : solverdetail::SplitSought::P,
+                                   fixed, 0, x, true, v, &vol) != flashdetail::LineAnswer::Found ||
+        !vol.known) {
+        w.LiquidComposition = xl;
+        w.VapourComposition = yv;
+        return 0;
+    }
+    for (int i = 1; i <= n; ++i) K[i] = w.KValues[i];
+    VL = vol.VL;
+    VV = vol.VV;
+    w.LiquidComposition = xl;
+    return v;
+}
+
 double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
                         const std::vector<double>& y, double Tw, std::vector<double>& K, double& VL,
                         double& VV, bool& dense, bool& boiled, bool& lineBelow) {
@@ -714,6 +742,7 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
         if (!(result > 0)) {
             if (!lineBelow) result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow);
             if (!(result > 0) && !lineBelow) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
+            if (!(result > 0) && !lineBelow) result = BubbleOnEnvelope(st, x, true, p, K, VL, VV);
         } else {
             RisingSideOfTheFall(st, p, x, result, K, VL, VV);
         }
@@ -861,6 +890,12 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, high);
     if (!(result > 0) && (dense || gasBelow) && low != high)
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, low);
+    // Below the critical temperature of a binary liquid its isotherm meets
+    // the bubble points of its envelope: there the envelope's.
+    double Tc = 0, pc = 0, Vc = 0;
+    if (!(result > 0) &&
+        (n != 2 || !solverdetail::BinaryCriticalPoint(st, x, Tc, pc, Vc) || T <= Tc))
+        result = BubbleOnEnvelope(st, x, false, T, K, VL, VV);
     if (result > 0) StableAboveBubbleP(st, x, T, result, K, VL, VV);
     if (result > 0) MoveToStableSide(st, x, false, T, result, K, VL, VV);
     return result;

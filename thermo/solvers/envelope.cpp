@@ -1,17 +1,25 @@
-// phi-phi phase envelope of a feed (Michelsen's construction): the feed z
-// at its bubble or dew point with the incipient phase y_i = K_i z_i, the
+// phi-phi phase envelope of a feed and its lines of constant split
+// fraction (Michelsen's construction): the feed z split into x and y with
+// the fraction beta in y, x_i = z_i / (1 + beta (K_i - 1)), y_i = K_i x_i
+// (beta 0: z at its bubble or dew point, y the incipient phase), the
 // unknowns ln K_i, ln T and ln p, the equations
-//   ln K_i + ln phi_i(y) - ln phi_i(z) = 0,  sum z_i (K_i - 1) = 0
+//   ln K_i + ln phi_i(y) - ln phi_i(x) = 0,  sum (y_i - x_i) = 0
 // and one unknown held fixed. Each point by Newton steps (differences for
 // the derivatives) from the line through the last two; the unknown
 // held is the one that moved most on the last step, so the line
 // passes the cricondenbar (T held), the mixture critical point (a ln K)
-// and the cricondentherm (p) alike. Past the critical point the incipient
-// phase is the denser one: the feed at its dew point. The start is the
-// bubble point at a tenth of the lowest critical pressure (Wilson's retry);
-// a step that does not settle, or lands far from the line, is halved; the
-// line ends back at low pressure (closed), below 20 K, above 1e5 kPa or on
-// a step below 1e-4.
+// and the cricondentherm (p) alike; the step grows where Newton had it
+// easy and is halved where it does not settle. Past the critical point y
+// is the denser phase. The start is the split at a tenth of the lowest
+// critical pressure (beta 0: Wilson's retry of the bubble point, else
+// Wilson's K-values), settled by damped Newton steps where the plain ones
+// do not; where that fails on the side of the lighter y (beside a gap of
+// two liquids at low temperature) the caller may start on the other. A
+// step that lands far from the line is halved; the line ends back at low
+// pressure (closed), below 20 K, above 1e5 kPa or on a step below 1e-4.
+// The crossings of a line with an isobar or isotherm are settled by Newton
+// with that T or p held, the segment halved along the line where the
+// chord across the critical point is too long a start.
 #include "envelope.h"
 
 #include <algorithm>
@@ -32,11 +40,12 @@ struct Tracer {
     const std::vector<double>& z;
     int n;
     int light;              // the component of the lowest critical temperature
-    Matrix<double> Xz, Xy;  // the feed, the incipient phase (in both columns)
+    double beta;            // the fraction of the feed in the phase y
+    Matrix<double> Xz, Xy;  // the phases x and y (in both columns)
     std::vector<double> lz, ly;
 
-    Tracer(ThermoState& s, const std::vector<double>& feed)
-        : st(s), z(feed), n(s.mix.NumComponents), light(1), Xz(n, 1), Xy(n, 1) {
+    Tracer(ThermoState& s, const std::vector<double>& feed, double b = 0)
+        : st(s), z(feed), n(s.mix.NumComponents), light(1), beta(b), Xz(n, 1), Xy(n, 1) {
         for (int i = 2; i <= n; ++i)
             if (st.mix.CriticalTemperature[i] < st.mix.CriticalTemperature[light]) light = i;
     }
@@ -48,12 +57,19 @@ struct Tracer {
     bool Residuals(const double* u, double* F) {
         const double T = std::exp(u[n]), p = std::exp(u[n + 1]);
         const ModelState& m = st.models;
-        double sy = 0;
-        for (int i = 1; i <= n; ++i) sy += z[i] * std::exp(u[i - 1]);
-        if (!(sy > 0) || !std::isfinite(sy)) return false;
+        // x_i = z_i / (1 + beta (K_i - 1)), y_i = K_i x_i.
+        double sx = 0, sy = 0, xs[kMaxN + 1], ys[kMaxN + 1];
         for (int i = 1; i <= n; ++i) {
-            Xz(i, 0) = Xz(i, 1) = z[i];
-            Xy(i, 0) = Xy(i, 1) = z[i] * std::exp(u[i - 1]) / sy;
+            const double K = std::exp(u[i - 1]);
+            xs[i] = z[i] / (1 + beta * (K - 1));
+            ys[i] = K * xs[i];
+            sx += xs[i];
+            sy += ys[i];
+        }
+        if (!(sy > 0) || !std::isfinite(sy) || !(sx > 0) || !std::isfinite(sx)) return false;
+        for (int i = 1; i <= n; ++i) {
+            Xz(i, 0) = Xz(i, 1) = xs[i] / sx;
+            Xy(i, 0) = Xy(i, 1) = ys[i] / sy;
         }
         double V = 0;
         int root = 0;
@@ -62,12 +78,8 @@ struct Tracer {
             EosLowerGibbsLnFugacity(st, Xy, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
                                     V, root, ly) != 0)
             return false;
-        double s = 0;
-        for (int i = 1; i <= n; ++i) {
-            F[i - 1] = u[i - 1] + ly[i] - lz[i];
-            s += z[i] * (std::exp(u[i - 1]) - 1);
-        }
-        F[n] = s;
+        for (int i = 1; i <= n; ++i) F[i - 1] = u[i - 1] + ly[i] - lz[i];
+        F[n] = sy - sx;
         for (int i = 0; i <= n; ++i)
             if (!std::isfinite(F[i])) return false;
         return true;
@@ -109,11 +121,85 @@ struct Tracer {
         }
         return false;
     }
+
+    // The start of a line, far from the answer: Newton steps with the
+    // derivatives taken anew at each, each step halved while it does not
+    // lower the largest residual.
+    bool SolveStart(double* u, int held) {
+        const int m = n + 2;
+        double F[kMaxN + 2], Fd[kMaxN + 2], Jw[kMaxN + 2][kMaxN + 2], t[kMaxN + 2];
+        if (!Residuals(u, F)) return false;
+        for (int it = 0; it < 60; ++it) {
+            double r = 0;
+            for (int i = 0; i <= n; ++i) r = std::max(r, std::fabs(F[i]));
+            for (int j = 0; j < m; ++j) {
+                const double h = 1e-7 * std::max(1.0, std::fabs(u[j]));
+                const double keep = u[j];
+                u[j] += h;
+                const bool ok = Residuals(u, Fd);
+                u[j] = keep;
+                if (!ok) return false;
+                for (int i = 0; i <= n; ++i) Jw[i][j] = (Fd[i] - F[i]) / h;
+                Jw[n + 1][j] = j == held ? 1.0 : 0.0;
+            }
+            double d[kMaxN + 2];
+            for (int i = 0; i <= n; ++i) d[i] = -F[i];
+            d[n + 1] = 0;
+            if (!SolveDense(Jw, d, m)) return false;
+            double big = 0;
+            for (int j = 0; j < m; ++j) big = std::max(big, std::fabs(d[j]));
+            if (r < 1e-10 && big < 1e-7) return Solve(u, held);
+            double f = big > 1 ? 1 / big : 1.0;
+            bool lower = false;
+            for (int half = 0; half < 12 && !lower; ++half, f *= 0.5) {
+                for (int j = 0; j < m; ++j) t[j] = u[j] + f * d[j];
+                if (!Residuals(t, Fd)) continue;
+                double rt = 0;
+                for (int i = 0; i <= n; ++i) rt = std::max(rt, std::fabs(Fd[i]));
+                lower = rt < r;
+            }
+            if (!lower) return false;
+            std::copy(t, t + m, u);
+            std::copy(Fd, Fd + n + 1, F);
+        }
+        return false;
+    }
 };
 
 }  // namespace
 
-Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
+namespace {
+
+// The temperature at p where Wilson's K-values split the feed with the
+// fraction beta in y: sum z_i (K_i - 1) / (1 + beta (K_i - 1)) = 0, which
+// rises with T; bisection in ln T. 0 where it has no root below 1e4 K.
+double WilsonT(const ThermoState& st, const std::vector<double>& z, double beta, double p,
+               std::vector<double>& K, bool inverse) {
+    const int n = st.mix.NumComponents;
+    auto g = [&](double T) {
+        double s = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double Tc = st.mix.CriticalTemperature[i], pc = st.mix.CriticalPressure[i];
+            K[i] = pc / p * std::exp(5.373 * (1 + st.mix.AcentricFactor[i]) * (1 - Tc / T));
+            if (inverse) K[i] = 1 / K[i];
+            s += z[i] * (K[i] - 1) / (1 + beta * (K[i] - 1));
+        }
+        return inverse ? -s : s;
+    };
+    double lo = std::log(5.0), hi = std::log(1e4);
+    if (!(g(std::exp(lo)) < 0 && g(std::exp(hi)) > 0)) return 0;
+    for (int it = 0; it < 60; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        (g(std::exp(mid)) > 0 ? hi : lo) = mid;
+    }
+    const double T = std::exp(0.5 * (lo + hi));
+    g(T);
+    return T;
+}
+
+}  // namespace
+
+Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta, bool fromDew) {
     constexpr int kMaxPoints = 120;
     constexpr int kRefineRounds = 2;
     constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e5;
@@ -126,20 +212,26 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
         if (!(Z[i] > 0)) return e;
         pcMin = std::min<double>(pcMin, st.mix.CriticalPressure[i]);
     }
-    Tracer tr(st, Z);
-    // The start: the bubble point at a tenth of the lowest critical
-    // pressure, from Wilson's K-values.
+    Tracer tr(st, Z, beta);
+    // The start: the bubble point (the split with beta in y) at a tenth of
+    // the lowest critical pressure, from Wilson's K-values.
     const double p0 = 0.1 * pcMin;
     std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
     double vl = 0, vv = 0;
-    const double T0 = bubbledetail::BubbleRetry(st, Z, true, 0, p0, K, vl, vv);
+    const double T0 = beta == 0 && !fromDew
+                          ? bubbledetail::BubbleRetry(st, Z, true, 0, p0, K, vl, vv)
+                          : WilsonT(st, Z, beta, p0, K, fromDew);
     if (!(T0 > 0)) return e;
     const int m = n + 2;
     double u[kMaxN + 2], prev[kMaxN + 2], next[kMaxN + 2];
     for (int i = 1; i <= n; ++i) u[i - 1] = std::log(K[i]);
     u[n] = std::log(T0);
     u[n + 1] = std::log(p0);
-    if (!tr.Solve(u, n + 1)) return e;
+    std::copy(u, u + m, prev);
+    if (!tr.Solve(u, n + 1)) {
+        std::copy(prev, prev + m, u);
+        if (!tr.SolveStart(u, n + 1)) return e;
+    }
     std::vector<std::vector<double>> us;  // the unknowns of each point
     auto record = [&](const double* v) {
         e.points.push_back({std::exp(v[n]), std::exp(v[n + 1]), v[tr.light - 1] > 0,
@@ -184,7 +276,7 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z) {
         havePrev = true;
         record(u);
         const EnvelopePoint& q = e.points.back();
-        if (!q.bubble && q.p <= p0) {
+        if (q.bubble == fromDew && q.p <= p0) {
             e.closed = true;
             break;
         }
@@ -270,6 +362,112 @@ bool EnvelopeCrossings(ThermoState& st, const std::vector<double>& Z, const Enve
         (u[tr.light - 1] > 0 ? bubble : dew).push_back(std::exp(u[other]));
     }
     return true;
+}
+
+}  // namespace thermo::solverdetail
+
+namespace thermo::solverdetail {
+
+bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e, double beta,
+                bool isobar, double fixed, int branch, std::vector<LineSplit>& out) {
+    out.clear();
+    const int n = st.mix.NumComponents;
+    const int m = n + 2, held = isobar ? n + 1 : n, other = isobar ? n : n + 1;
+    if (n < 2 || n > kMaxN || !(fixed > 0)) return false;
+    Tracer tr(st, Z, beta);
+    const double f = std::log(fixed);
+    for (std::size_t k = 1; k < e.points.size(); ++k) {
+        const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
+        if (static_cast<int>(a.u.size()) != m || static_cast<int>(b.u.size()) != m) return false;
+        const double va = a.u[held] - f, vb = b.u[held] - f;
+        if ((va > 0) == (vb > 0)) continue;
+        // (Only the segments of the branch asked, and those across the
+        // critical point, where the branch changes.)
+        if (branch != 0 && a.bubble == b.bubble && a.bubble != (branch > 0)) continue;
+        // The crossing from the chord of the segment; where Newton does
+        // not settle there between its ends (a long step across the
+        // critical point), the segment is halved on the line and the half
+        // that crosses taken, a few times.
+        double lo[kMaxN + 2], hi[kMaxN + 2], u[kMaxN + 2];
+        std::copy(a.u.begin(), a.u.end(), lo);
+        std::copy(b.u.begin(), b.u.end(), hi);
+        bool settled = false;
+        for (int halving = 0; halving <= 6 && !settled; ++halving) {
+            const double vl = lo[held] - f, vh = hi[held] - f;
+            const double t = vl / (vl - vh);
+            for (int j = 0; j < m; ++j) u[j] = lo[j] + t * (hi[j] - lo[j]);
+            u[held] = f;
+            settled = tr.Solve(u, held) && u[other] >= std::min(lo[other], hi[other]) - 1e-3 &&
+                      u[other] <= std::max(lo[other], hi[other]) + 1e-3;
+            if (settled) break;
+            double mid[kMaxN + 2];
+            int sp = 0;
+            double big = 0;
+            for (int j = 0; j < m; ++j) {
+                mid[j] = 0.5 * (lo[j] + hi[j]);
+                if (std::fabs(hi[j] - lo[j]) > big) {
+                    big = std::fabs(hi[j] - lo[j]);
+                    sp = j;
+                }
+            }
+            if (!tr.Solve(mid, sp)) break;
+            if ((lo[held] - f > 0) != (mid[held] - f > 0))
+                std::copy(mid, mid + m, hi);
+            else
+                std::copy(mid, mid + m, lo);
+        }
+        if (!settled) continue;
+        const bool yLighter = u[tr.light - 1] > 0;
+        if (branch != 0 && yLighter != (branch > 0)) continue;
+        LineSplit s;
+        s.T = std::exp(u[n]);
+        s.p = std::exp(u[n + 1]);
+        s.yLighter = yLighter;
+        s.x.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        s.y = s.x;
+        double sx = 0, sy = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double K = std::exp(u[i - 1]);
+            s.x[i] = Z[i] / (1 + beta * (K - 1));
+            s.y[i] = K * s.x[i];
+            sx += s.x[i];
+            sy += s.y[i];
+        }
+        for (int i = 1; i <= n; ++i) {
+            s.x[i] /= sx;
+            s.y[i] /= sy;
+        }
+        out.push_back(std::move(s));
+    }
+    return true;
+}
+
+double LineExtreme(const Envelope& e, bool pressure) {
+    // The largest sampled value, and beside it the top of the parabola
+    // through it and its neighbours along the line (its parameter the
+    // length of the chords in ln T, ln p, which turns with the line).
+    const int n = e.points.empty() ? 0 : static_cast<int>(e.points[0].u.size()) - 2;
+    if (n < 1 || e.points.empty()) return 0;
+    const int v = pressure ? n + 1 : n;
+    std::size_t k = 0;
+    for (std::size_t j = 1; j < e.points.size(); ++j)
+        if (e.points[j].u[v] > e.points[k].u[v]) k = j;
+    double top = e.points[k].u[v];
+    if (k > 0 && k + 1 < e.points.size()) {
+        auto chord = [&](std::size_t i, std::size_t j) {
+            return std::hypot(e.points[i].u[n] - e.points[j].u[n],
+                              e.points[i].u[n + 1] - e.points[j].u[n + 1]);
+        };
+        const double s0 = -chord(k - 1, k), s2 = chord(k, k + 1);
+        const double v0 = e.points[k - 1].u[v], v1 = top, v2 = e.points[k + 1].u[v];
+        if (s0 < 0 && s2 > 0) {
+            // v = v1 + b s + c s^2 through the three points.
+            const double d0 = (v0 - v1) / s0, d2 = (v2 - v1) / s2;
+            const double c = (d2 - d0) / (s2 - s0), b = d0 - c * s0;
+            if (c < 0) top = std::max(top, v1 - b * b / (4 * c));
+        }
+    }
+    return std::exp(top);
 }
 
 }  // namespace thermo::solverdetail

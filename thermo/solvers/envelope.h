@@ -21,7 +21,12 @@ struct Envelope {
 
 // The envelope of the feed Z (normalised) from its bubble point at a low
 // pressure around to its dew point there. closed only where it got there.
-Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z);
+// With beta > 0 the line of the splits with the fraction beta of the feed
+// in the phase y (the lighter phase up to the critical point, the denser
+// one beyond it), from the low pressure back to it. fromDew: from the
+// split at the low pressure where y is the denser phase.
+Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta = 0,
+                       bool fromDew = false);
 
 // The crossings of the envelope with the isobar p (or the isotherm T):
 // the temperatures (pressures) of its bubble and of its dew points there,
@@ -30,5 +35,25 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z);
 bool EnvelopeCrossings(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
                        bool isobar, double fixed, std::vector<double>& bubble,
                        std::vector<double>& dew);
+
+// A split on a line of constant beta (TraceEnvelope): T, p and its
+// phases x and y (normalised, 1-based); yLighter where y is the lighter.
+struct LineSplit {
+    double T = 0, p = 0;
+    bool yLighter = true;
+    std::vector<double> x, y;
+};
+
+// The splits where the line e of beta crosses the isobar p (isotherm T),
+// each settled by Newton on the whole equilibrium with p (T) held from the
+// line between the points beside it; branch 1 only those with y the
+// lighter phase, -1 only those with y the denser, 0 both. False where the
+// line has no unknowns to start from.
+bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e, double beta,
+                bool isobar, double fixed, int branch, std::vector<LineSplit>& out);
+
+// The largest p (pressure) or T of the line: the largest of its points and
+// the top of the parabola through it and its neighbours.
+double LineExtreme(const Envelope& e, bool pressure);
 
 }  // namespace thermo::solverdetail

@@ -382,6 +382,18 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
 // where it is not closed.
 std::vector<std::pair<double, double>> EnvelopeRanges(ThermoState& st, SplitSought what,
                                                       double fixed, const std::vector<double>& Z);
+// flash_eta_line.cpp
+enum class LineAnswer { Found, None, Open };
+// phi-phi: the split of the vaporised fraction EtaV (1 and above: the dew
+// point) on the isobar fixed (what T) or the isotherm (what P) from the
+// feed's lines of constant eta: Found with value the T or p and the work
+// arrays holding its checked phases; None where the isobar (isotherm) lies
+// beyond the lines; Open where they do not tell (not traced, or no
+// crossing settles to a checked split). trace: trace the lines not kept
+// (without it only None is told); the work arrays are otherwise left.
+LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                         const std::vector<double>& Z, bool trace, double& value,
+                         SplitVolumes* volumes = nullptr);
 // flash_check.cpp
 // volumes (where given) gets those of the split returned, as its check took them.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,

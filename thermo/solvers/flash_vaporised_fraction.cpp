@@ -1,10 +1,14 @@
 // T or p of a vaporised fraction eta(V) of a feed, each try only where
 // those before found none: the secant iterations from the feed's bubble
 // point, their second tries (Wilson's K-values, gamma-phi the bubble or dew
-// point), the phi-phi continuation along eta(V) from the bubble point, the
-// settling of the phases, the split with a stable liquid and the verdict
-// on a liquid gap; phi-phi at eta 1 the dew point by the scan of the
-// vapour's stability, elsewhere the scan of T or p along the flash.
+// point), the phi-phi continuation along eta(V) from the bubble point, then
+// phi-phi the feed's lines of constant eta(V) traced through the critical
+// point (flash_eta_line.cpp: their crossing with the isobar or isotherm,
+// or none beyond them), the settling of the phases, the split with a
+// stable liquid and the verdict on a liquid gap; phi-phi at eta 1 the dew
+// point by the scan of the vapour's stability, elsewhere the scan of T or
+// p along the flash. A split the searches end on whose liquid splits, or
+// none, gives way to that of the lines where they have one.
 #include "dew_search.h"
 #include "flash_common.h"
 #include "flash_scans.h"
@@ -437,16 +441,36 @@ float BubbleSplitT(ThermoState& st, double P, const std::vector<double>& Z, doub
 }
 
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
-                ThreePhaseRec* ThreePhase) {
+                ThreePhaseRec* ThreePhase, bool* lineNone) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(T > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double pBubble = 0;
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
-    if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
+    bool confirmed = p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z);
+    if (!confirmed) {
         p = RetryP(st, T, EtaV, Z, pBubble);
-    if (!(p > 0) && st.models.PhiPhiConcept != 0)
+        confirmed = p > 0;
+    }
+    if (!confirmed && st.models.PhiPhiConcept != 0) {
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
+        confirmed = p > 0;
+    }
+    // (At eta 1 the dew point by the vapour's stability comes first: the
+    // lines start at a tenth of the lowest critical pressure, and a dew
+    // point below it is the first the vapour meets.)
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1) {
+        double v = 0;
+        const LineAnswer a = EtaLineAnswer(st, SplitSought::P, T, EtaV, Z, true, v);
+        if (a == LineAnswer::None) {
+            if (lineNone) *lineNone = true;
+            return 0;
+        }
+        if (a == LineAnswer::Found) {
+            p = static_cast<float>(v);
+            confirmed = true;
+        }
+    }
     // At eta 0 the split is the feed's bubble point. Beside the critical
     // point, where the vapour is the denser phase, the iterations above may
     // miss the pressure the bubble point found, or end on another root of
@@ -471,10 +495,30 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double TBubble = 0;
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
-    if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
+    bool confirmed = T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z);
+    if (!confirmed) {
         T = RetryT(st, P, EtaV, Z, TBubble);
-    if (!(T > 0) && st.models.PhiPhiConcept != 0)
+        confirmed = T > 0;
+    }
+    if (!confirmed && st.models.PhiPhiConcept != 0) {
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
+        confirmed = T > 0;
+    }
+    // (At eta 1 the dew point by the vapour's stability comes first: the
+    // lines start at a tenth of the lowest critical pressure, and a dew
+    // point below it is the first the vapour meets.)
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1) {
+        double v = 0;
+        const LineAnswer a = EtaLineAnswer(st, SplitSought::T, P, EtaV, Z, true, v);
+        if (a == LineAnswer::None) {
+            if (envelopeNone) *envelopeNone = true;
+            return 0;
+        }
+        if (a == LineAnswer::Found) {
+            T = static_cast<float>(v);
+            confirmed = true;
+        }
+    }
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
         if (EnvelopeShowsNone(st, SplitSought::T, P, 1.0, Z, true)) {
             if (envelopeNone) *envelopeNone = true;
@@ -568,13 +612,41 @@ float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, dou
     return r;
 }
 
+// phi-phi: where the searches give no split with a stable liquid (none,
+// or a liquid that splits), the split of the feed's lines of constant
+// eta(V), checked as every answer; 0 without one (the work arrays and
+// the count of refused splits then as they were).
+float FromLine(ThermoState& st, SplitSought what, double fixed, double EtaV,
+               const std::vector<double>& Feed) {
+    if (st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return 0;
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    const long refused = w.SplitsRefused;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double v = 0;
+    float c = 0;
+    if (EtaLineAnswer(st, what, fixed, EtaV, Z, true, v) == LineAnswer::Found) {
+        const bool byT = what == SplitSought::T;
+        const double T = byT ? v : fixed, P = byT ? fixed : v;
+        c = Checked(st, static_cast<float>(v), 0, what, T, P, EtaV, Feed);
+        c = LighterNamedVapour(st, c, byT ? c : T, byT ? P : c, EtaV);
+    }
+    if (c > 0) return c;
+    w.LiquidComposition = x;
+    w.VapourComposition = y;
+    w.SplitsRefused = refused;
+    return 0;
+}
+
 // phi-phi: a call the envelope kept from an earlier one (the same feed and
 // model) shows to have no answer, told before any search.
 bool NoneByKeptEnvelope(ThermoState& st, SplitSought what, double fixed, double EtaV,
                         const std::vector<double>& Feed) {
-    return st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) && fixed > 0 &&
-           EnvelopeShowsNone(st, what, fixed, EtaV,
-                             solverdetail::Normalised(Feed, st.mix.NumComponents), false);
+    if (st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed) || !(fixed > 0)) return false;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double v = 0;
+    return EtaLineAnswer(st, what, fixed, EtaV, Z, false, v) == LineAnswer::None ||
+           EnvelopeShowsNone(st, what, fixed, EtaV, Z, false);
 }
 
 }  // namespace
@@ -584,15 +656,37 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (NoneByKeptEnvelope(st, SplitSought::P, T, EtaV, Feed)) return 0;
     const long refused = st.work.SplitsRefused;
-    const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
+    bool lineNone = false;
+    const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase, &lineNone);
+    if (lineNone) return 0;
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
     r = LighterNamedVapour(st, r, T, r, EtaV);
+    if (!(r > 0) && EtaV < 1) {
+        const float l = FromLine(st, SplitSought::P, T, EtaV, Feed);
+        if (l > 0) {
+            if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+            st.work.SplitsRefused = refused;
+            return l;
+        }
+    }
     if (r == 0 && EtaV > 0 && st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) &&
         EnvelopeShowsNone(st, SplitSought::P, T, EtaV,
                           solverdetail::Normalised(Feed, st.mix.NumComponents), true))
         return 0;
-    if (EtaV >= 1) return DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
+    if (EtaV >= 1) {
+        const float d = DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
+        if (d > 0 || st.models.PhiPhiConcept == 0) return d;
+        const long after = st.work.SplitsRefused;
+        const float l = FromLine(st, SplitSought::P, T, EtaV, Feed);
+        if (l > 0) {
+            if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+            st.work.SplitsRefused = refused;
+            return l;
+        }
+        st.work.SplitsRefused = after;
+        return d;
+    }
     if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
     // phi-phi without an answer, or with a liquid that splits: the pressure
     // along the flash (eta(V) may reach EtaV at more than one pressure).
@@ -659,8 +753,29 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
     r = LighterNamedVapour(st, r, r, P, EtaV);
+    // (At eta 1 after the dew point by the vapour's stability.)
+    if (!(r > 0) && !(EtaV >= 1 && st.models.PhiPhiConcept != 0)) {
+        const float l = FromLine(st, SplitSought::T, P, EtaV, Feed);
+        if (l > 0) {
+            if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+            st.work.SplitsRefused = refusedAtStart;
+            TStart = l;
+            return l;
+        }
+    }
     if (EtaV >= 1 && st.models.PhiPhiConcept != 0) {
-        return DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
+        const float d = DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
+        if (d > 0) return d;
+        const long refused = st.work.SplitsRefused;
+        const float l = FromLine(st, SplitSought::T, P, EtaV, Feed);
+        if (l > 0) {
+            if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+            st.work.SplitsRefused = refusedAtStart;
+            TStart = l;
+            return l;
+        }
+        st.work.SplitsRefused = refused;
+        return d;
     }
     if (r == 0 && (EtaV == 0 || EtaV >= 1) && st.models.PhiPhiConcept == 0 && FeedOk(st, Feed)) {
         r = GammaPhiFeedEnd(st, P, EtaV, Feed, ThreePhase);

@@ -271,11 +271,24 @@ void FlashRoundTrip(const System& sys, Counts& c) {
                     const std::string what =
                         std::string(sys.name) +
                         Fmt(" z1 %.4f T %.6f p %.6f eta %.9f", z[1], T, p, eta);
-                    // The answer is one where the flash gives eta again.
-                    auto same = [&](double Ta, double pa) {
+                    // The answer is one where the flash gives eta again (to
+                    // 2e-6, or between its values at the 32-bit numbers
+                    // beside the answer: near a critical point eta moves
+                    // fast with T and p).
+                    auto same = [&](float Ta, float pa) {
                         ThermoState sf = State(sys);
                         const float e = thermo::CalcEtaFromTP(sf, Ta, pa, z);
-                        return std::fabs(e - eta) < 2e-6;
+                        if (std::fabs(e - eta) < 2e-6) return true;
+                        const bool byT = pa == static_cast<float>(p);
+                        const float lo = byT ? std::nextafter(Ta, 0.0f) : std::nextafter(pa, 0.0f);
+                        const float hi = byT ? std::nextafter(Ta, 1e30f) : std::nextafter(pa, 1e30f);
+                        ThermoState s1 = State(sys), s2 = State(sys);
+                        const float e1 = byT ? thermo::CalcEtaFromTP(s1, lo, p, z)
+                                             : thermo::CalcEtaFromTP(s1, T, lo, z);
+                        const float e2 = byT ? thermo::CalcEtaFromTP(s2, hi, p, z)
+                                             : thermo::CalcEtaFromTP(s2, T, hi, z);
+                        return e1 > 0 && e2 > 0 && std::min(e1, e2) - 1e-7 <= eta &&
+                               eta <= std::max(e1, e2) + 1e-7;
                     };
                     // A missing answer of a split the independent flash has too.
                     auto missing = [&](const char* path) {

@@ -1,0 +1,97 @@
+// phi-phi T(p, eta) and p(T, eta) of the feed z1 0.5 of six binaries (PR
+// and SRK), on one state as a curve asks them: with an answer (inside the
+// envelope) and without one (isobars above the cricondenbar, isotherms
+// above the cricondentherm). Each iteration makes four calls, their T or p
+// moved a little from one iteration to the next (no call is asked twice
+// in a row).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "thermo/eos/eos.h"
+#include "thermo/solvers/solvers.h"
+
+using namespace thermo;
+
+namespace {
+
+struct Binary {
+    int eos;
+    float tc[2], pc[2], w[2];
+    double kij;
+    double pIn, TIn;    // inside the envelope
+    double pOut, TOut;  // above its cricondenbar, above its cricondentherm
+};
+
+const Binary kC1CO2Srk{kEosSRK, {190.56f, 304.12f}, {4599, 7374}, {0.011f, 0.225f}, 0.09,
+                       4000, 200, 15000, 300};
+const Binary kC1nC6Pr{kEosPR, {190.56f, 507.6f}, {4599, 3025}, {0.011f, 0.301f}, 0.03,
+                      4000, 400, 15000, 550};
+const Binary kC1nC6Srk{kEosSRK, {190.56f, 507.6f}, {4599, 3025}, {0.011f, 0.301f}, 0.03,
+                       4000, 400, 15000, 550};
+const Binary kCO2C3Pr{kEosPR, {304.12f, 369.83f}, {7374, 4248}, {0.225f, 0.152f}, 0.13,
+                      4000, 300, 10000, 400};
+const Binary kC3nC10Pr{kEosPR, {369.83f, 617.7f}, {4248, 2110}, {0.152f, 0.49f}, 0,
+                       4000, 450, 10000, 650};
+const Binary kN2C2Pr{kEosPR, {126.2f, 305.32f}, {3398, 4872}, {0.037f, 0.099f}, 0.05,
+                     4000, 200, 15000, 300};
+
+ThermoState State(const Binary& b) {
+    ThermoState st;
+    ReDimComponentArrays(st, 2);
+    st.mix.NumComponents = 2;
+    for (int i = 1; i <= 2; ++i) {
+        st.mix.CriticalTemperature[i] = b.tc[i - 1];
+        st.mix.CriticalPressure[i] = b.pc[i - 1];
+        st.mix.AcentricFactor[i] = b.w[i - 1];
+    }
+    st.mix.TcMax = std::max(b.tc[0], b.tc[1]);
+    st.models.PhiPhiConcept = kTrue;
+    st.models.EosCode = b.eos;
+    st.models.MixingRuleCode = kMixVdW;
+    AllocPureEosArrays(st);
+    AllocBinaryEosArrays(st);
+    short err = 0;
+    SetPureEosConstants(st, b.eos, err);
+    st.models.BinaryParams(1, 1, 2) = b.kij;
+    st.work.BinaryX.assign(3, 0.0);
+    return st;
+}
+
+const std::vector<double> kFeed{0, 0.5, 0.5};
+
+// T(p, 0.5), T(p, 1), p(T, 0.5), p(T, 1); answered: how many gave a T or p.
+void Calls(benchmark::State& state, const Binary& b, bool inside) {
+    ThermoState st = State(b);
+    const std::vector<double> yStart(3, 0.0);
+    int answered = 0, k = 0;
+    for (auto _ : state) {
+        answered = 0;
+        const double f = 1 + 1e-3 * (k++ % 50);
+        const double p = (inside ? b.pIn : b.pOut) * f, T = (inside ? b.TIn : b.TOut) * f;
+        for (double eta : {0.5, 1.0}) {
+            double t0 = 0;
+            const float Tr = CalcTFromPEta(st, p, eta, kFeed, t0, yStart);
+            const float pr = CalcPFromTEta(st, T, eta, kFeed);
+            answered += (Tr > 0) + (pr > 0);
+            benchmark::DoNotOptimize(Tr + pr);
+        }
+    }
+    state.counters["answered"] = answered;
+}
+
+#define ETA_BENCH(name, binary)                                                        \
+    void BM_VaporisedFraction_##name##_Answered(benchmark::State& s) { Calls(s, binary, true); } \
+    BENCHMARK(BM_VaporisedFraction_##name##_Answered)->Unit(benchmark::kMicrosecond);  \
+    void BM_VaporisedFraction_##name##_None(benchmark::State& s) { Calls(s, binary, false); }    \
+    BENCHMARK(BM_VaporisedFraction_##name##_None)->Unit(benchmark::kMicrosecond);
+
+ETA_BENCH(C1CO2_SRK, kC1CO2Srk)
+ETA_BENCH(C1nC6_PR, kC1nC6Pr)
+ETA_BENCH(C1nC6_SRK, kC1nC6Srk)
+ETA_BENCH(CO2C3_PR, kCO2C3Pr)
+ETA_BENCH(C3nC10_PR, kC3nC10Pr)
+ETA_BENCH(N2C2_PR, kN2C2Pr)
+
+}  // namespace

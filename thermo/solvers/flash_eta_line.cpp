@@ -1,0 +1,198 @@
+// phi-phi: T(p, eta) and p(T, eta) from the feed's lines of constant
+// vaporised fraction, each traced once per feed and model by Michelsen's
+// continuation through the mixture critical point (TraceEnvelope) and kept.
+// A split with the vapour fraction eta lies on the line of beta = eta up to
+// the critical point (y the vapour) and on that of beta = 1 - eta beyond it
+// (y the liquid); eta 0 and 1 are the two branches of the envelope. The
+// crossings of those lines with the isobar (isotherm) are settled by
+// Newton on the whole equilibrium and checked (VerifySplit); an isobar
+// above both lines' largest pressure, or an isotherm above their largest
+// temperature, has no split of eta.
+#include <algorithm>
+#include <cstring>
+
+#include "bubble_common.h"
+#include "envelope.h"
+#include "flash_common.h"
+
+namespace thermo::flashdetail {
+
+namespace {
+
+constexpr std::size_t kKeptLines = 8;
+// Beyond the largest p or T of a line by this much (in ln) there is no split;
+// closer, the crossings decide.
+constexpr double kBeyondLine = 2e-3;
+
+// The line of beta of the feed: the one kept where it is this feed's under
+// the same model, else (trace) traced and kept. False without one.
+bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace,
+          solverdetail::Envelope& e) {
+    std::vector<double> key;
+    if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
+    EtaLineMemo& memo = st.work.EtaLines;
+    if (!(memo.key.size() == key.size() &&
+          std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
+          memo.params == st.models.BinaryParams)) {
+        memo.key = key;
+        memo.params = st.models.BinaryParams;
+        memo.lines.clear();
+    }
+    const int n = st.mix.NumComponents;
+    const std::size_t stride = static_cast<std::size_t>(n) + 5;
+    e = solverdetail::Envelope{};
+    for (const EtaLineMemo::Line& l : memo.lines) {
+        if (l.beta != beta) continue;
+        e.closed = l.closed;
+        for (std::size_t k = 0; k + stride <= l.points.size(); k += stride)
+            e.points.push_back({l.points[k], l.points[k + 1], l.points[k + 2] != 0,
+                                std::vector<double>(l.points.begin() + k + 3,
+                                                    l.points.begin() + k + stride)});
+        return true;
+    }
+    if (!trace) return false;
+    {
+        WorkArrays before = st.work;
+        e = solverdetail::TraceEnvelope(st, Z, beta);
+        // (Where the line does not start or close from the side of the
+        // lighter y, as beside a gap of two liquids at low temperature,
+        // from the other side.)
+        if (!e.closed) {
+            solverdetail::Envelope d = solverdetail::TraceEnvelope(st, Z, beta, true);
+            if (d.closed || d.points.size() > e.points.size()) e = std::move(d);
+        }
+        EtaLineMemo kept = std::move(st.work.EtaLines);
+        st.work = std::move(before);
+        st.work.EtaLines = std::move(kept);
+    }
+    EtaLineMemo::Line l;
+    l.beta = beta;
+    l.closed = e.closed;
+    // (Its ends count as its top where they lie higher: the line may stop
+    // short of low pressure, as at a three-phase line.)
+    // Only a line closed at low pressure bounds the splits.
+    if (e.closed) {
+        l.pTop = solverdetail::LineExtreme(e, true);
+        l.TTop = solverdetail::LineExtreme(e, false);
+    }
+    for (const solverdetail::EnvelopePoint& q : e.points) {
+        if (q.u.size() + 3 != stride) continue;
+        l.points.insert(l.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
+        l.points.insert(l.points.end(), q.u.begin(), q.u.end());
+    }
+    EtaLineMemo& m = st.work.EtaLines;
+    if (m.lines.size() >= kKeptLines) m.lines.erase(m.lines.begin());
+    m.lines.push_back(std::move(l));
+    return true;
+}
+
+// The lines a vapour fraction eta lies on, with the branch of each (1: y
+// the vapour, -1: y the liquid).
+int LinesOf(double eta, double beta[2], int branch[2]) {
+    if (eta <= 0 || eta >= 1) {
+        beta[0] = 0;
+        branch[0] = eta <= 0 ? 1 : -1;
+        return 1;
+    }
+    beta[0] = eta;
+    branch[0] = 1;
+    if (eta == 0.5) {
+        branch[0] = 0;
+        return 1;
+    }
+    beta[1] = 1 - eta;
+    branch[1] = -1;
+    return 2;
+}
+
+}  // namespace
+
+LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                         const std::vector<double>& Z, bool trace, double& value,
+                         SplitVolumes* volumes) {
+    value = 0;
+    const int n = st.mix.NumComponents;
+    if (st.models.PhiPhiConcept == 0 || n < 2 || !(fixed > 0) || !(EtaV >= 0) ||
+        (what != SplitSought::T && what != SplitSought::P))
+        return LineAnswer::Open;
+    const bool isobar = what == SplitSought::T;
+    double beta[2];
+    int branch[2];
+    const int lines = LinesOf(std::min(EtaV, 1.0), beta, branch);
+    // (At eta 0 and 1 a liquid feed beside a gap of two liquids, which no
+    // line of the envelope shows, is left to the searches.)
+    bool noneTold = (EtaV > 0 && EtaV < 1) || !isobar;
+    if (!trace) {
+        // The kept lines alone, by their largest p and T.
+        if (!noneTold) return LineAnswer::Open;
+        const EtaLineMemo& memo = st.work.EtaLines;
+        std::vector<double> key;
+        if (memo.lines.empty() || !bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key) ||
+            memo.key.size() != key.size() ||
+            std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) != 0 ||
+            !(memo.params == st.models.BinaryParams))
+            return LineAnswer::Open;
+        double top = 0;
+        for (int k = 0; k < lines; ++k) {
+            const EtaLineMemo::Line* l = nullptr;
+            for (const EtaLineMemo::Line& c : memo.lines)
+                if (c.beta == beta[k]) l = &c;
+            if (!l || l->pTop <= 0) return LineAnswer::Open;
+            top = std::max(top, isobar ? l->pTop : l->TTop);
+        }
+        return top > 0 && std::log(fixed / top) > kBeyondLine ? LineAnswer::None
+                                                               : LineAnswer::Open;
+    }
+    solverdetail::Envelope e[2];
+    double top = 0;
+    for (int k = 0; k < lines; ++k) {
+        if (!Line(st, Z, beta[k], trace, e[k])) return LineAnswer::Open;
+        if (!e[k].closed) noneTold = false;
+        top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
+    }
+    if (top > 0 && std::log(fixed / top) > kBeyondLine && noneTold)
+        return LineAnswer::None;
+    WorkArrays& w = st.work;
+    const std::vector<double> x0 = w.LiquidComposition, y0 = w.VapourComposition;
+    std::vector<solverdetail::LineSplit> found;
+    for (int k = 0; k < lines; ++k) {
+        std::vector<solverdetail::LineSplit> some;
+        WorkArrays before = st.work;
+        solverdetail::LineSplits(st, Z, e[k], beta[k], isobar, fixed, branch[k], some);
+        EtaLineMemo kept = std::move(st.work.EtaLines);
+        st.work = std::move(before);
+        st.work.EtaLines = std::move(kept);
+        found.insert(found.end(), some.begin(), some.end());
+    }
+    // Of several splits the first the feed meets: the dew point on cooling
+    // (the highest T) or on compression (the lowest p), the bubble point on
+    // heating (the lowest T) or on expansion (the highest p), a split
+    // between them on heating or on compression.
+    const bool dew = EtaV >= 1, bubble = EtaV <= 0;
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) {
+                         return isobar ? (dew ? a.T > b.T : a.T < b.T)
+                                       : (bubble ? a.p > b.p : a.p < b.p);
+                     });
+    {
+        for (const solverdetail::LineSplit& s : found) {
+            w.LiquidComposition = s.yLighter ? s.x : s.y;
+            w.VapourComposition = s.yLighter ? s.y : s.x;
+            const double Ts = isobar ? s.T : fixed, ps = isobar ? fixed : s.p;
+            if (VerifySplit(st, Ts, ps, std::min(EtaV, 1.0), Z, volumes) != SplitVerdict::Stable)
+                continue;
+            w.KValues.resize(static_cast<std::size_t>(n) + 1);
+            for (int i = 1; i <= n; ++i)
+                w.KValues[i] = w.VapourComposition[i] / w.LiquidComposition[i];
+            short status = 0, warn = 0;
+            SetPurePropsAtT(st, Ts, status, warn);
+            value = isobar ? Ts : ps;
+            return LineAnswer::Found;
+        }
+    }
+    w.LiquidComposition = x0;
+    w.VapourComposition = y0;
+    return LineAnswer::Open;
+}
+
+}  // namespace thermo::flashdetail

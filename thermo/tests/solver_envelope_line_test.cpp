@@ -1,0 +1,237 @@
+// States beside the mixture critical point of binaries, a ternary and a
+// quaternary (PR): T(p, eta), p(T, eta) and the bubble points, each an
+// ordinary vapour-liquid split, found by every path asked; and isobars and
+// isotherms beyond the feed's envelope without an answer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "phiphi_binary_state.h"
+#include "solver_test_support.h"
+#include "thermo/solvers/solvers.h"
+#include "thermo/tests/reference/reference_eos.h"
+
+using namespace thermo;
+
+namespace {
+
+const cubicref::Comp kC1{190.56, 4599, 0.011}, kC2{305.32, 4872, 0.099},
+    kC3{369.83, 4248, 0.152}, kNC4{425.12, 3796, 0.2}, kNC5{469.7, 3370, 0.252},
+    kNC6{507.6, 3025, 0.301}, kNC10{617.7, 2110, 0.49}, kCO2{304.12, 7374, 0.225},
+    kN2{126.2, 3398, 0.037};
+
+enum class Path { PofT, TofP, BubbleP, BubbleT };
+
+struct Case {
+    const char* name;
+    std::vector<cubicref::Comp> comps;
+    std::vector<double> kij;  // by pair in the order 12, 13, ..., 1n, 23, ...
+    std::vector<double> z;    // 0-based
+    Path path;
+    double fixed, eta;
+    double expected;  // T (K) or p (kPa), as far as its digits go
+    double digits;    // the absolute rounding of expected
+    double other = 0;  // a second answer of the same call (0: none)
+};
+
+std::vector<std::vector<double>> KijMatrix(int n, const std::vector<double>& byPair) {
+    std::vector<std::vector<double>> k(n, std::vector<double>(n, 0.0));
+    std::size_t m = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j, ++m)
+            k[i][j] = k[j][i] = m < byPair.size() ? byPair[m] : 0.0;
+    return k;
+}
+
+std::vector<cubicref::Comp> Stored(const std::vector<cubicref::Comp>& c) {
+    std::vector<cubicref::Comp> r;
+    for (const cubicref::Comp& a : c) r.push_back(cubicref::Stored(a));
+    return r;
+}
+
+// The independent solve: Newton (forward differences) on
+//   ln K_i + ln phiV_i(y) - ln phiL_i(x) = 0,  sum (y_i - x_i) = 0,
+// x_i = z_i / (1 + eta (K_i - 1)), y_i = K_i x_i, in (ln K, ln v), v the
+// sought T or p; from the K-values of a flash (successive substitution) at
+// the expected state moved a little into the two-phase region (else from
+// Kstart, 0-based; givenFirst: from Kstart). NaN where
+// it does not settle on a split (K = 1 is a root too).
+double Reference(const cubicref::Mixture& m, const std::vector<double>& z, bool byT,
+                 double fixed, double eta, double expected,
+                 const std::vector<double>& Kstart = {}, bool givenFirst = false) {
+    const int n = m.N();
+    std::vector<double> K;
+    if (givenFirst) K = Kstart;
+    for (double shift : {0.0, 0.003, -0.003, 0.01, -0.01, 0.03, -0.03, 0.1, -0.1, -0.2}) {
+        // (p moved, or at the fixed T also T a little up.)
+        const double T = byT ? expected * (1 + shift) : fixed * (1 + 1e-4 * (shift > 0.05));
+        const double p = byT ? fixed : expected * (1 + shift);
+        double e = 0;
+        std::vector<double> x, y;
+        if (K.empty() && cubicref::Flash(m, T, p, z, e, x, y)) {
+            K.resize(n);
+            for (int i = 0; i < n; ++i) K[i] = y[i] / x[i];
+            break;
+        }
+    }
+    // (Beside the critical point the flash may fall onto K = 1: the
+    // K-values given, where given, as the start.)
+    if (K.empty()) K = Kstart;
+    if (K.empty()) return NAN;
+    std::vector<double> u(n + 1);
+    for (int i = 0; i < n; ++i) u[i] = std::log(K[i]);
+    u[n] = std::log(expected);
+    auto residual = [&](const std::vector<double>& v, std::vector<double>& r) {
+        const double T = byT ? std::exp(v[n]) : fixed, p = byT ? fixed : std::exp(v[n]);
+        std::vector<double> x(n), y(n);
+        double sx = 0, sy = 0;
+        for (int i = 0; i < n; ++i) {
+            x[i] = z[i] / (1 + eta * (std::exp(v[i]) - 1));
+            y[i] = std::exp(v[i]) * x[i];
+            sx += x[i];
+            sy += y[i];
+        }
+        r.assign(n + 1, 0.0);
+        std::vector<double> xn = x, yn = y;
+        for (int i = 0; i < n; ++i) xn[i] /= sx, yn[i] /= sy;
+        const std::vector<double> lx = m.LnPhi(T, p, xn, false), ly = m.LnPhi(T, p, yn, true);
+        for (int i = 0; i < n; ++i) r[i] = v[i] + ly[i] - lx[i];
+        r[n] = sy - sx;
+        for (double a : r)
+            if (!std::isfinite(a)) return false;
+        return true;
+    };
+    std::vector<double> r, rd;
+    for (int it = 0; it < 60; ++it) {
+        if (!residual(u, r)) return NAN;
+        double big = 0;
+        for (double a : r) big = std::max(big, std::fabs(a));
+        if (big < 1e-13) break;
+        std::vector<std::vector<double>> J(n + 1, std::vector<double>(n + 2));
+        for (int j = 0; j <= n; ++j) {
+            std::vector<double> v = u;
+            const double h = 1e-8;
+            v[j] += h;
+            if (!residual(v, rd)) return NAN;
+            for (int i = 0; i <= n; ++i) J[i][j] = (rd[i] - r[i]) / h;
+        }
+        for (int i = 0; i <= n; ++i) J[i][n + 1] = -r[i];
+        for (int c = 0; c <= n; ++c) {  // Gauss with partial pivoting
+            int piv = c;
+            for (int i = c + 1; i <= n; ++i)
+                if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
+            std::swap(J[c], J[piv]);
+            for (int i = c + 1; i <= n; ++i) {
+                const double f = J[i][c] / J[c][c];
+                for (int j = c; j <= n + 1; ++j) J[i][j] -= f * J[c][j];
+            }
+        }
+        std::vector<double> d(n + 1);
+        for (int i = n; i >= 0; --i) {
+            double s = J[i][n + 1];
+            for (int j = i + 1; j <= n; ++j) s -= J[i][j] * d[j];
+            d[i] = s / J[i][i];
+        }
+        double step = 0;
+        for (double a : d) step = std::max(step, std::fabs(a));
+        const double f = step > 0.1 ? 0.1 / step : 1.0;
+        for (int j = 0; j <= n; ++j) u[j] += f * d[j];
+        if (it == 59) return NAN;
+    }
+    double lnK = 0;
+    for (int i = 0; i < n; ++i) lnK = std::max(lnK, std::fabs(u[i]));
+    return lnK > 1e-5 ? std::exp(u[n]) : NAN;
+}
+
+double Engine(ThermoState& st, const Case& c, const std::vector<double>& z1) {
+    switch (c.path) {
+        case Path::PofT:
+            return CalcPFromTEta(st, c.fixed, c.eta, z1);
+        case Path::TofP: {
+            double ts = 0;
+            return CalcTFromPEta(st, c.fixed, c.eta, z1, ts,
+                                 std::vector<double>(z1.size(), 0.0));
+        }
+        case Path::BubbleP:
+            return solvertest::BubbleP(st, c.fixed, z1);
+        case Path::BubbleT:
+            return solvertest::BubbleT(st, c.fixed, z1);
+    }
+    return 0;
+}
+
+// The feed 1-based, exact or each fraction a 32-bit number normalised.
+std::vector<double> Feed1(const std::vector<double>& z, bool single) {
+    std::vector<double> r{0.0};
+    double s = 0;
+    for (double a : z) s += single ? static_cast<double>(static_cast<float>(a)) : a;
+    for (double a : z) r.push_back(single ? static_cast<double>(static_cast<float>(a)) / s : a);
+    return r;
+}
+
+}  // namespace
+
+// Near the critical point (max |ln K| from 0.02 to 0.3) the split exists
+// and is found on the path asked, with the exact and the 32-bit feed, at
+// the independent solve's T or p to 1e-6. Beside the cricondentherm an
+// isotherm meets the dew points twice: either is an answer (the second
+// one solved independently as well).
+TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
+    const std::vector<Case> cases = {
+        {"C1/nC6 dew p", {kC1, kNC6}, {0.03}, {0.05, 0.95}, Path::PofT, 505.0311, 1, 3456.02, 0.01,
+         3433.5},
+        {"C1/nC6 dew T", {kC1, kNC6}, {0.03}, {0.05, 0.95}, Path::TofP, 3456.019, 1, 505.031, 1e-3},
+        {"C1/nC6 dew p z 0.2", {kC1, kNC6}, {0.03}, {0.2, 0.8}, Path::PofT, 496.2672, 1, 4762.09,
+         0.05, 4731.9},
+        {"CO2/C3 bubble p", {kCO2, kC3}, {0.13}, {0.9, 0.1}, Path::BubbleP, 304.0150, 0, 6774.23,
+         0.01},
+        {"N2/C2 bubble p", {kN2, kC2}, {0.05}, {0.2, 0.8}, Path::BubbleP, 290.7051, 0, 7505.42, 0.01},
+        {"N2/C2 T eta 0.3", {kN2, kC2}, {0.05}, {0.5, 0.5}, Path::TofP, 3438.376, 0.3, 128.0956,
+         1e-4},
+        {"C2/C3/nC4 bubble p", {kC2, kC3, kNC4}, {0.001, 0.01, 0.003}, {0.6, 0.3, 0.1},
+         Path::BubbleP, 341.7873, 0, 5094.78, 0.01},
+        {"C2/C3/nC4 bubble T", {kC2, kC3, kNC4}, {0.001, 0.01, 0.003}, {0.6, 0.3, 0.1},
+         Path::BubbleT, 5273.727, 0, 346.447, 1e-3},
+        {"C1/C2/nC5/nC10 T eta 0.9", {kC1, kC2, kNC5, kNC10}, {0, 0.03, 0.04, 0.01, 0.01, 0},
+         {0.5, 0.2, 0.2, 0.1}, Path::TofP, 16350.697, 0.9, 437.892, 1e-3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.comps.size());
+        const auto kij = KijMatrix(n, c.kij);
+        cubicref::Mixture ref;
+        ref.pr = true;
+        ref.comps = Stored(c.comps);
+        ref.kij = kij;
+        const bool byT = c.path == Path::TofP || c.path == Path::BubbleT;
+        for (bool single : {false, true}) {
+            SCOPED_TRACE(single ? "32-bit" : "exact");
+            const std::vector<double> z1 = Feed1(c.z, single);
+            const std::vector<double> z0(z1.begin() + 1, z1.end());
+            ThermoState st = phiphitest::MixtureState(true, c.comps, kij);
+            const double got = Engine(st, c, z1);
+            std::vector<double> K;
+            for (int i = 1; i <= n && got > 0; ++i) {
+                // (The bubble points give their K-values, the flashes their phases.)
+                const bool bubble = c.path == Path::BubbleP || c.path == Path::BubbleT;
+                const double x = st.work.LiquidComposition[i], y = st.work.VapourComposition[i];
+                K.push_back(bubble ? st.work.KValues[i] : x > 0 && y > 0 ? y / x : 1.0);
+            }
+            const double want = Reference(ref, z0, byT, c.fixed, c.eta, c.expected, K);
+            EXPECT_NEAR(want, c.expected, single ? 100 * c.digits : c.digits);
+            if (c.other > 0) {
+                const double second = Reference(ref, z0, byT, c.fixed, c.eta, c.other, K, true);
+                EXPECT_NEAR(second, c.other, 0.1);
+                EXPECT_GT(std::fabs(second - want), 1.0);
+                if (std::fabs(got - second) < std::fabs(got - want)) {
+                    EXPECT_NEAR(got, second, 1e-6 * second);
+                    continue;
+                }
+            }
+            EXPECT_NEAR(got, want, 1e-6 * want);
+        }
+    }
+}
