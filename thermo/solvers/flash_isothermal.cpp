@@ -57,31 +57,6 @@ bool DewStartP(ThermoState& st, double T, const std::vector<double>& Z, double& 
     return true;
 }
 
-// phi-phi: K_i = phi_i(liquid root) / phi_i(vapour root) of the feed at T
-// and P; false where the equation has one root there (K all 1).
-bool FeedRootsK(ThermoState& st, double T, double P, const std::vector<double>& Z,
-                std::vector<double>& K) {
-    const int n = st.mix.NumComponents;
-    const ModelState& m = st.models;
-    Matrix<double> X(n, 1);
-    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = Z[i];
-    std::vector<double> lnL, lnV;
-    double VL = 0, VV = 0;
-    if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, VL,
-                           lnL) != 0 ||
-        EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 1, VV,
-                           lnV) != 0)
-        return false;
-    K.assign(static_cast<std::size_t>(n) + 1, 0.0);
-    double spread = 0;
-    for (int i = 1; i <= n; ++i) {
-        K[i] = std::exp(lnL[i] - lnV[i]);
-        if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
-        spread = std::max(spread, std::fabs(lnL[i] - lnV[i]));
-    }
-    return spread > 1e-6;
-}
-
 // phi-phi: whether w at T and P is a liquid: the root of its lower Gibbs
 // energy is dense (below twice the co-volume sum; a fluid near its critical
 // point takes about four times it). mu (where given) gets ln(w_i phi_i) on
@@ -186,18 +161,6 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
     std::vector<Start> starts;
     if (x0 && y0 && static_cast<int>(x0->size()) > n && static_cast<int>(y0->size()) > n)
         starts.push_back({*x0, *y0});
-    // The feed's own liquid and vapour roots: a component dilute in a
-    // liquid it does not mix with has a K-value far above Wilson's.
-    std::vector<double> KR;
-    if (FeedRootsK(st, T, P, Z, KR)) {
-        std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
-        double sum = 0;
-        for (int i = 1; i <= n; ++i) sum += y[i] = Z[i] * KR[i];
-        if (sum > 0 && std::isfinite(sum)) {
-            for (int i = 1; i <= n; ++i) y[i] /= sum;
-            starts.push_back({Z, y});
-        }
-    }
     std::vector<double> KW;
     const bool wilson = solverdetail::WilsonK(st, T, P, KW);
     double mean = 0;
