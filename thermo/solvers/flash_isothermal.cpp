@@ -143,12 +143,10 @@ bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<doub
 // VerifySplit is the answer. A split one of whose phases is unstable gives
 // that phase's trials as further starts beside the other phase (near a
 // three-phase line the feed's trials lead to the split of the metastable
-// liquid). -1 where no start leads to a stable split. checkedLater: a
-// split of the first starts is returned unverified (the caller checks it
-// and, where it is refused, asks again without).
+// liquid). -1 where no start leads to a stable split.
 float SplitByStability(ThermoState& st, double T, double P, const std::vector<double>& Z,
                        const std::vector<double>* x0 = nullptr,
-                       const std::vector<double>* y0 = nullptr, bool checkedLater = false) {
+                       const std::vector<double>* y0 = nullptr) {
     constexpr int kMaxStarts = 32;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
@@ -195,7 +193,7 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
             // the substitution from Wilson's K-values falls onto the feed:
             // Newton from Wilson's ln K scaled towards 1.
             if (wilson && trials.empty())
-                for (double f : {0.3, 0.1, 0.03}) wilsonVapour(f);
+                for (double f : {0.3, 0.1, 0.03, 0.01}) wilsonVapour(f);
         }
         if (k >= starts.size()) break;
         const Start st0 = starts[k];
@@ -218,8 +216,7 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
         bool settled = solverdetail::SolveSplit(st, SplitSought::Eta, Z, sp);
         // Newton steps from where the substitution stopped, else from the start.
         for (const SplitPoint* q : {static_cast<const SplitPoint*>(&sp), static_cast<const SplitPoint*>(&from)}) {
-            // (The first starts from where the substitution stopped only.)
-            if (settled || (q == &from && !tested)) break;
+            if (settled) break;
             double e = q->eta > 0 && q->eta < 1 ? q->eta : 0.5;
             std::vector<double> K = q->K;
             // (Beside a critical point the steps end at the rounding of ln phi.)
@@ -230,8 +227,6 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
             }
         }
         if (!settled) continue;
-        // A split of the first starts goes to the caller's check as it is.
-        if (checkedLater && !tested) return static_cast<float>(sp.eta);
         const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
         SplitVolumes vol;
         const SplitVerdict v = VerifySplit(st, T, P, sp.eta, Z, &vol);
@@ -290,7 +285,7 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
     if (st.models.PhiPhiConcept != 0) {
         // The phases the secant ended on come first.
         const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
-        return SplitByStability(st, T, P, Z, &x, &y, true);
+        return SplitByStability(st, T, P, Z, &x, &y);
     }
     if (!(pb > 0) || !(P < pb)) return -1;
     SplitPoint s;
