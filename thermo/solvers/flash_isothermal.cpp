@@ -178,7 +178,6 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
     if (wilson) wilsonVapour(1.0);
     bool tested = false;
     std::vector<std::vector<double>> found;  // the phases of splits refused
-    std::vector<Start> refused;
     for (std::size_t k = 0; k < static_cast<std::size_t>(kMaxStarts); ++k) {
         if (k == starts.size() && !tested) {
             tested = true;
@@ -243,7 +242,6 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
         }
         w.LiquidComposition = x;
         w.VapourComposition = y;
-        refused.push_back({x, y});
         if (v != SplitVerdict::LiquidSplits && v != SplitVerdict::VapourUnstable) continue;
         // The same split found again from another start adds nothing.
         bool seen = false;
@@ -264,14 +262,6 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
             starts.push_back({t, kept});
             starts.push_back({kept, t});
         }
-    }
-    // None: the phases of a split refused are left for the caller's test of
-    // two liquids, first those of two dense phases.
-    for (const Start& r : refused) {
-        if (!DenseLiquid(st, T, P, r.x) || !DenseLiquid(st, T, P, r.y)) continue;
-        w.LiquidComposition = r.x;
-        w.VapourComposition = r.y;
-        break;
     }
     return -1;
 }
