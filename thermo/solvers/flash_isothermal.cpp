@@ -129,72 +129,55 @@ bool FeedSplitsIntoLiquids(ThermoState& st, double T, double P, const std::vecto
 bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<double>& Z,
                      std::vector<double>* liquid = nullptr);
 
-// phi-phi: the split of the feed from its stability test. The phases x0
-// and y0 (where given: those a first iteration ended on) and Wilson's
-// K-values start first; where they end on no stable split, each trial
-// phase that ends below the feed's tangent plane (Wilson's vapour- and
+// phi-phi: the split of the feed from its stability test. Each trial phase
+// that ends below the feed's tangent plane (Wilson's vapour- and
 // liquid-like trials, the nearly pure components, each on the root of its
 // lower Gibbs energy; the feed on its own) starts a split, the trial the
-// vapour and the feed the liquid and the other way round. Each start: the
-// accelerated substitution, then Newton steps on the equal fugacities and
-// the material balance from where it stopped, else from the start (beside
-// a critical point the substitution falls onto the feed twice, and the
-// steps end at the rounding of ln phi). The first split that passes
-// VerifySplit is the answer. A split one of whose phases is unstable gives
-// that phase's trials as further starts beside the other phase (near a
-// three-phase line the feed's trials lead to the split of the metastable
-// liquid). -1 where no start leads to a stable split.
+// vapour and the feed the liquid and the other way round: the accelerated
+// substitution, then Newton steps on the equal fugacities and the material
+// balance from where it stopped. The first split that passes VerifySplit
+// is the answer. A split one of whose phases is unstable gives that phase's
+// trials as further starts beside the other phase (near a three-phase
+// line the feed's trials may lead to the split of the metastable liquid).
+// The phases x0 and y0 (where given: those a first iteration ended on)
+// are the first start. -1 where no start leads to a stable split.
 float SplitByStability(ThermoState& st, double T, double P, const std::vector<double>& Z,
                        const std::vector<double>* x0 = nullptr,
                        const std::vector<double>* y0 = nullptr) {
     constexpr int kMaxStarts = 32;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
-    // Starts: the liquid and the vapour of a split to be settled. First the
-    // phases of the first iteration and Wilson's K-values; the stability
-    // test only where they do not end on a stable split.
+    std::vector<std::vector<double>> trials;
+    PhaseUnstableTrialsOn(st, T, P, Z, -1, trials);
+    // Starts: the liquid and the vapour of a split to be settled.
     struct Start {
         std::vector<double> x, y;
     };
     std::vector<Start> starts;
     if (x0 && y0 && static_cast<int>(x0->size()) > n && static_cast<int>(y0->size()) > n)
         starts.push_back({*x0, *y0});
+    for (const std::vector<double>& t : trials) {
+        starts.push_back({Z, t});
+        starts.push_back({t, Z});
+    }
+    // Beside the critical point the feed lies below its plane by 1e-9 and
+    // less, which no trial's substitution resolves: Wilson's ln K, centred
+    // on the feed's mean and scaled towards 1, as vapours beside the feed.
     std::vector<double> KW;
-    const bool wilson = solverdetail::WilsonK(st, T, P, KW);
-    double mean = 0;
-    if (wilson)
+    if (solverdetail::WilsonK(st, T, P, KW)) {
+        double mean = 0;
         for (int i = 1; i <= n; ++i) mean += Z[i] * std::log(KW[i]);
-    // Wilson's ln K, centred on the feed's mean, scaled by f: a vapour
-    // beside the feed.
-    auto wilsonVapour = [&](double f) {
-        std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
-        double sum = 0;
-        for (int i = 1; i <= n; ++i) sum += y[i] = Z[i] * std::exp(f * (std::log(KW[i]) - mean));
-        if (!(sum > 0) || !std::isfinite(sum)) return false;
-        for (int i = 1; i <= n; ++i) y[i] /= sum;
-        starts.push_back({Z, y});
-        return true;
-    };
-    if (wilson) wilsonVapour(1.0);
-    bool tested = false;
-    std::vector<std::vector<double>> found;  // the phases of splits refused
-    for (std::size_t k = 0; k < static_cast<std::size_t>(kMaxStarts); ++k) {
-        if (k == starts.size() && !tested) {
-            tested = true;
-            std::vector<std::vector<double>> trials;
-            PhaseUnstableTrialsOn(st, T, P, Z, -1, trials);
-            for (const std::vector<double>& t : trials) {
-                starts.push_back({Z, t});
-                starts.push_back({t, Z});
-            }
-            // Beside the critical point the feed lies below its plane by
-            // 1e-9 and less, which no trial's substitution resolves, and
-            // the substitution from Wilson's K-values falls onto the feed:
-            // Newton from Wilson's ln K scaled towards 1.
-            if (wilson && trials.empty())
-                for (double f : {0.3, 0.1, 0.03, 0.01}) wilsonVapour(f);
+        for (double f : {1.0, 0.3, 0.1, 0.03}) {
+            std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+            double sum = 0;
+            for (int i = 1; i <= n; ++i) sum += y[i] = Z[i] * std::exp(f * (std::log(KW[i]) - mean));
+            if (!(sum > 0) || !std::isfinite(sum)) break;
+            for (int i = 1; i <= n; ++i) y[i] /= sum;
+            starts.push_back({Z, y});
         }
-        if (k >= starts.size()) break;
+    }
+    std::vector<std::vector<double>> found;  // the phases of splits refused
+    for (std::size_t k = 0; k < starts.size() && k < kMaxStarts; ++k) {
         const Start st0 = starts[k];
         SplitPoint sp;
         sp.T = T;
