@@ -139,11 +139,8 @@ bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<doub
 // is the answer. A split one of whose phases is unstable gives that phase's
 // trials as further starts beside the other phase (near a three-phase
 // line the feed's trials may lead to the split of the metastable liquid).
-// The phases x0 and y0 (where given: those a first iteration ended on)
-// are the first start. -1 where no start leads to a stable split.
-float SplitByStability(ThermoState& st, double T, double P, const std::vector<double>& Z,
-                       const std::vector<double>* x0 = nullptr,
-                       const std::vector<double>* y0 = nullptr) {
+// -1 where the feed is stable or no start leads to a stable split.
+float SplitByStability(ThermoState& st, double T, double P, const std::vector<double>& Z) {
     constexpr int kMaxStarts = 32;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
@@ -154,8 +151,6 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
         std::vector<double> x, y;
     };
     std::vector<Start> starts;
-    if (x0 && y0 && static_cast<int>(x0->size()) > n && static_cast<int>(y0->size()) > n)
-        starts.push_back({*x0, *y0});
     for (const std::vector<double>& t : trials) {
         starts.push_back({Z, t});
         starts.push_back({t, Z});
@@ -201,8 +196,7 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
             if (settled) break;
             double e = q->eta > 0 && q->eta < 1 ? q->eta : 0.5;
             std::vector<double> K = q->K;
-            // (Beside a critical point the steps end at the rounding of ln phi.)
-            if (static_cast<int>(K.size()) > n && solverdetail::SettleEta(st, Z, T, P, e, K, true)) {
+            if (static_cast<int>(K.size()) > n && solverdetail::SettleEta(st, Z, T, P, e, K)) {
                 Flash(st).CloseBalance(Z, e);
                 sp.eta = e;
                 settled = true;
@@ -255,11 +249,7 @@ float SplitByStability(ThermoState& st, double T, double P, const std::vector<do
 // on the other side of a gap forms first), from that liquid; phi-phi the
 // split from the feed's stability test (SplitByStability).
 float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z, double pb) {
-    if (st.models.PhiPhiConcept != 0) {
-        // The phases the secant ended on come first.
-        const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
-        return SplitByStability(st, T, P, Z, &x, &y);
-    }
+    if (st.models.PhiPhiConcept != 0) return SplitByStability(st, T, P, Z);
     if (!(pb > 0) || !(P < pb)) return -1;
     SplitPoint s;
     s.T = T;
@@ -569,13 +559,11 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
     const float eta = EtaFromTPGap(st, T, P, Feed, ThreePhase);
     if (!(eta >= 0)) return eta;
     SplitVolumes volumes;
-    const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
     float r = Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed, &volumes);
     if (r == -1 && st.models.PhiPhiConcept != 0) {
         // A split refused (a phase of it unstable, or not settled to equal
         // fugacities): the split from the feed's stability test.
-        const float e = SplitByStability(
-            st, T, P, solverdetail::Normalised(Feed, st.mix.NumComponents), &x, &y);
+        const float e = SplitByStability(st, T, P, solverdetail::Normalised(Feed, st.mix.NumComponents));
         if (e >= 0) r = Checked(st, e, -1, SplitSought::Eta, T, P, e, Feed, &volumes);
     }
     if (!(r > 0 && r < 1) || !NamedAgainstDensity(st, T, P, &volumes)) return r;

@@ -175,28 +175,6 @@ TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
     }
 }
 
-// Ethane / nitrogen (PR, kij 0.05), 5 % nitrogen at 5428.445 kPa and
-// 302.3378 K, 2 K below the feed's critical point: the phases differ by
-// 0.001 in x, the feed lies 2e-9 RT below its plane (no trial of the
-// stability test shows that), and Newton's steps end at the rounding of
-// ln phi. eta 0.70.
-TEST(PhiPhiFlashBesideCriticalPoint, FeedTooCloseToItsPlaneForTheTrials) {
-    const cubicref::Comp nitrogen{126.2, 3398, 0.037}, ethane{305.32, 4872, 0.099};
-    ThermoState st = phiphitest::BinaryState(true, ethane, nitrogen, 0.05);
-    const cubicref::Mixture ref = ReferenceOf(st);
-    const double T = 302.3378, p = 5428.445;
-    for (const std::vector<double>& z : Feeds(0.95)) {
-        SCOPED_TRACE("z1 " + std::to_string(z[1]));
-        RefSplit r;
-        ASSERT_TRUE(RefFlash(ref, T, p, z[2] / (z[1] + z[2]), r));
-        ASSERT_NEAR(r.eta, 0.70, 0.01);
-        const float e = CalcEtaFromTP(st, T, p, z);
-        EXPECT_NEAR(e, r.eta, 1e-5);
-        EXPECT_NEAR(st.work.LiquidComposition[2], r.x2, 1e-7);
-        EXPECT_NEAR(st.work.VapourComposition[2], r.y2, 1e-7);
-    }
-}
-
 // Methane / n-hexane (PR, kij 0.03), 95 % methane at 2633.24 kPa, a few
 // thousandths of a kelvin above the three-phase line: the feed, a liquid
 // rich in methane, lies 1.4e-4 RT below its tangent plane and splits into
