@@ -5,12 +5,11 @@
 // none above the feed's bubble pressure), closed by substitution
 // (SolveSplit) or, gamma-phi, by Newton steps; where it ends nowhere,
 // RetryEta (gamma-phi from the nearer of the bubble and dew points or from
-// the liquid that forms first); phi-phi, there and where Checked refuses
-// the split, the split from the feed's stability test (SplitByStability).
-// A liquid in a gap: a binary's split with a stable liquid through the
-// feed, else "in the gap" where two liquids and no vapour stand there; -1
-// for one phase. The split passes Checked; of two fluids of one root each
-// the lighter is named the vapour.
+// the liquid that forms first, phi-phi from Wilson's K-values and the
+// feed's own two roots). A liquid in a gap: a binary's split with a stable
+// liquid through the feed, else "in the gap" where two liquids and no
+// vapour stand there; -1 for one phase. The split passes Checked; of two
+// fluids of one root each the lighter is named the vapour.
 #include "common/vapourmodels.h"
 #include "flash_common.h"
 
