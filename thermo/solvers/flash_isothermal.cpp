@@ -56,6 +56,31 @@ bool DewStartP(ThermoState& st, double T, const std::vector<double>& Z, double& 
     return true;
 }
 
+// phi-phi: K_i = phi_i(liquid root) / phi_i(vapour root) of the feed at T
+// and P; false where the equation has one root there (K all 1).
+bool FeedRootsK(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                std::vector<double>& K) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    Matrix<double> X(n, 1);
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = Z[i];
+    std::vector<double> lnL, lnV;
+    double VL = 0, VV = 0;
+    if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, VL,
+                           lnL) != 0 ||
+        EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 1, VV,
+                           lnV) != 0)
+        return false;
+    K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    double spread = 0;
+    for (int i = 1; i <= n; ++i) {
+        K[i] = std::exp(lnL[i] - lnV[i]);
+        if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
+        spread = std::max(spread, std::fabs(lnL[i] - lnV[i]));
+    }
+    return spread > 1e-6;
+}
+
 // phi-phi: whether w at T and P is a liquid: the root of its lower Gibbs
 // energy is dense (below twice the co-volume sum; a fluid near its critical
 // point takes about four times it). mu (where given) gets ln(w_i phi_i) on
@@ -128,161 +153,105 @@ bool FeedSplitsIntoLiquids(ThermoState& st, double T, double P, const std::vecto
 bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<double>& Z,
                      std::vector<double>* liquid = nullptr);
 
-// phi-phi: the split of the feed from its stability test. Each trial phase
-// that ends below the feed's tangent plane (Wilson's vapour- and
-// liquid-like trials, the nearly pure components, each on the root of its
-// lower Gibbs energy; the feed on its own) starts a split, the trial the
-// vapour and the feed the liquid and the other way round: the accelerated
-// substitution, then Newton steps on the equal fugacities and the material
-// balance from where it stopped. The first split that passes VerifySplit
-// is the answer. A split one of whose phases is unstable gives that phase's
-// trials as further starts beside the other phase (near a three-phase
-// line the feed's trials may lead to the split of the metastable liquid).
-// -1 where the feed is stable or no start leads to a stable split.
-float SplitByStability(ThermoState& st, double T, double P, const std::vector<double>& Z) {
-    constexpr int kMaxStarts = 32;
-    const int n = st.mix.NumComponents;
-    WorkArrays& w = st.work;
-    std::vector<std::vector<double>> trials;
-    PhaseUnstableTrialsOn(st, T, P, Z, -1, trials);
-    // Starts: the liquid and the vapour of a split to be settled.
-    struct Start {
-        std::vector<double> x, y;
-    };
-    std::vector<Start> starts;
-    for (const std::vector<double>& t : trials) {
-        starts.push_back({Z, t});
-        starts.push_back({t, Z});
-    }
-    // Beside the critical point the feed lies below its plane by 1e-9 and
-    // less, which no trial's substitution resolves: Wilson's ln K, centred
-    // on the feed's mean and scaled towards 1, as vapours beside the feed.
-    std::vector<double> KW;
-    if (solverdetail::WilsonK(st, T, P, KW)) {
-        double mean = 0;
-        for (int i = 1; i <= n; ++i) mean += Z[i] * std::log(KW[i]);
-        for (double f : {1.0, 0.3, 0.1, 0.03}) {
-            std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
-            double sum = 0;
-            for (int i = 1; i <= n; ++i) sum += y[i] = Z[i] * std::exp(f * (std::log(KW[i]) - mean));
-            if (!(sum > 0) || !std::isfinite(sum)) break;
-            for (int i = 1; i <= n; ++i) y[i] /= sum;
-            starts.push_back({Z, y});
-        }
-    }
-    std::vector<std::vector<double>> found;  // the phases of splits refused
-    for (std::size_t k = 0; k < starts.size() && k < kMaxStarts; ++k) {
-        const Start st0 = starts[k];
-        SplitPoint sp;
-        sp.T = T;
-        sp.p = P;
-        sp.K.assign(static_cast<std::size_t>(n) + 1, 1.0);
-        bool ok = true;
-        for (int i = 1; i <= n && ok; ++i) {
-            if (!(Z[i] > 0)) continue;
-            ok = st0.x[i] > 0 && st0.y[i] > 0;
-            if (ok) sp.K[i] = st0.y[i] / st0.x[i];
-        }
-        if (!ok) continue;
-        sp.eta = 0.5;
-        if (!solverdetail::RachfordRiceEta(Z, sp.K, n, sp.eta)) continue;
-        sp.eta = std::clamp(sp.eta, 1e-3, 1 - 1e-3);
-        SplitPoint from = sp;
-        from.eta = 0.5;
-        bool settled = solverdetail::SolveSplit(st, SplitSought::Eta, Z, sp);
-        // Newton steps from where the substitution stopped, else from the start.
-        for (const SplitPoint* q : {static_cast<const SplitPoint*>(&sp), static_cast<const SplitPoint*>(&from)}) {
-            if (settled) break;
-            double e = q->eta > 0 && q->eta < 1 ? q->eta : 0.5;
-            std::vector<double> K = q->K;
-            if (static_cast<int>(K.size()) > n && solverdetail::SettleEta(st, Z, T, P, e, K)) {
-                Flash(st).CloseBalance(Z, e);
-                sp.eta = e;
-                settled = true;
-            }
-        }
-        if (!settled) continue;
-        const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
-        SplitVolumes vol;
-        const SplitVerdict v = VerifySplit(st, T, P, sp.eta, Z, &vol);
-        if (v == SplitVerdict::Stable) {
-            // Two fluids of one root each: the start does not tell which is
-            // the vapour; the one of the larger molar volume is.
-            if (vol.known && vol.VL > vol.VV) {
-                std::swap(w.LiquidComposition, w.VapourComposition);
-                if (VerifySplit(st, T, P, 1 - sp.eta, Z) == SplitVerdict::Stable)
-                    return static_cast<float>(1 - sp.eta);
-                std::swap(w.LiquidComposition, w.VapourComposition);
-            }
-            return static_cast<float>(sp.eta);
-        }
-        w.LiquidComposition = x;
-        w.VapourComposition = y;
-        if (v != SplitVerdict::LiquidSplits && v != SplitVerdict::VapourUnstable) continue;
-        // The same split found again from another start adds nothing.
-        bool seen = false;
-        for (const std::vector<double>& f : found) {
-            double d = 0;
-            for (int i = 1; i <= n; ++i) d = std::max(d, std::fabs(f[i] - x[i]));
-            seen = seen || d < 1e-6;
-        }
-        if (seen) continue;
-        found.push_back(x);
-        const bool liquidUnstable = v == SplitVerdict::LiquidSplits;
-        const std::vector<double>& bad = liquidUnstable ? x : y;
-        const std::vector<double>& kept = liquidUnstable ? y : x;
-        std::vector<std::vector<double>> more;
-        if (!PhaseUnstableTrialsOn(st, T, P, bad, liquidUnstable ? 0 : 1, more)) continue;
-        for (const std::vector<double>& t : more) {
-            // The trial beside the stable phase, on either side of it.
-            starts.push_back({t, kept});
-            starts.push_back({kept, t});
-        }
-    }
-    return -1;
-}
-
 // Second try of the isothermal flash. gamma-phi: only for a feed between
 // its dew and bubble pressure at T, from the nearer of the two, or for a
 // vapour that condenses below the dew pressure of the iteration (a liquid
-// on the other side of a gap forms first), from that liquid; phi-phi the
-// split from the feed's stability test (SplitByStability).
+// on the other side of a gap forms first), from that liquid; phi-phi
+// from Wilson's K-values (where the phases are, only the solution can tell).
 float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z, double pb) {
-    if (st.models.PhiPhiConcept != 0) return SplitByStability(st, T, P, Z);
-    if (!(pb > 0) || !(P < pb)) return -1;
     SplitPoint s;
     s.T = T;
     s.p = P;
     s.eta = 0.5;
-    double pd = 0;
-    SplitPoint dew = s;
-    const bool dewOk = DewStartP(st, T, Z, pd, dew);
-    std::vector<double> liquid;
-    if (dewOk && !(P > pd)) {
-        // A vapour below that dew pressure, unless it condenses all the
-        // same: K_i = z_i / w_i of the liquid that forms.
-        if (!VapourCondenses(st, T, P, Z, &liquid)) return -1;
-        const int n = st.mix.NumComponents;
-        s.K.assign(static_cast<std::size_t>(n) + 1, 0.0);
-        for (int i = 1; i <= n; ++i) {
-            if (!(liquid[i] > 0)) return -1;
-            s.K[i] = Z[i] / liquid[i];
-        }
-        s.eta = 0.9;
-    } else if (dewOk && std::log(P / pd) < std::log(pb / P)) {
-        s = dew;
-        s.eta = 0.9;
+    if (st.models.PhiPhiConcept != 0) {
+        if (!solverdetail::WilsonK(st, T, P, s.K)) return -1;
     } else {
-        if (!BubbleStartP(st, T, Z, pb, s)) return -1;
-        s.eta = 0.1;
+        if (!(pb > 0) || !(P < pb)) return -1;
+        double pd = 0;
+        SplitPoint dew = s;
+        const bool dewOk = DewStartP(st, T, Z, pd, dew);
+        std::vector<double> liquid;
+        if (dewOk && !(P > pd)) {
+            // A vapour below that dew pressure, unless it condenses all the
+            // same: K_i = z_i / w_i of the liquid that forms.
+            if (!VapourCondenses(st, T, P, Z, &liquid)) return -1;
+            const int n = st.mix.NumComponents;
+            s.K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+            for (int i = 1; i <= n; ++i) {
+                if (!(liquid[i] > 0)) return -1;
+                s.K[i] = Z[i] / liquid[i];
+            }
+            s.eta = 0.9;
+        } else if (dewOk && std::log(P / pd) < std::log(pb / P)) {
+            s = dew;
+            s.eta = 0.9;
+        } else {
+            if (!BubbleStartP(st, T, Z, pb, s)) return -1;
+            s.eta = 0.1;
+        }
     }
     const SplitPoint start = s;
     if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return static_cast<float>(s.eta);
-    // Where the substitution moves away from the split (a liquid far from
-    // ideal at low pressure), Newton steps from the same start.
+    // phi-phi: Wilson's K-values know nothing of the mixture; a component
+    // dilute in a liquid it does not mix with has a K-value far above
+    // Wilson's. The feed's own liquid and vapour roots
+    // give that start.
+    if (st.models.PhiPhiConcept != 0) {
+        // Near the critical point the substitution contracts too slowly to
+        // settle in its passes: Newton steps from where it stopped.
+        auto solve = [&](SplitPoint& sp) {
+            const SplitPoint from = sp;
+            if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, sp)) return true;
+            for (const SplitPoint* q : {static_cast<const SplitPoint*>(&sp), &from}) {
+                double e = q->eta > 0 && q->eta < 1 ? q->eta : 0.5;
+                std::vector<double> K = q->K;
+                if (static_cast<int>(K.size()) > st.mix.NumComponents &&
+                    solverdetail::SettleEta(st, Z, T, P, e, K)) {
+                    Flash(st).CloseBalance(Z, e);
+                    sp.eta = e;
+                    sp.K = K;
+                    return true;
+                }
+            }
+            return false;
+        };
+        s = start;
+        if (FeedRootsK(st, T, P, Z, s.K) && solve(s)) return static_cast<float>(s.eta);
+        // Where the feed has one root (near a critical point), the trial
+        // phase its stability test finds below the plane is the other
+        // phase, vapour or liquid.
+        const int n = st.mix.NumComponents;
+        std::vector<double> w;
+        for (bool vapour : {false, true}) {
+            if (!PhaseUnstableTrial(st, T, P, Z, vapour, w)) continue;
+            for (bool trialIsVapour : {true, false}) {
+                s = start;
+                bool ok = true;
+                for (int i = 1; i <= n && ok; ++i) {
+                    ok = Z[i] > 0 && w[i] > 0;
+                    if (ok) s.K[i] = trialIsVapour ? w[i] / Z[i] : Z[i] / w[i];
+                }
+                if (ok && solve(s)) return static_cast<float>(s.eta);
+            }
+        }
+        // Beside the critical point the K-values lie close to 1 and the
+        // trial phases of the stability test settle too slowly to show the
+        // split: Wilson's ln K, centred on the feed's mean (both sides of 1
+        // where Wilson puts all K below 1), scaled down towards 1.
+        double mean = 0;
+        for (int i = 1; i <= n; ++i) mean += Z[i] * std::log(start.K[i]);
+        for (double f : {0.3, 0.1, 0.03}) {
+            s = start;
+            for (int i = 1; i <= n; ++i) s.K[i] = std::exp(f * (std::log(start.K[i]) - mean));
+            if (solve(s)) return static_cast<float>(s.eta);
+        }
+        return -1;
+    }
+    // gamma-phi: where the substitution moves away from the split (a liquid
+    // far from ideal at low pressure), Newton steps from the same start.
     double e = start.eta;
     std::vector<double> K = start.K;
-    if (solverdetail::SettleEta(st, Z, T, P, e, K)) {
+    if (st.models.PhiPhiConcept == 0 && solverdetail::SettleEta(st, Z, T, P, e, K)) {
         Flash(st).CloseBalance(Z, e);
         return static_cast<float>(e);
     }
@@ -558,13 +527,7 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
     const float eta = EtaFromTPGap(st, T, P, Feed, ThreePhase);
     if (!(eta >= 0)) return eta;
     SplitVolumes volumes;
-    float r = Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed, &volumes);
-    if (r == -1 && st.models.PhiPhiConcept != 0) {
-        // A split refused (a phase of it unstable, or not settled to equal
-        // fugacities): the split from the feed's stability test.
-        const float e = SplitByStability(st, T, P, solverdetail::Normalised(Feed, st.mix.NumComponents));
-        if (e >= 0) r = Checked(st, e, -1, SplitSought::Eta, T, P, e, Feed, &volumes);
-    }
+    const float r = Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed, &volumes);
     if (!(r > 0 && r < 1) || !NamedAgainstDensity(st, T, P, &volumes)) return r;
     // The same split with the lighter fluid the vapour.
     std::swap(st.work.LiquidComposition, st.work.VapourComposition);

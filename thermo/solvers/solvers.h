@@ -171,10 +171,6 @@ bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<d
 // the order of the trials (the first is that of PhaseUnstableTrial).
 bool PhaseUnstableTrials(ThermoState& st, double T, double P, const std::vector<double>& x,
                          std::vector<std::vector<double>>& trials);
-// phi-phi: the same for the phase x on the root root (0 liquid, 1 vapour,
-// -1 that of its lower Gibbs energy, as a feed stands).
-bool PhaseUnstableTrialsOn(ThermoState& st, double T, double P, const std::vector<double>& x,
-                           int root, std::vector<std::vector<double>>& trials);
 
 enum class SplitVerdict {
     Stable,          // an equilibrium of two stable phases

@@ -388,19 +388,6 @@ bool PhaseUnstableTrials(ThermoState& st, double T, double P, const std::vector<
            Unstable(st, T, P, x, false, PhaseRef{}, 0.0, nullptr, nullptr, &trials);
 }
 
-bool PhaseUnstableTrialsOn(ThermoState& st, double T, double P, const std::vector<double>& x,
-                           int root, std::vector<std::vector<double>>& trials) {
-    trials.clear();
-    if (st.models.PhiPhiConcept == 0) return false;
-    if (root < 0) {
-        std::vector<double> ln;
-        int chosen = 0;
-        if (!EosLnPhi(st, T, P, x, -1, ln, &chosen)) return false;
-        root = chosen;
-    }
-    return Unstable(st, T, P, x, root == 1, PhaseRef{}, 0.0, nullptr, nullptr, &trials);
-}
-
 namespace {
 
 // A point of the Gibbs energy of a binary at w2: its residual part

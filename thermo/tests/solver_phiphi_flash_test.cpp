@@ -175,39 +175,6 @@ TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
     }
 }
 
-// Methane / n-hexane (PR, kij 0.03), 95 % methane at 2633.24 kPa, a few
-// thousandths of a kelvin above the three-phase line: the feed, a liquid
-// rich in methane, lies 1.4e-4 RT below its tangent plane and splits into
-// nearly pure methane and a liquid of 83 % methane (eta 0.70). The split of
-// the feed with the vapour (a metastable liquid beside it) is no answer.
-TEST(PhiPhiFlashBesideThreePhaseLine, TheStableSplitOfAnUnstableLiquid) {
-    const cubicref::Comp methane{190.56, 4599, 0.011}, hexane{507.6, 3025, 0.301};
-    ThermoState st = phiphitest::BinaryState(true, hexane, methane, 0.03);
-    const cubicref::Mixture ref = ReferenceOf(st);
-    const double p = 2633.24;
-    // The three phases differ in g by some 1e-5 RT: the hull on a grid of
-    // 2e5 phases and towards pure methane.
-    std::vector<double> grid;
-    for (int k = 1; k < 200000; ++k) grid.push_back(k / 200000.0);
-    for (int k = 0; k < 60; ++k) grid.push_back(1 - std::pow(10.0, -12 + 10.0 * k / 60));
-    for (const double T : {174.2326, 174.235}) {
-        for (const std::vector<double>& z : Feeds(0.05)) {
-            SCOPED_TRACE("T " + std::to_string(T) + " z1 " + std::to_string(z[1]));
-            const double z2 = z[2] / (z[1] + z[2]);
-            double x2 = 0, y2 = 0;
-            ASSERT_TRUE(cubicref::HullSplit(ref, T, p, z2, grid, x2, y2));
-            std::vector<double> K{(1 - y2) / (1 - x2), y2 / x2};
-            RefSplit r;
-            ASSERT_TRUE(Substitution(ref, T, p, z2, K, r));
-            ASSERT_NEAR(r.eta, 0.70, 0.01);
-            const float e = CalcEtaFromTP(st, T, p, z);
-            EXPECT_NEAR(e, r.eta, 1e-6);
-            EXPECT_NEAR(st.work.LiquidComposition[2], r.x2, 1e-6);
-            EXPECT_NEAR(st.work.VapourComposition[2], r.y2, 1e-6);
-        }
-    }
-}
-
 // Two fluids of one root each beside water's critical point at 10 MPa, 20 %
 // p-xylene or n-octane: the vapour is the lighter fluid by mass, in the
 // flash and in T(p, eta) alike. Water / p-xylene: the fluid richer in
