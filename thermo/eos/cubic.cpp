@@ -90,15 +90,37 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
         return;
     }
     Roots[1] = V;
-    if (disc < 0) {
-        polishRoot(al, be, ga, Roots[1]);
-        NRoots = 1;
-        return;
+    double hq = h, sq = disc >= 0 ? std::sqrt(disc) : 0;
+    // With V the vapour root far above b (a low pressure) q = be + V p is
+    // the small difference of two large terms: it may lose the liquid root
+    // or make one up. The other two roots have the sum -(al + V) and the
+    // product -ga / V; a liquid root is taken from them only where the
+    // cubic changes sign about it.
+    const bool far = B > 0 && V > 1e6 * B;
+    if (far || disc < 0 || h - sq < B) {
+        double Vp = V;
+        polishRoot(al, be, ga, Vp);
+        const double h2 = -(al + Vp) / 2.0, d2 = h2 * h2 + ga / Vp;
+        bool liquid = false;
+        if (std::isfinite(d2) && d2 > 0 && Vp > h2 + std::sqrt(d2)) {
+            double r = h2 - std::sqrt(d2);
+            polishRoot(al, be, ga, r);
+            auto f = [&](double w) { return ((w + al) * w + be) * w + ga; };
+            liquid = r > B && (f(r * (1 - 1e-9)) < 0) != (f(r * (1 + 1e-9)) < 0);
+        }
+        if (liquid) {
+            Roots[1] = Vp;
+            hq = h2;
+            sq = std::sqrt(d2);
+        } else if (disc < 0 || far) {
+            Roots[1] = Vp;
+            NRoots = 1;
+            return;
+        }
     }
     NRoots = 3;
-    const double sq = std::sqrt(disc);
-    Roots[2] = h - sq;
-    Roots[3] = h + sq;
+    Roots[2] = hq - sq;
+    Roots[3] = hq + sq;
     auto order = [&](int i, int j) {
         if (Roots[i] > Roots[j]) {
             const double s = Roots[i];

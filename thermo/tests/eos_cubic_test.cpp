@@ -86,6 +86,62 @@ TEST(SolveCubicVolume, SmallestRootBelowCovolumeIsDropped) {
     EXPECT_LT(RelDiff(Pressure(p, T, roots[3]), P), 1e-5);
 }
 
+// Far below the vapour pressure the vapour root is a million times b and
+// more; the liquid root (a metastable liquid) is a root all the same. The
+// number of roots above b from the sign changes of P(V) - P on a fine
+// logarithmic grid of V from b to 20 RT/P.
+TEST(SolveCubicVolume, LiquidRootAtAFewPascal) {
+    struct Case {
+        int code;
+        double T, P;  // K, kPa
+    };
+    const Case cases[] = {
+        {kEosPR, 150, 0.001},      {kEosPR, 150, 0.002},   {kEosPR, 220, 0.002},
+        {kEosPR, 300, 0.001},      {kEosSRK, 150, 0.001},  {kEosSRK, 300, 0.002},
+        {kEosPR, 161.785, 1.3e-6}, {kEosPR, 614.78, 1e-4}, {kEosPR, 605.35, 1e-4},
+        {kEosSRK, 614.78, 1e-4},   {kEosPR, 300, 1000},    {kEosPR, 300, 1},
+        // The vapour root some 1e12 times b.
+        {kEosPR, 300, 1e-7},       {kEosSRK, 400, 1e-6},   {kEosPR, 250, 2e-8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " T " << c.T << " P " << c.P);
+        ThermoState st = MakeState({eostest::Of(testsupport::kWater)}, c.code);
+        const Params p = PureAt(st, 1, c.T);
+        auto excess = [&](long double V) {
+            return static_cast<long double>(kR) * c.T / (V - p.b) -
+                   static_cast<long double>(p.a) / ((V + p.c) * (V + p.d)) - c.P;
+        };
+        int changes = 0;
+        const int steps = 200000;
+        const long double top = 20 * kR * c.T / c.P, lo = p.b * (1 + 1e-12);
+        long double before = excess(lo);
+        for (int k = 1; k <= steps; ++k) {
+            const long double v =
+                excess(lo * std::pow(top / lo, static_cast<long double>(k) / steps));
+            if ((v > 0) != (before > 0)) ++changes;
+            before = v;
+        }
+        ASSERT_TRUE(changes == 1 || changes == 3);
+        // Started from the ideal gas and from a vapour volume close to the
+        // root (as a phase that keeps its last volume).
+        for (const double start : {0.0, 1.001 * kR * c.T / c.P}) {
+        double roots[4] = {};
+        short n = 0, err = 0;
+        SolveCubicVolume(c.T, c.P, start, p.a, p.b, p.c, p.d, roots, n, err);
+        ASSERT_EQ(err, 0);
+        EXPECT_EQ(n, changes);
+        // (P(V) of a liquid at a few pascal is the difference of two terms
+        // ten million times P: a root within 1e-9 of V where P(V) - P changes
+        // sign about it, in long double.)
+        for (const int k : {1, 3}) {
+            if (k > n) break;
+            EXPECT_GT(roots[k], p.b);
+            EXPECT_NE(excess(roots[k] * (1 - 1e-9L)) > 0, excess(roots[k] * (1 + 1e-9L)) > 0);
+        }
+        }
+    }
+}
+
 TEST(SolveCubicVolume, NonPositiveStartVolumesBehaveAlike) {
     ThermoState st = MakeState({eostest::kPropane}, kEosSRK);
     const Params p = PureAt(st, 1, 300);

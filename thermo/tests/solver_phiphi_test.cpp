@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "common/testsupport/substances.h"
@@ -964,5 +965,28 @@ TEST(PhiPhiBubble, LeanestLiquidOfTheIslandAt9000kPa) {
                 BubblePointT(st, p, Vec({xa, xb}), T, Vec({0, 0}), warn, st.work.KValues, VL, VV);
             EXPECT_NEAR(Tb, reference, 1e-6);
         }
+    }
+}
+
+// A trace of methane in n-hexadecane (PR, kij 0.05) at 250-300 K boils at
+// some 1e-4 kPa: the liquid's volume is a millionth of the vapour's, and
+// the liquid root of the cubic is found there all the same. Against the
+// textbook bubble point of reference_eos.h (Newton on equal fugacities).
+TEST(PhiPhiBubblePressure, TraceOfGasInAHeavyLiquidAtATenthOfAPascal) {
+    const cubicref::Comp methane{190.56, 4599, 0.011}, hexadecane{723.0, 1400, 0.718};
+    ThermoState st = phiphitest::BinaryState(true, methane, hexadecane, 0.05);
+    const cubicref::Mixture ref = phiphitest::ReferenceOf(st);
+    for (const double T : {250.0, 270.0, 300.0}) {
+        SCOPED_TRACE("T " + std::to_string(T));
+        const std::vector<double> x{0, 1e-8, 1 - 1e-8};
+        std::vector<double> y{0.5, 0.5};
+        const double pRef = ref.BubbleP(T, {x[1], x[2]}, 1e-4, y);
+        ASSERT_GT(pRef, 0);
+        ASSERT_LT(pRef, 1e-3);
+        double VL = 0, VV = 0;
+        const double p = BubbleP(st, T, x, VL, VV);
+        EXPECT_NEAR(p / pRef, 1, 1e-6);
+        EXPECT_LT(VL, 1e-6 * VV);
+        EXPECT_NEAR(st.work.VapourComposition[1], y[0], 1e-6);
     }
 }
