@@ -7,4 +7,5 @@ add_test(NAME subproject_build
           -DSOURCE=${PROJECT_SOURCE_DIR} -DWORK=${PROJECT_BINARY_DIR}/outside_project
           -DGENERATOR=${CMAKE_GENERATOR} -DJOBS=${_jobs}
           -P ${PROJECT_SOURCE_DIR}/cmake/ConfigureOutside.cmake)
-set_tests_properties(subproject_build PROPERTIES PROCESSORS ${_jobs})
+# It compiles the engine twice: on an empty compiler cache that takes minutes.
+set_tests_properties(subproject_build PROPERTIES PROCESSORS ${_jobs} TIMEOUT 900)
