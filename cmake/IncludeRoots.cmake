@@ -13,16 +13,27 @@
 #    root of their own, which only the target testsupport, linked by tests,
 #    sweeps and benchmarks, exports.
 # Test programs see the whole source tree.
-set(OSTREL_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
+
+# The roots are named from this file's place in the tree, so that a project
+# that adds only common/ and thermo/ (each includes this file itself) gets the
+# same roots, in a folder of its own build tree.
+get_filename_component(OSTREL_TREE ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+if(PROJECT_SOURCE_DIR STREQUAL OSTREL_TREE)
+  set(OSTREL_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
+else()
+  set(OSTREL_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/ostrel_include)
+endif()
 set(OSTREL_TESTSUPPORT_INCLUDE ${OSTREL_INCLUDE_ROOT}/testsupport)
-foreach(_top common platform)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${_top}/testsupport
-     AND NOT EXISTS ${OSTREL_TESTSUPPORT_INCLUDE}/${_top}/testsupport)
-    file(MAKE_DIRECTORY ${OSTREL_TESTSUPPORT_INCLUDE}/${_top})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${_top}/testsupport
-         ${OSTREL_TESTSUPPORT_INCLUDE}/${_top}/testsupport SYMBOLIC)
-  endif()
-endforeach()
+if(OSTREL_TESTS)
+  foreach(_top common platform)
+    if(EXISTS ${OSTREL_TREE}/${_top}/testsupport
+       AND NOT EXISTS ${OSTREL_TESTSUPPORT_INCLUDE}/${_top}/testsupport)
+      file(MAKE_DIRECTORY ${OSTREL_TESTSUPPORT_INCLUDE}/${_top})
+      file(CREATE_LINK ${OSTREL_TREE}/${_top}/testsupport
+           ${OSTREL_TESTSUPPORT_INCLUDE}/${_top}/testsupport SYMBOLIC)
+    endif()
+  endforeach()
+endif()
 
 # ostrel_public_headers(target header...): the target exports a root holding
 # the given headers (absolute paths inside the source tree) and nothing else.
@@ -31,7 +42,7 @@ function(ostrel_public_headers target)
   file(REMOVE_RECURSE ${_root})
   file(MAKE_DIRECTORY ${_root})
   foreach(_h ${ARGN})
-    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_h})
+    file(RELATIVE_PATH _rel ${OSTREL_TREE} ${_h})
     get_filename_component(_dir ${_root}/${_rel} DIRECTORY)
     file(MAKE_DIRECTORY ${_dir})
     file(CREATE_LINK ${_h} ${_root}/${_rel} SYMBOLIC)
@@ -51,12 +62,12 @@ function(ostrel_layer_root target folder)
   string(REPLACE "/" "_" _name ${folder})
   set(_root ${OSTREL_INCLUDE_ROOT}/layer_${_name})
   file(MAKE_DIRECTORY ${_root}/${folder})
-  file(GLOB _entries RELATIVE ${PROJECT_SOURCE_DIR}/${folder} CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/${folder}/*)
+  file(GLOB _entries RELATIVE ${OSTREL_TREE}/${folder} CONFIGURE_DEPENDS
+       ${OSTREL_TREE}/${folder}/*)
   list(REMOVE_ITEM _entries tests testsupport CMakeLists.txt)
   foreach(_e IN LISTS _entries)
     if(NOT EXISTS ${_root}/${folder}/${_e})
-      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${_e} ${_root}/${folder}/${_e} SYMBOLIC)
+      file(CREATE_LINK ${OSTREL_TREE}/${folder}/${_e} ${_root}/${folder}/${_e} SYMBOLIC)
     endif()
   endforeach()
   get_target_property(_type ${target} TYPE)

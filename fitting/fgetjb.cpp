@@ -212,7 +212,7 @@ void TaskSections::Defaults() {
     dat.DataSetCount = 1;
     dat.DataSetId = {0, 1, 0, 0, 0};
     set.ObjectiveMode = 1;
-    set.OptimizerCode = 4;
+    set.OptimizerCode = kOptDirectSearch;
     set.ModelParamCount = 9;
     set.OptimizerInts.fill(0);
     set.OptimizerInts[1] = 20000;

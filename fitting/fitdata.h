@@ -32,11 +32,21 @@ constexpr short kFitVirial = 2;
 constexpr short kFitVirialWithKij = 3;
 constexpr short kFitRedlichKwong = 4;
 
+// OptimizerCode: the search RunOptimizer runs. The reader sets
+// kOptDirectSearch; the input has no record for the others.
+constexpr short kOptRosenbrock = 1;           // OPTROS
+constexpr short kOptRandom = 2;               // OPTSTO
+constexpr short kOptRandomQuasiGradient = 3;  // OPTSGR
+constexpr short kOptDirectSearch = 4;         // OPTMIN
+constexpr short kOptNelderMead = 5;           // OPTNEL
+constexpr short kOptLevenbergMarquardt = 6;   // OPTLMQ
+constexpr short kOptGlobal = 7;               // OPTGLO
+
 struct FitSettingsCommon {
     short GEModelCode = 0;
     short VapourModelCode = 0;
     short ObjectiveMode = 0;
-    short OptimizerCode = 0;
+    short OptimizerCode = 0;  // kOpt...
     short ModelParamCount = 0;
     short FreeParamCount = 0;
     std::array<double, 25> OptimizerReals{};  // (20) is ObjectiveValue

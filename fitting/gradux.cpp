@@ -162,20 +162,20 @@ bool RunOptimizer(FitContext& ctx, const std::filesystem::path& folder, const Ob
     double& fobj = set.ObjectiveValue();
     short& evals = set.EvaluationCount();
     switch (set.OptimizerCode) {
-        case 1:
+        case kOptRosenbrock:
             OPTROS(funk, n, vec, set.OptimizerReals[2], tolerance, maxEvaluations, fobj, evals);
             break;
-        case 2:
-        case 3: {
+        case kOptRandom:
+        case kOptRandomQuasiGradient: {
             for (int k = 1; k <= 10; ++k) steps[k] = set.OptimizerReals[k + 10];
             short& m = set.OptimizerInts[2];
-            if (set.OptimizerCode == 2)
+            if (set.OptimizerCode == kOptRandom)
                 OPTSTO(funk, n, vec, steps, m, tolerance, maxEvaluations, fobj, evals);
             else
                 OPTSGR(funk, n, vec, steps, m, tolerance, maxEvaluations, fobj, evals);
             break;
         }
-        case 4: {
+        case kOptDirectSearch: {
             const short stepMode = set.OptimizerInts[3];
             if (stepMode == 1)
                 for (int k = 1; k <= n; ++k) steps[k] = set.OptimizerReals[k + 2];
@@ -183,13 +183,13 @@ bool RunOptimizer(FitContext& ctx, const std::filesystem::path& folder, const Ob
                    w3, optStatus);
             break;
         }
-        case 5:
+        case kOptNelderMead:
             OPTNEL(ctx, funk, n, maxEvaluations, vec, set.OptimizerReals[4], set.OptimizerReals[5],
                    set.OptimizerReals[6], tolerance, set.OptimizerReals[3], fobj, evals, optStatus);
             break;
-        case 6:
+        case kOptLevenbergMarquardt:
             return RunLevenbergMarquardt(ctx, n, vec, maxEvaluations, tracker, optStatus);
-        case 7:
+        case kOptGlobal:
             RunGlobalSearch(ctx, folder, funk, n, vec, maxEvaluations, tolerance, optStatus);
             break;
         default:
@@ -719,7 +719,8 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
     }
     // OPTMIN says when its limit stopped it; the other searches stop there.
     const short limit = set.OptimizerInts[1];
-    result.atLimit = set.OptimizerCode == 4 ? optStatus == 2 : tracker.count >= limit;
+    result.atLimit =
+        set.OptimizerCode == kOptDirectSearch ? optStatus == 2 : tracker.count >= limit;
 
     // Where the search ended, the objective must no longer fall. Its probes
     // count as evaluations; a point of theirs is the result only where the

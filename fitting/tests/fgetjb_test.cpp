@@ -55,7 +55,7 @@ TEST(Fgetjb, RecordCountAndPointFields) {
     EXPECT_FLOAT_EQ(d.PureConst[1][23], 790.0f);
     EXPECT_DOUBLE_EQ(d.WilsonVolume[2], 40.73 / 1000.0);
     EXPECT_EQ(d.WilsonVolumeMode[1], 1);
-    EXPECT_EQ(ctx.set.OptimizerCode, 4);
+    EXPECT_EQ(ctx.set.OptimizerCode, fitting::kOptDirectSearch);
     EXPECT_DOUBLE_EQ(ctx.set.OptimizerReals[1], 1e-10);
     EXPECT_EQ(ctx.set.OptimizerInts[1], 20000);
 

@@ -134,7 +134,7 @@ TEST(FitEndToEnd, PublishedIsothermalDataSet) {
 
 TEST(FitEndToEnd, EveryOptimizerIsReachable) {
     const FitCase nrtl{"NRTL", 2, 300.0, 150.0};
-    for (short code = 1; code <= 7; ++code) {
+    for (short code = fitting::kOptRosenbrock; code <= fitting::kOptGlobal; ++code) {
         TempFolder dir;
         WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(ModelTask(nrtl)));
         fitting::FitContext ctx;
@@ -155,7 +155,7 @@ TEST(FitEndToEnd, EveryOptimizerIsReachable) {
         // Objective at the start (100 K, 100 K) for comparison.
         fitting::FitContext start = ctx;
         start.par.ParamFree = {};
-        start.set.OptimizerCode = 4;
+        start.set.OptimizerCode = fitting::kOptDirectSearch;
         const auto r0 = fitting::RunFit(start, dir.path());
         ASSERT_TRUE(r0.ok);
         const double f0 = start.set.ObjectiveValue();
@@ -167,15 +167,17 @@ TEST(FitEndToEnd, EveryOptimizerIsReachable) {
         // The searches that end at the minimum say nothing more; the random
         // search with quasi-gradients and Levenberg-Marquardt stop where a
         // step along the gradient still lowers the objective, and say so.
-        if (code == 3 || code == 6) {
+        if (code == fitting::kOptRandomQuasiGradient || code == fitting::kOptLevenbergMarquardt) {
             EXPECT_TRUE(r.stillFalls) << "code " << code;
             EXPECT_NE(ctx.console.log.back().find("Noch kein Minimum der Zielfunktion erreicht"),
                       std::string::npos)
                 << "code " << code;
-        } else if (code != 2) {
+        } else if (code != fitting::kOptRandom) {
             EXPECT_FALSE(r.stillFalls) << "code " << code;
         }
-        if (code == 1 || code == 4 || code == 5 || code == 6 || code == 7) {
+        if (code == fitting::kOptRosenbrock || code == fitting::kOptDirectSearch ||
+            code == fitting::kOptNelderMead || code == fitting::kOptLevenbergMarquardt ||
+            code == fitting::kOptGlobal) {
             EXPECT_NEAR(r.table[1][1][2], 300.0, 3.0) << "code " << code;
             EXPECT_NEAR(r.table[2][2][1], 150.0, 1.5) << "code " << code;
             EXPECT_LT(f, 1e-8) << "code " << code;
@@ -186,7 +188,7 @@ TEST(FitEndToEnd, EveryOptimizerIsReachable) {
         check.par.ParamInitial[2] = r.table[2][2][1];
         ASSERT_TRUE(fitting::RunFit(check, dir.path()).ok);
         EXPECT_NEAR(check.set.ObjectiveValue(), f, 1e-12 + 1e-9 * f) << "code " << code;
-        if (code == 7) {
+        if (code == fitting::kOptGlobal) {
             EXPECT_TRUE(fs::exists(dir.path() / "gradux.prt"));
         }
     }
@@ -321,7 +323,7 @@ TEST(FitEndToEnd, LevenbergMarquardtNeedsEnoughResiduals) {
     WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(t));
     fitting::FitContext ctx;
     ASSERT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
-    ctx.set.OptimizerCode = 6;
+    ctx.set.OptimizerCode = fitting::kOptLevenbergMarquardt;
     EXPECT_FALSE(fitting::RunFit(ctx, dir.path()).ok);
     EXPECT_EQ(ctx.console.log.back(), "Zu wenige Messpunkte für Levenberg-Marquardt");
     EXPECT_DOUBLE_EQ(fitting::DPMPAR(1), 1e-15);
