@@ -711,7 +711,7 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
     short optStatus = 0;
     Vec12 steps{};
     if (!RunOptimizer(ctx, folder, funk, n, vec, tracker, optStatus, steps)) return result;
-    if (set.OptimizerCode != 4) steps = Vec12{};
+    if (set.OptimizerCode != kOptDirectSearch) steps = Vec12{};
     if (tracker.failure < 0 || optStatus < 0) {
         const short shown = tracker.failure < 0 ? tracker.failure : optStatus;
         ctx.console.Report("Optimierung abgebrochen, Status: " + std::to_string(shown));
@@ -742,7 +742,7 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
              SimplexStepLowers(ctx, probe, n, tracker.best, tracker.fbest, xstep, fstep));
         // Only the direct search is taken up again.
         if (!stepLowers || tracker.count >= limit || tracker.failure < 0 ||
-            set.OptimizerCode != 4)
+            set.OptimizerCode != kOptDirectSearch)
             break;
         vec = xstep;
         double tolerance = set.OptimizerReals[1];
