@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "eos.h"
+#include "thermo/rootbracket.h"
 
 namespace thermo {
 
@@ -54,42 +55,10 @@ double SettledSaturationT(ThermoState& st, int I, double P, double T, double& Re
     Residual = fa;
     if (fa == 0) return T;
     // r > 0: T above the saturation temperature.
-    double h = fa > 0 ? -1e-3 : 1e-3, b = a, fb = fa;
-    bool bracket = false;
-    for (int k = 0; k < 60 && !bracket; ++k) {
-        b = a + h;
-        if (!ResidualAtT(st, I, b, P, fb)) {
-            h *= 0.5;
-            continue;
-        }
-        bracket = (fa > 0) != (fb > 0);
-        if (!bracket) {
-            a = b;
-            fa = fb;
-            h *= 4;
-        }
-    }
-    if (!bracket) return 0;
-    int side = 0;
-    for (int it = 0; it < 200 && std::fabs(b - a) > 1e-7; ++it) {
-        double c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > std::fmin(a, b) && c < std::fmax(a, b))) c = 0.5 * (a + b);
-        double fc = 0;
-        if (!ResidualAtT(st, I, c, P, fc)) return 0;
-        if (fc == 0) return Residual = 0, c;
-        if ((fc > 0) == (fb > 0)) {
-            b = c;
-            fb = fc;
-            if (side == -1) fa *= 0.5;
-            side = -1;
-        } else {
-            a = c;
-            fa = fc;
-            if (side == 1) fb *= 0.5;
-            side = 1;
-        }
-    }
-    if (!(std::fabs(b - a) <= 1e-7)) return 0;
+    const auto residual = [&](double t, double& r) { return ResidualAtT(st, I, t, P, r); };
+    double b = a;
+    if (!BracketAndSettle(residual, a, fa, b, fa > 0 ? -1e-3 : 1e-3, 4, 60, 1e-7, 0)) return 0;
+    if (fa == 0) return Residual = 0, a;
     const double Ts = 0.5 * (a + b);
     double r = 0;
     if (!ResidualAtT(st, I, Ts, P, r)) return 0;

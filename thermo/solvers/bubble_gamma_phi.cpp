@@ -17,6 +17,7 @@
 #include "bubble_common.h"
 #include "common/vapourmodels.h"
 #include "solvers.h"
+#include "thermo/rootbracket.h"
 #include "thermo/properties/pureprops.h"
 
 namespace thermo {
@@ -146,45 +147,8 @@ double BubbleGammaPhiBracketed(ThermoState& st, bool isobar, double fixed,
     double a = isobar ? u0 : std::log(u0), Fa = 0;
     if (!sum(a, Fa)) return 0;
     const double h0 = isobar ? 2.0 : 0.05;
-    double h = Fa > 0 ? -h0 : h0, b = a, Fb = Fa;
-    bool bracket = false;
-    for (int k = 0; k < 80 && !bracket; ++k) {
-        b = a + h;
-        if (!sum(b, Fb)) {
-            h *= 0.5;
-            continue;
-        }
-        bracket = (Fa > 0) != (Fb > 0);
-        if (!bracket) {
-            a = b;
-            Fa = Fb;
-            h *= 1.3;
-        }
-    }
-    if (!bracket) return 0;
-    int side = 0;
-    for (int it = 0; it < 200 && std::fabs(b - a) > 1e-12 * std::fabs(a); ++it) {
-        double c = (a * Fb - b * Fa) / (Fb - Fa);
-        if (!(c > std::fmin(a, b) && c < std::fmax(a, b))) c = 0.5 * (a + b);
-        double Fc = 0;
-        if (!sum(c, Fc)) return 0;
-        if (Fc == 0) {
-            a = b = c;
-            break;
-        }
-        if ((Fc > 0) == (Fb > 0)) {
-            b = c;
-            Fb = Fc;
-            if (side == -1) Fa *= 0.5;
-            side = -1;
-        } else {
-            a = c;
-            Fa = Fc;
-            if (side == 1) Fb *= 0.5;
-            side = 1;
-        }
-    }
-    if (!(std::fabs(b - a) <= 1e-12 * std::fabs(a))) return 0;
+    double b = a;
+    if (!BracketAndSettle(sum, a, Fa, b, Fa > 0 ? -h0 : h0, 1.3, 80, 0, 1e-12)) return 0;
     // The arrays belong to the answer, which must boil there.
     double S = 0;
     if (!sum(a, S) || !(std::fabs(S) < 1e-9)) return 0;
