@@ -23,19 +23,6 @@ namespace {
 
 using namespace roundtrip;
 
-const char* const kUsage =
-    "usage: sweep_critical_round_trip [--list N]\n"
-    "  round trips BubblePointP -> BubblePointT / T(p, eta 0) and flash -> p(T, eta) /\n"
-    "  T(p, eta) up to the mixture critical point; lists up to N cases of each fault\n"
-    "  kind (default 5)\n";
-
-const Comp kN2{126.2, 3398, 0.037, 28.013}, kMethane{190.56, 4599, 0.011, 16.043},
-    kEthane{305.32, 4872, 0.099, 30.07}, kPropane{369.83, 4248, 0.152, 44.097},
-    kButane{425.12, 3796, 0.2, 58.12}, kPentane{469.7, 3370, 0.252, 72.15},
-    kHeptane{540.2, 2740, 0.35, 100.2}, kOctane{568.7, 2490, 0.399, 114.23},
-    kDecane{617.7, 2110, 0.49, 142.285}, kCO2{304.12, 7374, 0.225, 44.01},
-    kCyclohexane{553.5, 4073, 0.211, 84.16};
-
 const std::vector<System> kSystems = {
     {"propane/n-octane SRK", false, {kPropane, kOctane}, {0}},
     {"ethane/n-heptane PR 0.01", true, {kEthane, kHeptane}, {0.01}},
@@ -64,4 +51,7 @@ Grid MakeGrid() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunRoundTrips(argc, argv, kUsage, kSystems, MakeGrid()); }
+int main(int argc, char** argv) {
+    const std::string usage = Usage("sweep_critical_round_trip");
+    return RunRoundTrips(argc, argv, usage.c_str(), kSystems, MakeGrid());
+}

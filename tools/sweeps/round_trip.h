@@ -41,6 +41,24 @@ struct System {
     std::vector<double> kij;  // by pair: 12, 13, ..., 1n, 23, ...
 };
 
+// Critical data (K, kPa, acentric factor) and molar masses of a textbook table.
+inline const Comp kN2{126.2, 3398, 0.037, 28.013}, kMethane{190.56, 4599, 0.011, 16.043},
+    kEthane{305.32, 4872, 0.099, 30.07}, kPropane{369.83, 4248, 0.152, 44.097},
+    kButane{425.12, 3796, 0.2, 58.12}, kPentane{469.7, 3370, 0.252, 72.15},
+    kHexane{507.6, 3025, 0.301, 86.18}, kHeptane{540.2, 2740, 0.35, 100.2},
+    kOctane{568.7, 2490, 0.399, 114.23}, kDecane{617.7, 2110, 0.49, 142.285},
+    kHexadecane{723.0, 1400, 0.718, 226.44}, kCO2{304.12, 7374, 0.225, 44.01},
+    kCyclohexane{553.5, 4073, 0.211, 84.16};
+
+// The usage of a round-trip sweep named program.
+inline std::string Usage(const char* program) {
+    return std::string("usage: ") + program +
+           " [--list N]\n"
+           "  round trips BubblePointP -> BubblePointT / T(p, eta 0) and flash -> p(T, eta) /\n"
+           "  T(p, eta) up to the mixture critical point; lists up to N cases of each fault\n"
+           "  kind (default 5)\n";
+}
+
 // Where the round trips go: the liquids and feeds by size (2, 3, 4 or
 // more components), the flash's grid of temperatures from tLow of the
 // lowest Tc to the highest, and of pressures from pLow (else pLowOfPc of
