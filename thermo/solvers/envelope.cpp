@@ -85,27 +85,33 @@ struct Tracer {
         return true;
     }
 
+    // The Jacobian of the residuals F at u by forward differences, the last
+    // row the variable held; false where a residual has no value.
+    bool Jacobian(double* u, const double* F, int held, double (&J)[kMaxN + 2][kMaxN + 2]) {
+        double Fd[kMaxN + 2];
+        for (int j = 0; j < n + 2; ++j) {
+            const double h = 1e-7 * std::max(1.0, std::fabs(u[j]));
+            const double keep = u[j];
+            u[j] += h;
+            const bool ok = Residuals(u, Fd);
+            u[j] = keep;
+            if (!ok) return false;
+            for (int i = 0; i <= n; ++i) J[i][j] = (Fd[i] - F[i]) / h;
+            J[n + 1][j] = j == held ? 1.0 : 0.0;
+        }
+        return true;
+    }
+
     // Newton steps with u[held] fixed, the derivatives by differences taken
     // anew every few steps only; false where they do not settle.
     bool Solve(double* u, int held) {
         const int m = n + 2;
-        double F[kMaxN + 2], Fd[kMaxN + 2], J[kMaxN + 2][kMaxN + 2], Jw[kMaxN + 2][kMaxN + 2];
+        double F[kMaxN + 2], J[kMaxN + 2][kMaxN + 2], Jw[kMaxN + 2][kMaxN + 2];
         for (int it = 0; it < 20; ++it) {
             if (!Residuals(u, F)) return false;
             double r = 0;
             for (int i = 0; i <= n; ++i) r = std::max(r, std::fabs(F[i]));
-            if (it % 5 == 0) {
-                for (int j = 0; j < m; ++j) {
-                    const double h = 1e-7 * std::max(1.0, std::fabs(u[j]));
-                    const double keep = u[j];
-                    u[j] += h;
-                    const bool ok = Residuals(u, Fd);
-                    u[j] = keep;
-                    if (!ok) return false;
-                    for (int i = 0; i <= n; ++i) J[i][j] = (Fd[i] - F[i]) / h;
-                    J[n + 1][j] = j == held ? 1.0 : 0.0;
-                }
-            }
+            if (it % 5 == 0 && !Jacobian(u, F, held, J)) return false;
             for (int i = 0; i < m; ++i)
                 for (int j = 0; j < m; ++j) Jw[i][j] = J[i][j];
             double d[kMaxN + 2];
@@ -132,16 +138,7 @@ struct Tracer {
         for (int it = 0; it < 60; ++it) {
             double r = 0;
             for (int i = 0; i <= n; ++i) r = std::max(r, std::fabs(F[i]));
-            for (int j = 0; j < m; ++j) {
-                const double h = 1e-7 * std::max(1.0, std::fabs(u[j]));
-                const double keep = u[j];
-                u[j] += h;
-                const bool ok = Residuals(u, Fd);
-                u[j] = keep;
-                if (!ok) return false;
-                for (int i = 0; i <= n; ++i) Jw[i][j] = (Fd[i] - F[i]) / h;
-                Jw[n + 1][j] = j == held ? 1.0 : 0.0;
-            }
+            if (!Jacobian(u, F, held, Jw)) return false;
             double d[kMaxN + 2];
             for (int i = 0; i <= n; ++i) d[i] = -F[i];
             d[n + 1] = 0;

@@ -440,6 +440,21 @@ float BubbleSplitT(ThermoState& st, double P, const std::vector<double>& Z, doub
     return static_cast<float>(T);
 }
 
+// Where the tries found no split: the crossing of the feed's line of
+// constant eta with the isotherm (isobar) at `given`; a value found is the
+// answer, none is flagged in *none.
+LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double EtaV,
+                      const std::vector<double>& Z, float& value, bool& confirmed, bool* none) {
+    double v = 0;
+    const LineAnswer a = EtaLineAnswer(st, what, given, EtaV, Z, true, v);
+    if (a == LineAnswer::None && none) *none = true;
+    if (a == LineAnswer::Found) {
+        value = static_cast<float>(v);
+        confirmed = true;
+    }
+    return a;
+}
+
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                 ThreePhaseRec* ThreePhase, bool* lineNone) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
@@ -459,18 +474,9 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
     // (At eta 1 the dew point by the vapour's stability comes first: the
     // lines start at a tenth of the lowest critical pressure, and a dew
     // point below it is the first the vapour meets.)
-    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1) {
-        double v = 0;
-        const LineAnswer a = EtaLineAnswer(st, SplitSought::P, T, EtaV, Z, true, v);
-        if (a == LineAnswer::None) {
-            if (lineNone) *lineNone = true;
-            return 0;
-        }
-        if (a == LineAnswer::Found) {
-            p = static_cast<float>(v);
-            confirmed = true;
-        }
-    }
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
+        AskEtaLine(st, SplitSought::P, T, EtaV, Z, p, confirmed, lineNone) == LineAnswer::None)
+        return 0;
     // At eta 0 the split is the feed's bubble point. Beside the critical
     // point, where the vapour is the denser phase, the iterations above may
     // miss the pressure the bubble point found, or end on another root of
@@ -507,18 +513,9 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     // (At eta 1 the dew point by the vapour's stability comes first: the
     // lines start at a tenth of the lowest critical pressure, and a dew
     // point below it is the first the vapour meets.)
-    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1) {
-        double v = 0;
-        const LineAnswer a = EtaLineAnswer(st, SplitSought::T, P, EtaV, Z, true, v);
-        if (a == LineAnswer::None) {
-            if (envelopeNone) *envelopeNone = true;
-            return 0;
-        }
-        if (a == LineAnswer::Found) {
-            T = static_cast<float>(v);
-            confirmed = true;
-        }
-    }
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
+        AskEtaLine(st, SplitSought::T, P, EtaV, Z, T, confirmed, envelopeNone) == LineAnswer::None)
+        return 0;
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
         if (EnvelopeShowsNone(st, SplitSought::T, P, 1.0, Z, true)) {
             if (envelopeNone) *envelopeNone = true;
