@@ -23,20 +23,15 @@ WorkbenchState EthanolWaterSurface() {
     ws.Component2Index = 2;
     ws.FuncUnitFactor = 1;
     ws.TOutOffset = 273.15;
-    ws.ThreeDXMin = 0;
-    ws.ThreeDXMax = 1;
     return ws;
 }
 
 void Grid(benchmark::State& state, int kind, float y0, float y1) {
     WorkbenchState ws = EthanolWaterSurface();
-    ws.ThreeDYMin = y0;
-    ws.ThreeDYMax = y1;
-    ws.ThreeDZMin = -wbdiag::kNoZLimit;
-    ws.ThreeDZMax = wbdiag::kNoZLimit;
+    const wbdiag::SurfaceLimits lim{0, 1, y0, y1, -wbdiag::kNoZLimit, wbdiag::kNoZLimit};
     wbdiag::SurfaceGrid g;
     for (auto _ : state) {
-        wbdiag::Calc_3DArray(ws, kind, 65, 35, g);
+        wbdiag::Calc_3DArray(ws, kind, lim, 65, 35, g);
         benchmark::DoNotOptimize(g.Values.data());
     }
 }

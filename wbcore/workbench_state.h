@@ -172,9 +172,6 @@ struct WorkbenchState {
     CoordWindowRec CoordinateWindow;
     DefaultScalesRec DefaultScales;
     Default3DScalesRec Default3DScales;
-    float ThreeDXMin = 0, ThreeDXMax = 0, ThreeDYMin = 0, ThreeDYMax = 0, ThreeDZMin = 0,
-          ThreeDZMax = 0;
-    std::string ThreeDXCaption, ThreeDYCaption, ThreeDZCaption, ThreeDTitle;
 
     // --- Calculation dialogs and result log ---
     double CalcT = 0, CalcP = 0, CalcEtaV = 0;

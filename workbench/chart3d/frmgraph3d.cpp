@@ -45,7 +45,8 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-frmGraph3D::frmGraph3D(QWidget* parent) : QWidget(parent) {
+frmGraph3D::frmGraph3D(const wbdiag::Diagram3DFrame& frame, QWidget* parent)
+    : QWidget(parent), frame_(frame) {
     setObjectName(QStringLiteral("frmGraph3D"));
     setWindowTitle(QStringLiteral("3D-Diagramm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -163,7 +164,7 @@ void frmGraph3D::formLoad() {
         auto name = [&](int i) {
             return i < static_cast<int>(info.size()) ? Q(info[i].Name.str()).trimmed() : QString();
         };
-        s.Header.Text = Q(ws.ThreeDTitle) + QStringLiteral(", ") + name(1) +
+        s.Header.Text = Q(frame_.Title) + QStringLiteral(", ") + name(1) +
                         QStringLiteral("(1) - ") + name(2) + QStringLiteral("(2)");
         // Centred over the chart area at every size until the user moves it.
         s.Header.Left = -1;
@@ -197,22 +198,22 @@ void frmGraph3D::showEvent(QShowEvent* e) {
 }
 
 void frmGraph3D::InitGraph3D() {
-    const wbcore::WorkbenchState& ws = WS();
+    const wbdiag::SurfaceLimits& l = frame_.Limits;
     BatchScope b(chart_);
     c3::ChartStyle& s = chart_->Style();
-    s.X.Min = ws.ThreeDXMin;
-    s.X.Max = ws.ThreeDXMax;
-    s.Y.Min = ws.ThreeDYMin;
-    s.Y.Max = ws.ThreeDYMax;
-    s.Z.Min = ws.ThreeDZMin;
-    s.Z.Max = ws.ThreeDZMax;
+    s.X.Min = l.XMin;
+    s.X.Max = l.XMax;
+    s.Y.Min = l.YMin;
+    s.Y.Max = l.YMax;
+    s.Z.Min = l.ZMin;
+    s.Z.Max = l.ZMax;
     for (int k = 0; k < 6; ++k) {
         c3::AxisStyle& a = k < 2 ? s.X : k < 4 ? s.Y : s.Z;
         (k % 2 == 0 ? a.GridA : a.GridB) = true;
     }
-    s.X.Title = Q(ws.ThreeDXCaption);
-    s.Y.Title = Q(ws.ThreeDYCaption);
-    s.Z.Title = Q(ws.ThreeDZCaption);
+    s.X.Title = Q(frame_.XCaption);
+    s.Y.Title = Q(frame_.YCaption);
+    s.Z.Title = Q(frame_.ZCaption);
     s.X.GridColor = s.Y.GridColor = s.Z.GridColor = QColor(128, 128, 128);
     fraTabs3_->ShowGrid(s);
     chart_->Changed();
@@ -220,21 +221,22 @@ void frmGraph3D::InitGraph3D() {
 
 void frmGraph3D::RecalcSurface() {
     wbcore::WorkbenchState& ws = WS();
+    const wbdiag::SurfaceLimits& l = frame_.Limits;
     BusyScope busy;
     BatchScope b(chart_);
     std::string error;
     try {
-        wbdiag::Calc_3DArray(ws, ws.Diagram3DType, XLineCount(), YLineCount(), values_);
+        wbdiag::Calc_3DArray(ws, ws.Diagram3DType, l, XLineCount(), YLineCount(), values_);
     } catch (const std::exception& e) {
         error = e.what();
     }
     c3::SurfaceData d;
     d.Nx = values_.Columns();
     d.Ny = values_.Rows();
-    d.X0 = ws.ThreeDXMin;
-    d.Y0 = ws.ThreeDYMin;
-    d.DX = (ws.ThreeDXMax - ws.ThreeDXMin) / static_cast<float>(XLineCount());
-    d.DY = (ws.ThreeDYMax - ws.ThreeDYMin) / static_cast<float>(YLineCount());
+    d.X0 = l.XMin;
+    d.Y0 = l.YMin;
+    d.DX = (l.XMax - l.XMin) / static_cast<float>(XLineCount());
+    d.DY = (l.YMax - l.YMin) / static_cast<float>(YLineCount());
     d.Hole = wbdiag::kSurfaceHole;
     d.Z = values_.Values;
     if (!error.empty()) d.Z.assign(d.Z.size(), d.Hole);
@@ -332,14 +334,15 @@ void frmGraph3D::mnuDiagramLook_Click() { fraTabs3_->ShowLastTab(); }
 
 void frmGraph3D::mnuIXIY_Click() { fraTabs3_->ShowTab(6); }
 
+// The z limits the chart holds now (a loaded template's) become the window's.
 void frmGraph3D::cmdCoord3_Click() {
-    wbcore::WorkbenchState& ws = WS();
-    ws.ThreeDZMin = static_cast<float>(chart_->Style().Z.Min);
-    ws.ThreeDZMax = static_cast<float>(chart_->Style().Z.Max);
+    frame_.Limits.ZMin = static_cast<float>(chart_->Style().Z.Min);
+    frame_.Limits.ZMax = static_cast<float>(chart_->Style().Z.Max);
     fraCoord_->Open();
 }
 
-void frmGraph3D::RangesChanged() {
+void frmGraph3D::SetLimits(const wbdiag::SurfaceLimits& limits) {
+    frame_.Limits = limits;
     InitGraph3D();
     RecalcSurface();
 }

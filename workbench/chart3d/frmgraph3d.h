@@ -1,8 +1,10 @@
 #pragma once
 // frmGraph3D, the MDI child window "3D-Diagramm": one surface z(x2, y) of
-// the binary mixture, computed by Calc_3DArray on the 3D ranges of the
-// shared state and drawn by the surface chart. The window holds the chart,
-// the view navigation (Graph3DNavigation) and the menus; its floating frames (design tabs, axis
+// the binary mixture, computed by Calc_3DArray within the limits of the
+// window's own frame and drawn by the surface chart. The frame (title,
+// captions, limits) comes with the opening; the axis-range frame changes its
+// limits. The window holds the chart, the view navigation
+// (Graph3DNavigation) and the menus; its floating frames (design tabs, axis
 // ranges, text design, pictures) act on the chart through Graph3DHost. The
 // grid is recomputed only by "neu zeichnen".
 #include <QList>
@@ -11,6 +13,7 @@
 #include "platform/chart3d/surfacechart.h"
 #include "platform/mdi/menuswitch.h"
 #include "workbench/chart3d/graph3dframe.h"
+#include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/surface3d.h"
 #include "workbench/services/appstate.h"
 
@@ -33,7 +36,7 @@ class frmGraph3D : public QWidget,
 
 public:
     bool ClosesOn(SessionChange change) override;
-    explicit frmGraph3D(QWidget* parent = nullptr);
+    explicit frmGraph3D(const wbdiag::Diagram3DFrame& frame, QWidget* parent = nullptr);
     QList<QMenu*> MdiMenus() const override { return menus_; }
 
     platform::chart3d::SurfaceChart* Chart() const override { return chart_; }
@@ -43,7 +46,7 @@ public:
     int MouseActionCode() const;
     int TextDesignMode() const;
 
-    // Axes, grid planes and axis titles from the 3D ranges and captions.
+    // Axes, grid planes and axis titles from the frame's limits and captions.
     void InitGraph3D();
     // Recomputes the grid and hands it to the chart.
     void RecalcSurface() override;
@@ -56,7 +59,8 @@ protected:
 
 private:
     // Graph3DHost.
-    void RangesChanged() override;
+    const wbdiag::SurfaceLimits& Limits() const override { return frame_.Limits; }
+    void SetLimits(const wbdiag::SurfaceLimits& limits) override;
     QRect FrameRoom() const override;
     void GrowFor(QSize need) override;
     QColor LastColour() const override { return lastColour_; }
@@ -83,6 +87,7 @@ private:
     void formLoad();
     void formResize();
 
+    wbdiag::Diagram3DFrame frame_;
     platform::chart3d::SurfaceChart* chart_ = nullptr;
     QList<QMenu*> menus_;
     wbdiag::SurfaceGrid values_;

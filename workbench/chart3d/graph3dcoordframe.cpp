@@ -67,9 +67,8 @@ void Graph3DCoordFrame::SetLabels(int k) {
 }
 
 void Graph3DCoordFrame::fillCoordBoxes() {
-    const wbcore::WorkbenchState& ws = WS();
-    const float v[6] = {ws.ThreeDYMin, ws.ThreeDYMax, ws.ThreeDXMin,
-                        ws.ThreeDXMax, ws.ThreeDZMin, ws.ThreeDZMax};
+    const wbdiag::SurfaceLimits& l = host_.Limits();
+    const float v[6] = {l.YMin, l.YMax, l.XMin, l.XMax, l.ZMin, l.ZMax};
     for (int i = 0; i < 6; ++i) coord3_[i]->setText(PlainText(v[i]));
 }
 
@@ -81,7 +80,7 @@ void Graph3DCoordFrame::Open() {
 }
 
 void Graph3DCoordFrame::cmdCoord3_OK_Click() {
-    wbcore::WorkbenchState& ws = WS();
+    const wbcore::WorkbenchState& ws = WS();
     float v[6];
     for (int i = 0; i < 6; ++i) v[i] = static_cast<float>(ReadNumber(coord3_[i]->text()));
     const float y0 = v[0], y1 = v[1], x0 = v[2], x1 = v[3], z0 = v[4], z1 = v[5];
@@ -100,14 +99,8 @@ void Graph3DCoordFrame::cmdCoord3_OK_Click() {
         fillCoordBoxes();
         return;
     }
-    ws.ThreeDYMin = y0;
-    ws.ThreeDYMax = y1;
-    ws.ThreeDXMin = x0;
-    ws.ThreeDXMax = x1;
-    ws.ThreeDZMin = z0;
-    ws.ThreeDZMax = z1;
     hide();
-    host_.RangesChanged();
+    host_.SetLimits({x0, x1, y0, y1, z0, z1});
 }
 
 void Graph3DCoordFrame::cmdCoord3_Esc_Click() { hide(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The axis-range frame fraCoord3Input " Diagramm-Koordinaten " of the 3D
-// window: six limits typed, checked, written to the shared 3D ranges, and
-// the surface computed on the new grid.
+// window: six limits typed, checked, handed to the window as its new limits,
+// and the surface computed on the new grid.
 #include <array>
 
 #include "workbench/chart3d/graph3dframe.h"
@@ -17,7 +17,7 @@ public:
     Graph3DCoordFrame(Graph3DHost& host, QWidget* parent);
     // Captions of the six boxes for the 3D diagram kind.
     void SetLabels(int diagram3DType);
-    // Boxes filled from the shared ranges, frame shown, first box selected.
+    // Boxes filled from the window's limits, frame shown, first box selected.
     void Open();
 
 protected:

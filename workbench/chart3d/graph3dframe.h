@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/chart3d/surfacechart.h"
+#include "workbench/diagrams/surface3d.h"
 
 namespace wb {
 
@@ -19,8 +20,10 @@ public:
     virtual platform::chart3d::SurfaceChart* Chart() const = 0;
     // The grid computed again on the current ranges and line counts.
     virtual void RecalcSurface() = 0;
-    // The shared 3D ranges changed: axes set again, then the grid computed.
-    virtual void RangesChanged() = 0;
+    // The window's axis limits; new ones set the axes again, then the grid
+    // is computed on them.
+    virtual const wbdiag::SurfaceLimits& Limits() const = 0;
+    virtual void SetLimits(const wbdiag::SurfaceLimits& limits) = 0;
     // Where the floating frames may stand: the window below its top bar.
     virtual QRect FrameRoom() const = 0;
     // The window made larger, as far as its place allows, so that the room

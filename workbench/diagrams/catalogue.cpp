@@ -827,19 +827,18 @@ void ComputeDefault3DScales(WorkbenchState& ws) {
     }
 }
 
-void Select3DScales(WorkbenchState& ws) {
-    const wbcore::Default3DScalesRec& d = ws.Default3DScales;
-    const int k = ws.Diagram3DType;
-    if (!thermo::Valid3DKind(k)) return;
-    ws.ThreeDXMin = d.X2Min;
-    ws.ThreeDXMax = d.X2Max;
+void Select3DScales(int Kind, const wbcore::Default3DScalesRec& Scales, SurfaceLimits& Limits) {
+    const wbcore::Default3DScalesRec& d = Scales;
+    if (!thermo::Valid3DKind(Kind)) return;
+    Limits.XMin = d.X2Min;
+    Limits.XMax = d.X2Max;
     auto set = [&](float y0, float y1, float z0, float z1) {
-        ws.ThreeDYMin = y0;
-        ws.ThreeDYMax = y1;
-        ws.ThreeDZMin = z0;
-        ws.ThreeDZMax = z1;
+        Limits.YMin = y0;
+        Limits.YMax = y1;
+        Limits.ZMin = z0;
+        Limits.ZMax = z1;
     };
-    switch (k) {
+    switch (Kind) {
         case thermo::k3DPressure:
             set(d.TMin, d.TMax, d.PMin, d.PMax);
             break;
@@ -858,10 +857,11 @@ void Select3DScales(WorkbenchState& ws) {
     }
 }
 
-Diagram3DSpec ShowDiagram3D(WorkbenchState& ws) {
+Diagram3DFrame ShowDiagram3D(WorkbenchState& ws) {
     ComputeDefault3DScales(ws);
+    Diagram3DFrame f;
     const bool mass = ws.CompositionBasis == wbcore::kMassFractions;
-    ws.ThreeDXCaption = mass ? "Massenbruch ksi2(L)" : "Molenbruch x2(L)";
+    f.XCaption = mass ? "Massenbruch ksi2(L)" : "Molenbruch x2(L)";
     const std::string tCap = ws.TOutOffset != 0 ? "t/°C " : "T/K ";
     const std::string vCap = mass ? "Massenbruch ksi2(V)" : "Molenbruch x2(V)";
     const int u = wbcore::KnownFuncUnit(ws.FuncUnit);
@@ -872,9 +872,9 @@ Diagram3DSpec ShowDiagram3D(WorkbenchState& ws) {
         {"(T*sE)/ (kJ/kmol) ", "(T*sE/R)/ K ", "T*sE/(R T)"},
     };
     auto set = [&](const std::string& t, const std::string& y, const std::string& z) {
-        ws.ThreeDTitle = t;
-        ws.ThreeDYCaption = y;
-        ws.ThreeDZCaption = z;
+        f.Title = t;
+        f.YCaption = y;
+        f.ZCaption = z;
     };
     switch (ws.Diagram3DType) {
         case thermo::k3DPressure:
@@ -904,19 +904,8 @@ Diagram3DSpec ShowDiagram3D(WorkbenchState& ws) {
         default:
             break;
     }
-    Select3DScales(ws);
-    Diagram3DSpec s;
-    s.Title = ws.ThreeDTitle;
-    s.XCaption = ws.ThreeDXCaption;
-    s.YCaption = ws.ThreeDYCaption;
-    s.ZCaption = ws.ThreeDZCaption;
-    s.XMin = ws.ThreeDXMin;
-    s.XMax = ws.ThreeDXMax;
-    s.YMin = ws.ThreeDYMin;
-    s.YMax = ws.ThreeDYMax;
-    s.ZMin = ws.ThreeDZMin;
-    s.ZMax = ws.ThreeDZMax;
-    return s;
+    Select3DScales(ws.Diagram3DType, ws.Default3DScales, f.Limits);
+    return f;
 }
 
 // --- Coordinate window -----------------------------------------------------------

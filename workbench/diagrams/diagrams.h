@@ -14,6 +14,7 @@
 #include "wbcore/dialogs.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/diagrams/surface3d.h"
 
 namespace wbdiag {
 
@@ -82,15 +83,20 @@ void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes
 
 // --- 3D catalogue ----------------------------------------------------------------
 
-// ThreeD title, captions and limits for Diagram3DType (the globals are written
-// too); showing the 3D window is the caller's part.
-struct Diagram3DSpec {
+// What a 3D window opens with: its title, axis captions and limits.
+struct Diagram3DFrame {
     std::string Title, XCaption, YCaption, ZCaption;
-    float XMin = 0, XMax = 0, YMin = 0, YMax = 0, ZMin = 0, ZMax = 0;
+    SurfaceLimits Limits;
 };
-Diagram3DSpec ShowDiagram3D(WorkbenchState& ws);
+
+// The frame of Diagram3DType (the default ranges of the state computed
+// first); a kind outside the catalogue gets the x caption alone. Showing the
+// 3D window is the caller's part.
+Diagram3DFrame ShowDiagram3D(WorkbenchState& ws);
 void ComputeDefault3DScales(WorkbenchState& ws);
-void Select3DScales(WorkbenchState& ws);
+// Copies the x, y and z pairs of the 3D kind Kind into Limits (left as they
+// are for another kind).
+void Select3DScales(int Kind, const wbcore::Default3DScalesRec& Scales, SurfaceLimits& Limits);
 
 // A z limit with this value (upper) or its negative (lower) means no limit.
 constexpr float kNoZLimit = 0.01111f;

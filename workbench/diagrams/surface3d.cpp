@@ -30,14 +30,14 @@ bool MolarMasses(const WorkbenchState& ws, double& M1, double& M2) {
 
 }  // namespace
 
-float GridX(const WorkbenchState& ws, int IXDim, int i) {
-    const float dx = (ws.ThreeDXMax - ws.ThreeDXMin) / static_cast<float>(IXDim);
-    return ws.ThreeDXMin + static_cast<float>(i - 1) * dx;
+float GridX(const SurfaceLimits& lim, int IXDim, int i) {
+    const float dx = (lim.XMax - lim.XMin) / static_cast<float>(IXDim);
+    return lim.XMin + static_cast<float>(i - 1) * dx;
 }
 
-float GridY(const WorkbenchState& ws, int IYDim, int j) {
-    const float dy = (ws.ThreeDYMax - ws.ThreeDYMin) / static_cast<float>(IYDim);
-    return ws.ThreeDYMin + static_cast<float>(j - 1) * dy;
+float GridY(const SurfaceLimits& lim, int IYDim, int j) {
+    const float dy = (lim.YMax - lim.YMin) / static_cast<float>(IYDim);
+    return lim.YMin + static_cast<float>(j - 1) * dy;
 }
 
 double AxisToMoleX2(const WorkbenchState& ws, double x) {
@@ -56,17 +56,19 @@ double MoleToAxisX2(const WorkbenchState& ws, double y2) {
 
 namespace {
 
-// What every row of a surface uses: the state, its component count, the
-// liquid X of the point and the options of the picture.
+// What every row of a surface uses: the state, the limits, its component
+// count, the liquid X of the point and the options of the picture.
 struct Rows {
     WorkbenchState& ws;
+    const SurfaceLimits& lim;
     thermo::ThermoState& st;
     int n;
     std::vector<double> X;
     double off;     // the temperature unit's offset
     bool tieLines;  // a gap is bridged by its tie line
-    explicit Rows(WorkbenchState& state)
+    Rows(WorkbenchState& state, const SurfaceLimits& limits)
         : ws(state),
+          lim(limits),
           st(state.thermo),
           n(st.mix.NumComponents),
           X(static_cast<std::size_t>(n + 1), 0.0),
@@ -93,7 +95,7 @@ void IsothermalRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResF
     double k2x2 = 0;
     std::vector<double> yStart(r.n + 1, 0.0);
     for (int j = 1; j <= IYDim + 1; ++j) {
-        const double T = GridY(r.ws, IYDim, j) + r.off;
+        const double T = GridY(r.lim, IYDim, j) + r.off;
         short s = 0, warn = 0;
         thermo::SetPurePropsAtT(r.st, T, s, warn);
         double xa = 0, xb = 0;
@@ -103,7 +105,7 @@ void IsothermalRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResF
             gap = thermo::CalcBinaryLLE(r.st, T, xa, xb, msg) != 0 && xa < xb;
         }
         for (int i = 1; i <= IXDim + 1; ++i) {
-            double x2 = AxisToMoleX2(r.ws, GridX(r.ws, IXDim, i));
+            double x2 = AxisToMoleX2(r.ws, GridX(r.lim, IXDim, i));
             if (gap && xa <= x2 && x2 <= xb) x2 = xa;
             r.setX(x2);
             yStart.assign(r.n + 1, 0.0);
@@ -137,14 +139,14 @@ void IsobaricRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFel
     // Isobaric rows; the vapour of one bubble temperature starts the next.
     std::vector<double> yOwn(r.n + 1, 0.0);
     for (int j = 1; j <= IYDim + 1; ++j) {
-        const double p = GridY(r.ws, IYDim, j);
+        const double p = GridY(r.lim, IYDim, j);
         double xa = 0, xb = 0;
         bool gap = false;
         if (r.tieLines) {
             // The row's gap is sought at the bubble temperature of a
             // defined liquid: the row's first point in the first row,
             // else the last liquid of the previous row.
-            if (j == 1) r.setX(AxisToMoleX2(r.ws, GridX(r.ws, IXDim, 1)));
+            if (j == 1) r.setX(AxisToMoleX2(r.ws, GridX(r.lim, IXDim, 1)));
             double TStart = 0, VL = 0, VV = 0;
             short warn = 0;
             const double Trow =
@@ -155,7 +157,7 @@ void IsobaricRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFel
             }
         }
         for (int i = 1; i <= IXDim + 1; ++i) {
-            double x2 = AxisToMoleX2(r.ws, GridX(r.ws, IXDim, i));
+            double x2 = AxisToMoleX2(r.ws, GridX(r.lim, IXDim, i));
             if (gap && xa <= x2 && x2 <= xb) x2 = xa;
             r.setX(x2);
             double TStart = 0, VL = 0, VV = 0;
@@ -178,10 +180,10 @@ void IsobaricRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFel
 
 // Excess and mixing functions of the liquid, row by row in T.
 void ExcessRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
-    const float zMax = r.ws.ThreeDZMax, zMin = r.ws.ThreeDZMin;
+    const float zMax = r.lim.ZMax, zMin = r.lim.ZMin;
     const bool clipHigh = zMax != kNoZLimit, clipLow = zMin != -kNoZLimit;
     for (int j = 1; j <= IYDim + 1; ++j) {
-        const double T = GridY(r.ws, IYDim, j) + r.off;
+        const double T = GridY(r.lim, IYDim, j) + r.off;
         // gE/(R T) follows the row's temperature, not the one the option was set at.
         const double factor = r.ws.FuncUnit == wbcore::kFuncPerRT
                                   ? (T > 0 ? 1 / (thermo::kR * T) : 0.0)
@@ -214,7 +216,7 @@ void ExcessRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld)
             }
         }
         for (int i = 1; i <= IXDim + 1; ++i) {
-            const double x = GridX(r.ws, IXDim, i);
+            const double x = GridX(r.lim, IXDim, i);
             const double x2 = AxisToMoleX2(r.ws, x);
             double z = 0;
             if (gap && xa < x2 && x2 < xb) {
@@ -239,7 +241,8 @@ void ExcessRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld)
 
 }  // namespace
 
-void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
+void Calc_3DArray(WorkbenchState& ws, int NoDia3, const SurfaceLimits& lim, int IXDim, int IYDim,
+                  SurfaceGrid& ResFeld) {
     ResFeld.resize(IXDim, IYDim);
     if (!thermo::Valid3DKind(NoDia3) || IXDim < 1 || IYDim < 1) return;
     thermo::ThermoState& st = ws.thermo;
@@ -251,7 +254,7 @@ void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceG
     thermo::WorkArrays& w = st.work;
     if (w.VapourComposition.size() < static_cast<std::size_t>(n + 1))
         w.VapourComposition.assign(n + 1, 0.0);
-    Rows rows(ws);
+    Rows rows(ws, lim);
     if (NoDia3 == thermo::k3DPressure || NoDia3 == thermo::k3DVapourAtT)
         IsothermalRows(rows, NoDia3, IXDim, IYDim, ResFeld);
     else if (NoDia3 == thermo::k3DTemperature || NoDia3 == thermo::k3DVapourAtP)

@@ -14,6 +14,12 @@ using wbcore::WorkbenchState;
 // Value of a grid point that could not be computed; the surface leaves it out.
 constexpr float kSurfaceHole = -99999.0f;
 
+// Limits of the three axes of a 3D diagram: x the liquid's x2, y the
+// temperature or pressure, z the quantity shown.
+struct SurfaceLimits {
+    float XMin = 0, XMax = 0, YMin = 0, YMax = 0, ZMin = 0, ZMax = 0;
+};
+
 // Grid values (i, j), i = 1 .. IXDim + 1 along x, j = 1 .. IYDim + 1 along y.
 struct SurfaceGrid {
     int IXDim = 0, IYDim = 0;
@@ -36,18 +42,19 @@ struct SurfaceGrid {
 
 // Axis values of the grid in single precision, as the window and the
 // calculation both step them.
-float GridX(const WorkbenchState& ws, int IXDim, int i);
-float GridY(const WorkbenchState& ws, int IYDim, int j);
+float GridX(const SurfaceLimits& lim, int IXDim, int i);
+float GridY(const SurfaceLimits& lim, int IYDim, int j);
 
 // Mole fraction x2 of the axis value x (a mass fraction with CompositionBasis 1).
 double AxisToMoleX2(const WorkbenchState& ws, double x);
 // Mole fraction y2 as shown on an axis (a mass fraction with CompositionBasis 1).
 double MoleToAxisX2(const WorkbenchState& ws, double y2);
 
-// Computes the grid of kind NoDia3 (Diagram3DType 0..7) on the ThreeD
-// ranges; any other kind leaves zeros. Points whose calculation fails are
-// kSurfaceHole. Kinds 4 to 7 are clipped to ThreeDZMin/ThreeDZMax unless a
+// Computes the grid of kind NoDia3 (Diagram3DType 0..7) over the x and y
+// limits of lim; any other kind leaves zeros. Points whose calculation fails
+// are kSurfaceHole. Kinds 4 to 7 are clipped to lim's z limits unless a
 // limit is the no-limit value kNoZLimit (or its negative).
-void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld);
+void Calc_3DArray(WorkbenchState& ws, int NoDia3, const SurfaceLimits& lim, int IXDim, int IYDim,
+                  SurfaceGrid& ResFeld);
 
 }  // namespace wbdiag

@@ -13,18 +13,21 @@ namespace wb {
 
 namespace {
 
-// The 3D driver: ShowDiagram3D on the shared state, then the window. A fault
-// is shown with its own cause.
+const QString kGraph3D = QStringLiteral("frmGraph3D");
+
+// The 3D driver: the frame of Diagram3DType from the catalogue, then a
+// window with it. A fault is shown with its own cause.
 void ShowDiagram3DWindow(platform::FormRegistry& forms) {
     wbcore::WorkbenchState& ws = WS();
     std::string error;
     try {
-        wbdiag::ShowDiagram3D(ws);
-        if (!forms.Show(QStringLiteral("frmGraph3D")))
+        const wbdiag::Diagram3DFrame frame = wbdiag::ShowDiagram3D(ws);
+        if (!forms.Show(kGraph3D,
+                        [&frame](QWidget* parent) { return new frmGraph3D(frame, parent); }))
             error = "Das 3D-Fenster konnte nicht geöffnet werden.";
     } catch (const std::exception& e) {
         error = e.what();
-        forms.Unload(QStringLiteral("frmGraph3D"));
+        forms.Unload(kGraph3D);
     }
     if (!error.empty())
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", error);
@@ -38,8 +41,10 @@ struct Graph3DOffer : Diagram3DLink {
 }  // namespace
 
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main) {
-    forms.Register(QStringLiteral("frmGraph3D"), platform::FormRegistry::Kind::MdiChild,
-                   [](QWidget* parent) { return new frmGraph3D(parent); });
+    // Built without a request: the frame of the state's Diagram3DType.
+    forms.Register(kGraph3D, platform::FormRegistry::Kind::MdiChild, [](QWidget* parent) {
+        return new frmGraph3D(wbdiag::ShowDiagram3D(WS()), parent);
+    });
     Graph3DOffer& offer = main.Keep(std::make_unique<Graph3DOffer>());
     offer.forms = &forms;
     Links().graph3d = &offer;

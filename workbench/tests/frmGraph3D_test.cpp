@@ -41,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "common/tests/filesizelimit.h"
 #include "common/textfile.h"
@@ -195,14 +196,21 @@ void Drag(QWidget* c, QPoint from, QPoint to) {
 
 }  // namespace
 
-// Each of the eight kinds opens from the menu with its header, default grid
-// and a surface without holes; the window's grid equals the headless one.
+// Each of the eight kinds opens from the menu with its header, axis titles,
+// default grid and a surface without holes; the window's grid equals the
+// headless one on the catalogue's limits, which the chart's axes show.
 TEST_F(Graph3D, EveryKindOpensFromTheMenu) {
     const int items[8] = {0, 1, 2, 3, 5, 6, 7, 8};
     const char* titles[8] = {"p = Fu(x2(L), T)",       "T = Fu(x2(L), p)",
                              "Gleichgewichtsdiagramm", "Gleichgewichtsdiagramm",
                              "Freie Exzessenthalpie",  "Freie Mischungsenthalpie",
                              "Mischungsenthalpie",     "Exzessentropie T*sE"};
+    // y: temperature in °C, pressure for the isobaric kinds 1 and 3.
+    const char* yTitles[8] = {"t/°C ", "p/kPa", "t/°C ", "p/kPa",
+                              "t/°C ", "t/°C ", "t/°C ", "t/°C "};
+    const char* zTitles[8] = {
+        "p /kPa",         "t/°C ",          "Molenbruch x2(V)", "Molenbruch x2(V)",
+        "gE/ (kJ/kmol) ", "gM/ (kJ/kmol) ", "hE/ (kJ/kmol) ",   "(T*sE)/ (kJ/kmol) "};
     for (int k = 0; k < 8; ++k) {
         wb::frmGraph3D* w = open(items[k]);
         ASSERT_NE(w, nullptr);
@@ -218,14 +226,29 @@ TEST_F(Graph3D, EveryKindOpensFromTheMenu) {
         for (float v : g.Values) holes += v == wbdiag::kSurfaceHole;
         EXPECT_EQ(holes, 0) << k;
         wbcore::WorkbenchState copy = WS();
+        const wbdiag::SurfaceLimits lim = wbdiag::ShowDiagram3D(copy).Limits;
         wbdiag::SurfaceGrid ref;
-        wbdiag::Calc_3DArray(copy, k, 65, 35, ref);
+        wbdiag::Calc_3DArray(copy, k, lim, 65, 35, ref);
         EXPECT_EQ(ref.Values, g.Values) << k;
-        EXPECT_EQ(w->Chart()->Data().Nx, 66);
+        const c3::ChartStyle& s = w->Chart()->Style();
+        const c3::SurfaceData& d = w->Chart()->Data();
+        EXPECT_EQ(d.Nx, 66);
+        EXPECT_EQ(d.Ny, 36);
+        EXPECT_EQ(s.X.Min, 0.0);
+        EXPECT_EQ(s.X.Max, 1.0);
+        EXPECT_EQ(s.Y.Min, lim.YMin);
+        EXPECT_EQ(s.Y.Max, lim.YMax);
+        EXPECT_EQ(s.Z.Min, lim.ZMin);
+        EXPECT_EQ(s.Z.Max, lim.ZMax);
+        EXPECT_EQ(d.X0, 0.0f);
+        EXPECT_EQ(d.Y0, lim.YMin);
+        EXPECT_NEAR(d.Y0 + 35 * d.DY, lim.YMax, 1e-4 * std::fabs(lim.YMax));
         // The busy pointer and the chart's held updates are released.
         EXPECT_EQ(platform::BusyDepth(), 0);
         EXPECT_EQ(platform::TestProbe::BatchLevel(*w->Chart()), 0);
-        EXPECT_EQ(w->Chart()->Style().Z.Title, QString::fromUtf8(WS().ThreeDZCaption.c_str()));
+        EXPECT_EQ(s.X.Title, QStringLiteral("Molenbruch x2(L)"));
+        EXPECT_EQ(s.Y.Title, QString::fromUtf8(yTitles[k])) << k;
+        EXPECT_EQ(s.Z.Title, QString::fromUtf8(zTitles[k])) << k;
         // Only one 3D window at a time.
         int count = 0;
         for (QMdiSubWindow* s : main_->Area()->subWindowList())
@@ -269,12 +292,17 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
     const auto& g = wb::TestProbe::SurfaceValues(*w);
     EXPECT_EQ(g(33, 1), 1000.0f);
     EXPECT_EQ(g(1, 1), 0.0f);
-    // The frame takes over the chart's z limits when it opens.
+    // The frame takes over the chart's z limits when it opens, also when it
+    // is left by "Abbrechen": the next "neu zeichnen" clips at them.
     w->Chart()->Style().Z.Max = 777;
     w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
     EXPECT_EQ(Child<QLineEdit>(w, "coord3(6)")->text(), QStringLiteral(" 777"));
     Child<QPushButton>(w, "cmdCoord3_Esc")->click();
-    EXPECT_EQ(WS().ThreeDZMax, 777.0f);
+    w->findChild<QAction*>(QStringLiteral("mnuIXIY"))->trigger();
+    auto* redraw = Child<QPushButton>(w, "cmdNewDraw(0)");
+    QTest::mouseClick(redraw, Qt::LeftButton, {}, redraw->rect().center());
+    EXPECT_EQ(g(33, 1), 777.0f);
+    EXPECT_EQ(g(1, 1), 0.0f);
     EXPECT_TRUE(ui_.messages.empty());
 }
 
@@ -311,8 +339,14 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
         {{"20", "80", "0", "1", "100", "100"}, order},
         {{"20", "80", "0", "1", "0", "1e39"}, bad},  // beyond the float range
     };
-    const float before[6] = {WS().ThreeDYMin, WS().ThreeDYMax, WS().ThreeDXMin,
-                             WS().ThreeDXMax, WS().ThreeDZMin, WS().ThreeDZMax};
+    // What the chart shows: its axes and its surface.
+    const auto shown = [w] {
+        const c3::ChartStyle& s = w->Chart()->Style();
+        const c3::SurfaceData& d = w->Chart()->Data();
+        return std::make_tuple(s.X.Min, s.X.Max, s.Y.Min, s.Y.Max, s.Z.Min, s.Z.Max, d.X0, d.DX,
+                               d.Y0, d.DY, d.Z);
+    };
+    const auto before = shown();
     for (const Case& c : cases) {
         w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
         const QString first = Child<QLineEdit>(w, "coord3(1)")->text();
@@ -324,9 +358,7 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
         EXPECT_EQ(ui_.messages[0].text, c.msg) << c.boxes[0] << " " << c.boxes[2];
         EXPECT_EQ(Child<QLineEdit>(w, "coord3(1)")->text(), first);
         EXPECT_FALSE(Child<QFrame>(w, "fraCoord3Input")->isHidden());
-        const float now[6] = {WS().ThreeDYMin, WS().ThreeDYMax, WS().ThreeDXMin,
-                              WS().ThreeDXMax, WS().ThreeDZMin, WS().ThreeDZMax};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(now[i], before[i]);
+        EXPECT_TRUE(shown() == before) << c.boxes[0] << " " << c.boxes[2];
     }
     // Over pressure (kinds 1 and 3) the lower limit must be above 0 kPa.
     w = open(1);
@@ -341,7 +373,12 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
     setBoxes(w, {"50", "200", "0", "1", "20", "150"});
     Child<QPushButton>(w, "cmdCoord3_OK")->click();
     EXPECT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(WS().ThreeDYMin, 50.0f);
+    EXPECT_EQ(w->Chart()->Style().Y.Min, 50.0);
+    EXPECT_EQ(w->Chart()->Style().Z.Max, 150.0);
+    EXPECT_EQ(w->Chart()->Data().Y0, 50.0f);
+    w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
+    EXPECT_EQ(Child<QLineEdit>(w, "coord3(1)")->text(), QStringLiteral(" 50"));
+    Child<QPushButton>(w, "cmdCoord3_Esc")->click();
     // Pure benzene at 50 kPa boils at its Antoine temperature.
     const auto& bz = solvertest::kBenzene;
     const double tb = bz.B / (bz.A - solvertest::kLgMmHgToKPa - std::log10(50.0)) - bz.C;
@@ -1022,7 +1059,9 @@ TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {
 
 // "Optionen" with another function unit, composition measure or temperature
 // unit closes the open diagram, whose axes and values are in the old ones;
-// the tie-line box alone leaves it open.
+// the diagram opened again shows the new unit (gE/R in K; mass fractions;
+// kelvin, the lower limit 1.25 Tm(benzene) = 1.25 x 278.7 K). The tie-line
+// box alone leaves it open.
 TEST_F(Graph3D, ClosesOnAnotherUnitInTheOptions) {
     QAction* options = main_->Menu(QStringLiteral("mnuOptions"));
     ASSERT_NE(options, nullptr);
@@ -1030,10 +1069,12 @@ TEST_F(Graph3D, ClosesOnAnotherUnitInTheOptions) {
     const struct {
         const char* control;
         bool closes;
-    } cases[] = {{"optFuUnit_1", true},
-                 {"optConcUnit_1", true},
-                 {"OptTOut_0", true},
-                 {"chk3DKonnoden", false}};
+        const char *x, *y, *z;
+        double yMin;
+    } cases[] = {{"optFuUnit_1", true, "Molenbruch x2(L)", "t/°C ", "(gE/R)/ K ", 75.225},
+                 {"optConcUnit_1", true, "Massenbruch ksi2(L)", "t/°C ", "gE/ (kJ/kmol) ", 75.225},
+                 {"OptTOut_0", true, "Molenbruch x2(L)", "T/K ", "gE/ (kJ/kmol) ", 348.375},
+                 {"chk3DKonnoden", false, "Molenbruch x2(L)", "t/°C ", "gE/ (kJ/kmol) ", 75.225}};
     for (const auto& c : cases) {
         WS().FuncUnit = wbcore::kFuncKJPerKmol;
         WS().FuncUnitFactor = 1;
@@ -1053,6 +1094,13 @@ TEST_F(Graph3D, ClosesOnAnotherUnitInTheOptions) {
         EXPECT_EQ(platform::TestProbe::IsLoaded(main_->Forms(), QStringLiteral("frmGraph3D")),
                   !c.closes)
             << c.control;
+        wb::frmGraph3D* w = open(5);
+        ASSERT_NE(w, nullptr);
+        const c3::ChartStyle& s = w->Chart()->Style();
+        EXPECT_EQ(s.X.Title, QString::fromUtf8(c.x)) << c.control;
+        EXPECT_EQ(s.Y.Title, QString::fromUtf8(c.y)) << c.control;
+        EXPECT_EQ(s.Z.Title, QString::fromUtf8(c.z)) << c.control;
+        EXPECT_NEAR(s.Y.Min, c.yMin, 1e-3) << c.control;
     }
     EXPECT_EQ(WS().Draw3DTieLines, -1);
 }
@@ -1243,7 +1291,7 @@ TEST_F(Graph3D, FloatingFramesDragAndClose) {
     EXPECT_EQ(w->TextDesignMode(), 3);
     QTest::keyClick(Child<QPlainTextEdit>(w, "schrift"), Qt::Key_Return);
     EXPECT_TRUE(text->isHidden());
-    EXPECT_EQ(w->Chart()->Style().X.Title, QString::fromUtf8(WS().ThreeDXCaption.c_str()));
+    EXPECT_EQ(w->Chart()->Style().X.Title, QStringLiteral("Molenbruch x2(L)"));
 }
 
 }  // namespace frmGraph3D_test

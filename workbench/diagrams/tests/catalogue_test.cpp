@@ -225,10 +225,10 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
     ws.thermo.mix.CriticalTemperature[2] = 600;
     ws.Diagram3DType = thermo::k3DVapourAtT;
     auto s = wbdiag::ShowDiagram3D(ws);
-    EXPECT_NEAR(s.YMin, 39.35f, 1e-4);   // 1.25 * 250 K
-    EXPECT_NEAR(s.YMax, 101.85f, 1e-4);  // 0.75 * 500 K (gamma-phi: lower Tc)
-    EXPECT_EQ(s.ZMin, 0.0f);
-    EXPECT_EQ(s.ZMax, 1.0f);
+    EXPECT_NEAR(s.Limits.YMin, 39.35f, 1e-4);   // 1.25 * 250 K
+    EXPECT_NEAR(s.Limits.YMax, 101.85f, 1e-4);  // 0.75 * 500 K (gamma-phi: lower Tc)
+    EXPECT_EQ(s.Limits.ZMin, 0.0f);
+    EXPECT_EQ(s.Limits.ZMax, 1.0f);
     EXPECT_EQ(s.Title, "Gleichgewichtsdiagramm");
     EXPECT_EQ(s.YCaption, "t/°C ");
     EXPECT_EQ(s.ZCaption, "Molenbruch x2(V)");
@@ -236,9 +236,9 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
     ws.Diagram3DType = thermo::k3DExcessGibbs;
     ws.FuncUnit = wbcore::kFuncPerR;
     s = wbdiag::ShowDiagram3D(ws);
-    EXPECT_NEAR(s.YMax, 176.85f, 1e-4);  // 0.75 * 600 K
-    EXPECT_EQ(s.ZMin, -wbdiag::kNoZLimit);
-    EXPECT_EQ(s.ZMax, wbdiag::kNoZLimit);
+    EXPECT_NEAR(s.Limits.YMax, 176.85f, 1e-4);  // 0.75 * 600 K
+    EXPECT_EQ(s.Limits.ZMin, -wbdiag::kNoZLimit);
+    EXPECT_EQ(s.Limits.ZMax, wbdiag::kNoZLimit);
     EXPECT_EQ(s.ZCaption, "(gE/R)/ K ");
     // Kind 0: pressure limits are bubble pressures at the two temperatures.
     ws.thermo.models.PhiPhiConcept = 0;
@@ -249,21 +249,21 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
     const double T = 312.5;
     const double p = 0.5 * solvertest::AntoineKPa(solvertest::kBenzene, T) +
                      0.5 * solvertest::AntoineKPa(solvertest::kToluene, T);
-    EXPECT_NEAR(s.ZMin, p, 1e-3 * p);
+    EXPECT_NEAR(s.Limits.ZMin, p, 1e-3 * p);
     EXPECT_EQ(s.ZCaption, "p /kPa");
-    // An unknown kind changes only the x caption.
+    // A kind outside the catalogue: the x caption alone, no title, no limits.
     ws.Diagram3DType = 9;
-    const float keep = ws.ThreeDZMax;
     s = wbdiag::ShowDiagram3D(ws);
-    EXPECT_EQ(s.Title, "p = Fu(x2(L), T)");
-    EXPECT_EQ(s.ZMax, keep);
+    EXPECT_EQ(s.XCaption, "Molenbruch x2(L)");
+    EXPECT_EQ(s.Title, "");
+    EXPECT_EQ(s.Limits.ZMax, 0.0f);
     // Missing data: finite, increasing ranges.
     ws.thermo.mix.CriticalTemperature[1] = ws.thermo.mix.CriticalTemperature[2] = 0;
     ws.thermo.mix.CriticalPressure[1] = ws.thermo.mix.CriticalPressure[2] = 0;
     ws.Diagram3DType = thermo::k3DVapourAtP;
     s = wbdiag::ShowDiagram3D(ws);
-    EXPECT_LT(s.YMin, s.YMax);
-    EXPECT_TRUE(std::isfinite(s.YMin) && std::isfinite(s.YMax));
+    EXPECT_LT(s.Limits.YMin, s.Limits.YMax);
+    EXPECT_TRUE(std::isfinite(s.Limits.YMin) && std::isfinite(s.Limits.YMax));
 }
 
 TEST(CoordinateWindow, NarrowReversedAndOutOfRangeWindowsAreRefused) {

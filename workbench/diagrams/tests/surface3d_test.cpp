@@ -15,17 +15,12 @@ using solvertest::kToluene;
 using wbdiag::Calc_3DArray;
 using wbdiag::kSurfaceHole;
 using wbdiag::SurfaceGrid;
+using wbdiag::SurfaceLimits;
 
 namespace {
 
-void SetRanges(WorkbenchState& ws, float x0, float x1, float y0, float y1, float z0 = 0,
-               float z1 = 0) {
-    ws.ThreeDXMin = x0;
-    ws.ThreeDXMax = x1;
-    ws.ThreeDYMin = y0;
-    ws.ThreeDYMax = y1;
-    ws.ThreeDZMin = z0;
-    ws.ThreeDZMax = z1;
+SurfaceLimits Limits(float x0, float x1, float y0, float y1, float z0 = 0, float z1 = 0) {
+    return {x0, x1, y0, y1, z0, z1};
 }
 
 // Symmetric Margules gE/RT = A x1 x2: the binodal x' solves
@@ -47,10 +42,10 @@ double MargulesBinodal(double A) {
 TEST(Surface3D, RaoultBubblePressureAndVapourOverXAndT) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.TOutOffset = 273.15;
-    SetRanges(ws, 0, 1, 30, 110);
+    SurfaceLimits lim = Limits(0, 1, 30, 110);
     for (int kind : {0, 2}) {
         SurfaceGrid g;
-        Calc_3DArray(ws, kind, 5, 4, g);
+        Calc_3DArray(ws, kind, lim, 5, 4, g);
         ASSERT_EQ(g.Columns(), 6);
         ASSERT_EQ(g.Rows(), 5);
         for (int j = 1; j <= 5; ++j) {
@@ -73,10 +68,10 @@ TEST(Surface3D, RaoultBubblePressureAndVapourOverXAndT) {
 TEST(Surface3D, RaoultBubbleTemperatureAndVapourOverXAndP) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.TOutOffset = 0;
-    SetRanges(ws, 0, 1, 50, 150);
+    SurfaceLimits lim = Limits(0, 1, 50, 150);
     SurfaceGrid gt, gy;
-    Calc_3DArray(ws, 1, 4, 2, gt);
-    Calc_3DArray(ws, 3, 4, 2, gy);
+    Calc_3DArray(ws, 1, lim, 4, 2, gt);
+    Calc_3DArray(ws, 3, lim, 4, 2, gy);
     for (int j = 1; j <= 3; ++j) {
         const double p = 50 + (j - 1) * 50.0;
         for (int i = 1; i <= 5; ++i) {
@@ -89,10 +84,10 @@ TEST(Surface3D, RaoultBubbleTemperatureAndVapourOverXAndP) {
         }
     }
     // Pure benzene at 101.325 kPa boils at its normal boiling point.
-    ws.ThreeDYMin = static_cast<float>(kAtm);
-    ws.ThreeDYMax = 200;
+    lim.YMin = static_cast<float>(kAtm);
+    lim.YMax = 200;
     ws.TOutOffset = 273.15;
-    Calc_3DArray(ws, 1, 4, 2, gt);
+    Calc_3DArray(ws, 1, lim, 4, 2, gt);
     EXPECT_NEAR(gt(1, 1), AntoineTb(kBenzene, static_cast<float>(kAtm)) - 273.15, 0.01);
 }
 
@@ -101,11 +96,11 @@ TEST(Surface3D, RaoultBubbleTemperatureAndVapourOverXAndP) {
 TEST(Surface3D, ExcessFunctionsOfTheStub) {
     WorkbenchState ws = MakeRK(1, 0);
     ws.TOutOffset = 0;
-    SetRanges(ws, 0, 1, 300, 360, -wbdiag::kNoZLimit, wbdiag::kNoZLimit);
+    SurfaceLimits lim = Limits(0, 1, 300, 360, -wbdiag::kNoZLimit, wbdiag::kNoZLimit);
     const double expect[4] = {623.588, -1105.37, 0.0, -623.588};
     for (int kind = 4; kind <= 7; ++kind) {
         SurfaceGrid g;
-        Calc_3DArray(ws, kind, 4, 2, g);
+        Calc_3DArray(ws, kind, lim, 4, 2, g);
         EXPECT_NEAR(g(3, 1), expect[kind - 4], 0.01) << kind;
     }
     // Divided by R T: 0.25 in every row, also away from the temperature the
@@ -113,11 +108,11 @@ TEST(Surface3D, ExcessFunctionsOfTheStub) {
     ws.FuncUnit = wbcore::kFuncPerRT;
     ws.FuncUnitFactor = static_cast<float>(1 / (kR * 300));
     SurfaceGrid g;
-    Calc_3DArray(ws, 4, 4, 2, g);
+    Calc_3DArray(ws, 4, lim, 4, 2, g);
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(g(3, j), 0.25, 1e-5) << j;
     ws.FuncUnit = wbcore::kFuncPerR;
     ws.FuncUnitFactor = static_cast<float>(1 / kR);
-    Calc_3DArray(ws, 4, 4, 2, g);
+    Calc_3DArray(ws, 4, lim, 4, 2, g);
     EXPECT_NEAR(g(3, 3), 0.25 * 360, 1e-3);
 }
 
@@ -127,13 +122,13 @@ TEST(Surface3D, RedlichKisterGEInClosedForm) {
     const double A = 0.8, B = 0.3;
     WorkbenchState ws = MakeRK(A, B);
     ws.TOutOffset = 273.15;
-    SetRanges(ws, 0.1f, 0.9f, 20, 80, -wbdiag::kNoZLimit, wbdiag::kNoZLimit);
+    SurfaceLimits lim = Limits(0.1f, 0.9f, 20, 80, -wbdiag::kNoZLimit, wbdiag::kNoZLimit);
     SurfaceGrid g;
-    Calc_3DArray(ws, 4, 8, 3, g);
+    Calc_3DArray(ws, 4, lim, 8, 3, g);
     for (int j = 1; j <= 4; ++j) {
-        const double T = wbdiag::GridY(ws, 3, j) + 273.15;
+        const double T = wbdiag::GridY(lim, 3, j) + 273.15;
         for (int i = 1; i <= 9; ++i) {
-            const double x2 = wbdiag::GridX(ws, 8, i), x1 = 1 - x2;
+            const double x2 = wbdiag::GridX(lim, 8, i), x1 = 1 - x2;
             EXPECT_NEAR(g(i, j), kR * T * x1 * x2 * (A + B * (x1 - x2)), 1e-3) << i << "," << j;
         }
     }
@@ -145,27 +140,27 @@ TEST(Surface3D, RedlichKisterGEInClosedForm) {
 TEST(Surface3D, ClippingOfTheExcessKinds) {
     WorkbenchState ws = MakeRK(2.5, 0);
     ws.TOutOffset = 0;
-    SetRanges(ws, 0, 1, 300, 400, 0, 1000);
+    SurfaceLimits lim = Limits(0, 1, 300, 400, 0, 1000);
     SurfaceGrid g;
-    Calc_3DArray(ws, 4, 10, 2, g);
+    Calc_3DArray(ws, 4, lim, 10, 2, g);
     EXPECT_EQ(g(6, 1), 1000.0f);  // 2.5/4 R T = 1559 kJ/kmol
     EXPECT_NEAR(g(2, 1), kR * 300 * 2.5 * 0.09, 1e-3);
-    Calc_3DArray(ws, 5, 10, 2, g);
+    Calc_3DArray(ws, 5, lim, 10, 2, g);
     EXPECT_EQ(g(2, 1), 0.0f);  // delta(M)g < 0 near the pure ends
     EXPECT_EQ(g(1, 1), 0.0f);
 
-    ws.ThreeDZMin = -wbdiag::kNoZLimit;
-    ws.ThreeDZMax = wbdiag::kNoZLimit;
-    Calc_3DArray(ws, 4, 10, 2, g);
+    lim.ZMin = -wbdiag::kNoZLimit;
+    lim.ZMax = wbdiag::kNoZLimit;
+    Calc_3DArray(ws, 4, lim, 10, 2, g);
     EXPECT_NEAR(g(6, 1), kR * 300 * 2.5 * 0.25, 1e-3);
-    ws.ThreeDZMax = 0.0111f;
-    Calc_3DArray(ws, 4, 10, 2, g);
+    lim.ZMax = 0.0111f;
+    Calc_3DArray(ws, 4, lim, 10, 2, g);
     EXPECT_EQ(g(6, 1), 0.0111f);
 
     // Bubble pressures above the z range stay as they are.
     WorkbenchState ideal = MakeState(kBenzene, kToluene, common::kIdealLiquid);
-    SetRanges(ideal, 0, 1, 350, 360, 0, 1);
-    Calc_3DArray(ideal, 0, 2, 1, g);
+    SurfaceLimits limIdeal = Limits(0, 1, 350, 360, 0, 1);
+    Calc_3DArray(ideal, 0, limIdeal, 2, 1, g);
     EXPECT_GT(g(1, 1), 50.0f);
 }
 
@@ -180,17 +175,17 @@ TEST(Surface3D, MassBasis) {
     EXPECT_NEAR(wbdiag::AxisToMoleX2(ws, 0.5), 0.28125, 1e-12);
     EXPECT_NEAR(wbdiag::MoleToAxisX2(ws, 0.28125), 0.5, 1e-12);
     ws.TOutOffset = 0;
-    SetRanges(ws, 0, 1, 300, 310, -wbdiag::kNoZLimit, wbdiag::kNoZLimit);
+    SurfaceLimits lim = Limits(0, 1, 300, 310, -wbdiag::kNoZLimit, wbdiag::kNoZLimit);
     SurfaceGrid g;
-    Calc_3DArray(ws, 4, 2, 1, g);
+    Calc_3DArray(ws, 4, lim, 2, 1, g);
     EXPECT_NEAR(g(2, 1), kR * 300 * 0.28125 * 0.71875, 1e-3);
 
     // Raoult vapour as a mass fraction.
     WorkbenchState id = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     id.CompositionBasis = wbcore::kMassFractions;
     id.TOutOffset = 0;
-    SetRanges(id, 0, 1, 350, 360);
-    Calc_3DArray(id, 2, 2, 1, g);
+    SurfaceLimits limId = Limits(0, 1, 350, 360);
+    Calc_3DArray(id, 2, limId, 2, 1, g);
     const double M1 = kBenzene.M, M2 = kToluene.M;
     const double x2 = 0.5 / (0.5 + 0.5 * M2 / M1);
     const double p1 = AntoineKPa(kBenzene, 350), p2 = AntoineKPa(kToluene, 350);
@@ -210,9 +205,9 @@ TEST(Surface3D, GapRuleOfTheMargulesLiquid) {
     ws.TOutOffset = 0;
     ws.Draw3DTieLines = thermo::kTrue;
     const double T = 350;
-    SetRanges(ws, 0, 1, T, T + 10, -wbdiag::kNoZLimit, wbdiag::kNoZLimit);
+    SurfaceLimits lim = Limits(0, 1, T, T + 10, -wbdiag::kNoZLimit, wbdiag::kNoZLimit);
     SurfaceGrid g;
-    Calc_3DArray(ws, 0, 20, 1, g);
+    Calc_3DArray(ws, 0, lim, 20, 1, g);
     const double p1 = AntoineKPa(kBenzene, T), p2 = AntoineKPa(kToluene, T);
     const double g1 = std::exp(A * xa * xa), g2 = std::exp(A * (1 - xa) * (1 - xa));
     const double pGap = (1 - xa) * g1 * p1 + xa * g2 * p2;
@@ -222,21 +217,21 @@ TEST(Surface3D, GapRuleOfTheMargulesLiquid) {
                                   x * std::exp(A * (1 - x) * (1 - x)) * p2;
     EXPECT_NEAR(g(2, 1), pOut, 1e-3 * pOut);
 
-    Calc_3DArray(ws, 4, 20, 1, g);
+    Calc_3DArray(ws, 4, lim, 20, 1, g);
     const double gEdge = kR * T * A * xa * (1 - xa);
     for (int i = 3; i <= 19; ++i) EXPECT_NEAR(g(i, 1), gEdge, 0.05) << i;
     EXPECT_NEAR(g(2, 1), kR * T * A * 0.05 * 0.95, 1e-3);
 
     ws.Draw3DTieLines = thermo::kFalse;
-    Calc_3DArray(ws, 4, 20, 1, g);
+    Calc_3DArray(ws, 4, lim, 20, 1, g);
     EXPECT_NEAR(g(11, 1), kR * T * A * 0.25, 1e-3);
-    Calc_3DArray(ws, 0, 20, 1, g);
+    Calc_3DArray(ws, 0, lim, 20, 1, g);
     EXPECT_GT(std::fabs(g(11, 1) - pGap), 1.0);
 
     // Isobaric: the first row seeks its gap at its own first liquid.
     ws.Draw3DTieLines = thermo::kTrue;
-    SetRanges(ws, 0, 1, 100, 120);
-    Calc_3DArray(ws, 1, 20, 1, g);
+    lim = Limits(0, 1, 100, 120);
+    Calc_3DArray(ws, 1, lim, 20, 1, g);
     for (int j = 1; j <= 2; ++j) {
         const float inside = g(11, j);
         ASSERT_NE(inside, kSurfaceHole);
@@ -253,25 +248,25 @@ TEST(Surface3D, GridEqualsPointEvaluations) {
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
     ws.TOutOffset = 273.15;
-    SetRanges(ws, 0, 1, 40, 90);
+    SurfaceLimits lim = Limits(0, 1, 40, 90);
     SurfaceGrid gp, gt;
-    Calc_3DArray(ws, 0, 10, 5, gp);
+    Calc_3DArray(ws, 0, lim, 10, 5, gp);
     WorkbenchState wq = ws;
-    SetRanges(wq, 0, 1, 20, 120);
-    Calc_3DArray(wq, 1, 10, 5, gt);
+    SurfaceLimits limQ = Limits(0, 1, 20, 120);
+    Calc_3DArray(wq, 1, limQ, 10, 5, gt);
     for (int j = 1; j <= 6; j += 5) {
         for (int i = 1; i <= 11; i += 3) {
             WorkbenchState fresh =
                 MakeState(solvertest::kEthanol, solvertest::kWater, common::kNrtl);
             fresh.thermo.models = ws.thermo.models;
-            const double x2 = wbdiag::GridX(ws, 10, i);
-            const double T = wbdiag::GridY(ws, 5, j) + 273.15;
+            const double x2 = wbdiag::GridX(lim, 10, i);
+            const double T = wbdiag::GridY(lim, 5, j) + 273.15;
             short s = 0, w = 0;
             thermo::SetPurePropsAtT(fresh.thermo, T, s, w);
             const double p = solvertest::BubbleP(fresh.thermo, T, solvertest::Vec({1 - x2, x2}));
             EXPECT_NEAR(gp(i, j), p, 1e-4 * p) << i << "," << j;
 
-            const double P = wbdiag::GridY(wq, 5, j);
+            const double P = wbdiag::GridY(limQ, 5, j);
             double TStart = 0, VL = 0, VV = 0;
             short st = 0;
             std::vector<double> y(3, 0.0);
@@ -289,28 +284,28 @@ TEST(Surface3D, HolesLimitsAndUnknownKinds) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, common::kIdealLiquid);
     ws.TOutOffset = 0;
     // The upper row lies above both critical temperatures: no bubble pressure.
-    SetRanges(ws, 0, 1, 400, 700);
+    SurfaceLimits lim = Limits(0, 1, 400, 700);
     SurfaceGrid g;
-    Calc_3DArray(ws, 0, 5, 1, g);
+    Calc_3DArray(ws, 0, lim, 5, 1, g);
     for (int i = 1; i <= 6; ++i) {
         EXPECT_GT(g(i, 1), 0.0f);
         EXPECT_EQ(g(i, 2), kSurfaceHole) << i;
     }
-    Calc_3DArray(ws, 2, 5, 1, g);
+    Calc_3DArray(ws, 2, lim, 5, 1, g);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(g(i, 2), kSurfaceHole) << i;
     // A pressure of 0 has no bubble temperature: a hole, not -273.15 or 0.
     ws.TOutOffset = 273.15;
-    SetRanges(ws, 0, 1, 0, 100);
-    Calc_3DArray(ws, 1, 5, 1, g);
+    lim = Limits(0, 1, 0, 100);
+    Calc_3DArray(ws, 1, lim, 5, 1, g);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(g(i, 1), kSurfaceHole) << i;
     EXPECT_GT(g(1, 2), 70.0f);
 
-    SetRanges(ws, 0.1f, 0.7f, 10, 90);
-    EXPECT_NEAR(wbdiag::GridX(ws, 5, 6), 0.7f, 1e-6);
-    EXPECT_NEAR(wbdiag::GridY(ws, 5, 6), 90.0f, 1e-5);
-    Calc_3DArray(ws, 8, 5, 5, g);
+    lim = Limits(0.1f, 0.7f, 10, 90);
+    EXPECT_NEAR(wbdiag::GridX(lim, 5, 6), 0.7f, 1e-6);
+    EXPECT_NEAR(wbdiag::GridY(lim, 5, 6), 90.0f, 1e-5);
+    Calc_3DArray(ws, 8, lim, 5, 5, g);
     ASSERT_EQ(g.Values.size(), 36u);
     for (float v : g.Values) EXPECT_EQ(v, 0.0f);
-    Calc_3DArray(ws, -1, 5, 5, g);
+    Calc_3DArray(ws, -1, lim, 5, 5, g);
     for (float v : g.Values) EXPECT_EQ(v, 0.0f);
 }
