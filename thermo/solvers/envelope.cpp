@@ -373,49 +373,11 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
     if (n < 2 || n > kMaxN || !(fixed > 0)) return false;
     Tracer tr(st, Z, beta);
     const double f = std::log(fixed);
-    for (std::size_t k = 1; k < e.points.size(); ++k) {
-        const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
-        if (static_cast<int>(a.u.size()) != m || static_cast<int>(b.u.size()) != m) return false;
-        const double va = a.u[held] - f, vb = b.u[held] - f;
-        if ((va > 0) == (vb > 0)) continue;
-        // (Only the segments of the branch asked, and those across the
-        // critical point, where the branch changes.)
-        if (branch != 0 && a.bubble == b.bubble && a.bubble != (branch > 0)) continue;
-        // The crossing from the chord of the segment; where Newton does
-        // not settle there between its ends (a long step across the
-        // critical point), the segment is halved on the line and the half
-        // that crosses taken, a few times.
-        double lo[kMaxN + 2], hi[kMaxN + 2], u[kMaxN + 2];
-        std::copy(a.u.begin(), a.u.end(), lo);
-        std::copy(b.u.begin(), b.u.end(), hi);
-        bool settled = false;
-        for (int halving = 0; halving <= 6 && !settled; ++halving) {
-            const double vl = lo[held] - f, vh = hi[held] - f;
-            const double t = vl / (vl - vh);
-            for (int j = 0; j < m; ++j) u[j] = lo[j] + t * (hi[j] - lo[j]);
-            u[held] = f;
-            settled = tr.Solve(u, held) && u[other] >= std::min(lo[other], hi[other]) - 1e-3 &&
-                      u[other] <= std::max(lo[other], hi[other]) + 1e-3;
-            if (settled) break;
-            double mid[kMaxN + 2];
-            int sp = 0;
-            double big = 0;
-            for (int j = 0; j < m; ++j) {
-                mid[j] = 0.5 * (lo[j] + hi[j]);
-                if (std::fabs(hi[j] - lo[j]) > big) {
-                    big = std::fabs(hi[j] - lo[j]);
-                    sp = j;
-                }
-            }
-            if (!tr.Solve(mid, sp)) break;
-            if ((lo[held] - f > 0) != (mid[held] - f > 0))
-                std::copy(mid, mid + m, hi);
-            else
-                std::copy(mid, mid + m, lo);
-        }
-        if (!settled) continue;
+    for (const EnvelopePoint& a : e.points)
+        if (static_cast<int>(a.u.size()) != m) return false;
+    auto keep = [&](const double* u) {
         const bool yLighter = u[tr.light - 1] > 0;
-        if (branch != 0 && yLighter != (branch > 0)) continue;
+        if (branch != 0 && yLighter != (branch > 0)) return;
         LineSplit s;
         s.T = std::exp(u[n]);
         s.p = std::exp(u[n + 1]);
@@ -435,6 +397,137 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
             s.y[i] /= sy;
         }
         out.push_back(std::move(s));
+    };
+    // The crossing of the segment a-b (on the line, its ends on either side
+    // of the isobar) from its chord; where Newton does not settle there
+    // between its ends (a long step across the critical point), the
+    // segment is halved on the line and the half that crosses taken, a few
+    // times.
+    auto cross = [&](const double* a, const double* b) {
+        double lo[kMaxN + 2], hi[kMaxN + 2], u[kMaxN + 2];
+        std::copy(a, a + m, lo);
+        std::copy(b, b + m, hi);
+        for (int halving = 0; halving <= 6; ++halving) {
+            const double vl = lo[held] - f, vh = hi[held] - f;
+            const double t = vl / (vl - vh);
+            for (int j = 0; j < m; ++j) u[j] = lo[j] + t * (hi[j] - lo[j]);
+            u[held] = f;
+            if (tr.Solve(u, held) && u[other] >= std::min(lo[other], hi[other]) - 1e-3 &&
+                u[other] <= std::max(lo[other], hi[other]) + 1e-3) {
+                keep(u);
+                return;
+            }
+            double mid[kMaxN + 2];
+            int sp = 0;
+            double big = 0;
+            for (int j = 0; j < m; ++j) {
+                mid[j] = 0.5 * (lo[j] + hi[j]);
+                if (std::fabs(hi[j] - lo[j]) > big) {
+                    big = std::fabs(hi[j] - lo[j]);
+                    sp = j;
+                }
+            }
+            if (!tr.Solve(mid, sp)) return;
+            if ((lo[held] - f > 0) != (mid[held] - f > 0))
+                std::copy(mid, mid + m, hi);
+            else
+                std::copy(mid, mid + m, lo);
+        }
+    };
+    // The point of the line between a and b where the other unknown is q,
+    // from the chord (false where Newton does not settle).
+    auto at = [&](const double* a, const double* b, double q, double* u) {
+        const double t = (q - a[other]) / (b[other] - a[other]);
+        for (int j = 0; j < m; ++j) u[j] = a[j] + t * (b[j] - a[j]);
+        u[other] = q;
+        return tr.Solve(u, other);
+    };
+    for (std::size_t k = 1; k < e.points.size(); ++k) {
+        const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
+        const double va = a.u[held] - f, vb = b.u[held] - f;
+        if ((va > 0) == (vb > 0)) continue;
+        // (Only the segments of the branch asked, and those across the
+        // critical point, where the branch changes.)
+        if (branch != 0 && a.bubble == b.bubble && a.bubble != (branch > 0)) continue;
+        cross(a.u.data(), b.u.data());
+    }
+    // An isobar (isotherm) just beyond a top of the line's points may still
+    // cut the line between them: the top settled along the line (golden
+    // section in the other unknown, each point by Newton), and where it
+    // passes the isobar the two crossings beside it, each bracketed by the
+    // top and a neighbour and settled in the other unknown, then at p (T).
+    constexpr double kNearTop = 0.01;  // in ln p (ln T)
+    for (std::size_t k = 1; k + 1 < e.points.size(); ++k) {
+        const EnvelopePoint &a = e.points[k - 1], &c = e.points[k], &b = e.points[k + 1];
+        if (branch != 0 && a.bubble == b.bubble && a.bubble != (branch > 0)) continue;
+        const double sgn = c.u[held] >= a.u[held] && c.u[held] >= b.u[held]   ? 1.0
+                           : c.u[held] <= a.u[held] && c.u[held] <= b.u[held] ? -1.0
+                                                                              : 0.0;
+        const double beyond = sgn * (f - c.u[held]);
+        if (sgn == 0 || !(beyond > 0) || beyond > kNearTop) continue;
+        if (!((a.u[other] - c.u[other]) * (b.u[other] - c.u[other]) < 0)) continue;
+        // Golden section on the other unknown between a and b.
+        const double* ua = a.u.data();
+        const double* ub = b.u.data();
+        const double* uc = c.u.data();
+        auto value = [&](double q, double* u) {
+            const bool left = (q - uc[other]) * (ua[other] - uc[other]) > 0;
+            return at(left ? ua : uc, left ? uc : ub, q, u) ? sgn * u[held] : -HUGE_VAL;
+        };
+        constexpr double g = 0.6180339887498949;
+        double lo = a.u[other], hi = b.u[other], top[kMaxN + 2], t1[kMaxN + 2], t2[kMaxN + 2];
+        double q1 = hi - g * (hi - lo), q2 = lo + g * (hi - lo);
+        double v1 = value(q1, t1), v2 = value(q2, t2);
+        for (int it = 0; it < 40 && std::fabs(hi - lo) > 1e-9; ++it) {
+            if (v1 > v2) {
+                hi = q2;
+                q2 = q1;
+                v2 = v1;
+                std::copy(t1, t1 + m, t2);
+                q1 = hi - g * (hi - lo);
+                v1 = value(q1, t1);
+            } else {
+                lo = q1;
+                q1 = q2;
+                v1 = v2;
+                std::copy(t2, t2 + m, t1);
+                q2 = lo + g * (hi - lo);
+                v2 = value(q2, t2);
+            }
+        }
+        std::copy(v1 > v2 ? t1 : t2, (v1 > v2 ? t1 : t2) + m, top);
+        if (!(std::max(v1, v2) > sgn * f)) continue;
+        // Each side: the other unknown where the line meets the isobar, by
+        // regula falsi (Illinois) between the neighbour and the top.
+        for (const double* side : {ua, ub}) {
+            double q0 = side[other], r0 = sgn * (side[held] - f), q1s = top[other],
+                   r1 = sgn * (top[held] - f), u[kMaxN + 2];
+            bool ok = false;
+            for (int it = 0; it < 60; ++it) {
+                const double q = q1s - r1 * (q1s - q0) / (r1 - r0);
+                const double r = value(q, u) - sgn * f;
+                if (!std::isfinite(r)) break;
+                if (std::fabs(r) < 1e-12 || std::fabs(q1s - q0) < 1e-13) {
+                    ok = true;
+                    break;
+                }
+                if ((r > 0) == (r1 > 0)) {
+                    r0 *= 0.5;
+                } else {
+                    q0 = q1s;
+                    r0 = r1;
+                }
+                q1s = q;
+                r1 = r;
+            }
+            if (!ok) continue;
+            // Then at p (T) itself.
+            double v[kMaxN + 2];
+            std::copy(u, u + m, v);
+            v[held] = f;
+            if (tr.Solve(v, held) && std::fabs(v[other] - u[other]) < 1e-6)
+                keep(v);
+        }
     }
     return true;
 }
