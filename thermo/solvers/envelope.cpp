@@ -34,6 +34,7 @@ namespace thermo::solverdetail {
 namespace {
 
 constexpr int kMaxN = kMaxComponents;
+constexpr double kAtRest = 1e-13;  // largest residual of a point at rest
 
 struct Tracer {
     ThermoState& st;
@@ -120,6 +121,10 @@ struct Tracer {
             if (!SolveDense(Jw, d, m)) return false;
             double big = 0;
             for (int j = 0; j < m; ++j) big = std::max(big, std::fabs(d[j]));
+            // Beside the critical point the equations hold to rounding while
+            // the steps wander along a direction in which they barely
+            // change (the Jacobian there nearly singular): that point.
+            if (r < kAtRest && it >= 5) return true;
             // Steps longer than 1 in a logarithm leave the neighbourhood.
             const double f = big > 1 ? 1 / big : 1.0;
             for (int j = 0; j < m; ++j) u[j] += f * d[j];
