@@ -204,7 +204,7 @@ double WilsonT(const ThermoState& st, const std::vector<double>& z, double beta,
 Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta, bool fromDew) {
     constexpr int kMaxPoints = 120;
     constexpr int kRefineRounds = 2;
-    constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e5;
+    constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e7;
     Envelope e;
     const int n = st.mix.NumComponents;
     if (st.models.PhiPhiConcept == 0 || n < 2 || n > kMaxN || static_cast<int>(Z.size()) <= n)
