@@ -172,8 +172,13 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     // (the highest T) or on compression (the lowest p), the bubble point on
     // heating (the lowest T) or on expansion (the highest p), a split
     // between them on heating or on compression.
+    // (A bubble point on heating is one where p rises with T along the
+    // line; where the isobar meets the line also where it falls, the liquid
+    // boils there on cooling, and only without the other is that the
+    // answer.)
     std::stable_sort(found.begin(), found.end(),
                      [&](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) {
+                         if (isobar && bubble && a.pRises != b.pRises) return a.pRises;
                          return isobar ? (dew ? a.T > b.T : a.T < b.T)
                                        : (bubble ? a.p > b.p : a.p < b.p);
                      });
