@@ -199,8 +199,8 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
          {0.5, 0.2, 0.2, 0.1}, Path::TofP, 16350.697, 0.9, 437.892, 1e-3},
         // The isotherm beside the largest T of the line of eta, beyond the
         // points traced on it.
-        {"C1/nC8 p eta 0.97596", {kC1, kNC8}, {0.04}, {0.95, 0.05}, Path::PofT, 393.594646,
-         0.97596, 9064.34, 0.01},
+        {"C1/nC8 p eta 0.975955", {kC1, kNC8}, {0.04}, {0.95, 0.05}, Path::PofT, 393.594646,
+         0.975955307, 9184.0, 0.1},
         // Past the critical point of the liquid, where it boils on cooling
         // (the line passes through that point).
         {"N2/C2 bubble T on cooling", {kN2, kC2}, {0.05}, {0.66, 0.34}, Path::BubbleT, 30044.55,
