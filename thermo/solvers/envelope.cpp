@@ -9,8 +9,9 @@
 // held is the one that moved most on the last step, so the line
 // passes the cricondenbar (T held), the mixture critical point (a ln K)
 // and the cricondentherm (p) alike; the step grows where Newton had it
-// easy and is halved where it does not settle. Past the critical point y
-// is the denser phase. The start is the split at a tenth of the lowest
+// easy and is halved where it does not settle. Beside the critical point,
+// where the Jacobian is nearly singular, a point whose equations hold to
+// 1e-13 is at rest. Past the critical point y is the denser phase. The start is the split at a tenth of the lowest
 // critical pressure (beta 0: Wilson's retry of the bubble point, else
 // Wilson's K-values), settled by damped Newton steps where the plain ones
 // do not; where that fails on the side of the lighter y (beside a gap of
@@ -19,7 +20,11 @@
 // pressure (closed), below 20 K, above 1e7 kPa or on a step below 1e-4.
 // The crossings of a line with an isobar or isotherm are settled by Newton
 // with that T or p held, the segment halved along the line where the
-// chord across the critical point is too long a start.
+// chord across the critical point is too long a start, and sought in the
+// other unknown between the segment's ends (regula falsi, each point by
+// Newton) beside a turn of the line. An isobar (isotherm) just beyond the
+// largest p (T) of the points meets the line beside its top, settled by
+// golden section along the line.
 #include "envelope.h"
 
 #include <algorithm>
