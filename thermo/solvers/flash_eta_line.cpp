@@ -3,7 +3,9 @@
 // continuation through the mixture critical point (TraceEnvelope) and kept.
 // A split with the vapour fraction eta lies on the line of beta = eta up to
 // the critical point (y the vapour) and on that of beta = 1 - eta beyond it
-// (y the liquid); eta 0 and 1 are the two branches of the envelope. The
+// (y the liquid); eta 0 and 1 are the two branches of the envelope (at
+// eta 0 also a point where y, poorer in the light component, has the
+// larger molar volume: two dense fluids). The
 // crossings of those lines with the isobar (isotherm) are settled by
 // Newton on the whole equilibrium and checked (VerifySplit); an isobar
 // above both lines' largest pressure, or an isotherm above their largest
