@@ -209,6 +209,11 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // the larger molar volume (the line traced up to 1e7 kPa).
         {"N2/nC4 bubble T, dense", {kN2, kNC4}, {0.08}, {0.9, 0.1}, Path::BubbleT, 93827.49, 0,
          212.2754, 1e-4},
+        // pb(T) of this liquid falls through p at 140.66 K (there it boils on
+        // cooling) and rises through it at 166.76 K: heated, it boils at the
+        // latter.
+        {"N2/nC4 bubble T on heating", {kN2, kNC4}, {0.08}, {0.18, 0.82}, Path::BubbleT,
+         10130.58, 0, 166.757, 1e-3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
