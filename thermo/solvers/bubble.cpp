@@ -743,9 +743,10 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
             if (!lineBelow) result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow);
             if (!(result > 0) && !lineBelow) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
             if (!(result > 0) && !lineBelow) result = BubbleOnEnvelope(st, x, true, p, K, VL, VV);
-        } else {
-            RisingSideOfTheFall(st, p, x, result, K, VL, VV);
         }
+        // (A point of the searches too may lie where the liquid boils on
+        // cooling while it boils on heating elsewhere at p.)
+        if (result > 0) RisingSideOfTheFall(st, p, x, result, K, VL, VV);
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
         if (common::RealVapour(st.models.VapourModel) && (!(result > 0) || VapourIsLiquidLike(st)))

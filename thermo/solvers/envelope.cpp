@@ -9,17 +9,22 @@
 // held is the one that moved most on the last step, so the line
 // passes the cricondenbar (T held), the mixture critical point (a ln K)
 // and the cricondentherm (p) alike; the step grows where Newton had it
-// easy and is halved where it does not settle. Past the critical point y
-// is the denser phase. The start is the split at a tenth of the lowest
+// easy and is halved where it does not settle. Beside the critical point,
+// where the Jacobian is nearly singular, a point whose equations hold to
+// 1e-13 is at rest. Past the critical point y is the denser phase. The start is the split at a tenth of the lowest
 // critical pressure (beta 0: Wilson's retry of the bubble point, else
 // Wilson's K-values), settled by damped Newton steps where the plain ones
 // do not; where that fails on the side of the lighter y (beside a gap of
 // two liquids at low temperature) the caller may start on the other. A
 // step that lands far from the line is halved; the line ends back at low
-// pressure (closed), below 20 K, above 1e5 kPa or on a step below 1e-4.
+// pressure (closed), below 20 K, above 1e7 kPa or on a step below 1e-4.
 // The crossings of a line with an isobar or isotherm are settled by Newton
 // with that T or p held, the segment halved along the line where the
-// chord across the critical point is too long a start.
+// chord across the critical point is too long a start, and sought in the
+// other unknown between the segment's ends (regula falsi, each point by
+// Newton) beside a turn of the line. An isobar (isotherm) just beyond the
+// largest p (T) of the points meets the line beside its top, settled by
+// golden section along the line.
 #include "envelope.h"
 
 #include <algorithm>
@@ -34,6 +39,8 @@ namespace thermo::solverdetail {
 namespace {
 
 constexpr int kMaxN = kMaxComponents;
+// The largest residual of a point at rest (beside the critical point).
+constexpr double kAtRest = 1e-13;
 
 struct Tracer {
     ThermoState& st;
@@ -104,7 +111,7 @@ struct Tracer {
 
     // Newton steps with u[held] fixed, the derivatives by differences taken
     // anew every few steps only; false where they do not settle.
-    bool Solve(double* u, int held) {
+    bool Solve(double* u, int held, double atRest = kAtRest) {
         const int m = n + 2;
         double F[kMaxN + 2], J[kMaxN + 2][kMaxN + 2], Jw[kMaxN + 2][kMaxN + 2];
         for (int it = 0; it < 20; ++it) {
@@ -120,6 +127,10 @@ struct Tracer {
             if (!SolveDense(Jw, d, m)) return false;
             double big = 0;
             for (int j = 0; j < m; ++j) big = std::max(big, std::fabs(d[j]));
+            // Beside the critical point the equations hold to rounding while
+            // the steps wander along a direction in which they barely
+            // change (the Jacobian there nearly singular): that point.
+            if (r < atRest && it >= 5) return true;
             // Steps longer than 1 in a logarithm leave the neighbourhood.
             const double f = big > 1 ? 1 / big : 1.0;
             for (int j = 0; j < m; ++j) u[j] += f * d[j];
@@ -196,49 +207,31 @@ double WilsonT(const ThermoState& st, const std::vector<double>& z, double beta,
 
 }  // namespace
 
-Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta, bool fromDew) {
-    constexpr int kMaxPoints = 120;
-    constexpr int kRefineRounds = 2;
-    constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e5;
-    Envelope e;
-    const int n = st.mix.NumComponents;
-    if (st.models.PhiPhiConcept == 0 || n < 2 || n > kMaxN || static_cast<int>(Z.size()) <= n)
-        return e;
-    double pcMin = HUGE_VAL;
-    for (int i = 1; i <= n; ++i) {
-        if (!(Z[i] > 0)) return e;
-        pcMin = std::min<double>(pcMin, st.mix.CriticalPressure[i]);
-    }
-    Tracer tr(st, Z, beta);
-    // The start: the bubble point (the split with beta in y) at a tenth of
-    // the lowest critical pressure, from Wilson's K-values.
-    const double p0 = 0.1 * pcMin;
-    std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
-    double vl = 0, vv = 0;
-    const double T0 = beta == 0 && !fromDew
-                          ? bubbledetail::BubbleRetry(st, Z, true, 0, p0, K, vl, vv)
-                          : WilsonT(st, Z, beta, p0, K, fromDew);
-    if (!(T0 > 0)) return e;
-    const int m = n + 2;
-    double u[kMaxN + 2], prev[kMaxN + 2], next[kMaxN + 2];
-    for (int i = 1; i <= n; ++i) u[i - 1] = std::log(K[i]);
-    u[n] = std::log(T0);
-    u[n + 1] = std::log(p0);
+namespace {
+
+constexpr int kMaxPoints = 120;
+constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e7;
+
+// The unknowns of each point of a line, beside its points.
+using Unknowns = std::vector<std::vector<double>>;
+
+void Record(const Tracer& tr, const double* v, Envelope& e, Unknowns& us) {
+    const int n = tr.n, m = n + 2;
+    e.points.push_back(
+        {std::exp(v[n]), std::exp(v[n + 1]), v[tr.light - 1] > 0, std::vector<double>(v, v + m)});
+    us.emplace_back(v, v + m);
+}
+
+// The line from the point u (recorded already) on: the first step with the
+// unknown held moving by h alone, then along the line through the last two
+// points. It ends back at pLow on the side where the phase y is the
+// lighter as closedBubble tells (closed), below 20 K, above 1e7 kPa or on a
+// step below 1e-4.
+void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBubble, Envelope& e,
+          Unknowns& us) {
+    const int n = tr.n, m = n + 2;
+    double prev[kMaxN + 2], next[kMaxN + 2];
     std::copy(u, u + m, prev);
-    if (!tr.Solve(u, n + 1)) {
-        std::copy(prev, prev + m, u);
-        if (!tr.SolveStart(u, n + 1)) return e;
-    }
-    std::vector<std::vector<double>> us;  // the unknowns of each point
-    auto record = [&](const double* v) {
-        e.points.push_back({std::exp(v[n]), std::exp(v[n + 1]), v[tr.light - 1] > 0,
-                            std::vector<double>(v, v + m)});
-        us.emplace_back(v, v + m);
-    };
-    record(u);
-    // The first step along p alone.
-    int held = n + 1;
-    double h = 0.2;
     bool havePrev = false;
     while (static_cast<int>(e.points.size()) < kMaxPoints && h >= kMinStep) {
         double dir[kMaxN + 2];
@@ -271,9 +264,9 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
         std::copy(u, u + m, prev);
         std::copy(next, next + m, u);
         havePrev = true;
-        record(u);
+        Record(tr, u, e, us);
         const EnvelopePoint& q = e.points.back();
-        if (q.bubble == fromDew && q.p <= p0) {
+        if (q.bubble == closedBubble && q.p <= pLow) {
             e.closed = true;
             break;
         }
@@ -292,12 +285,17 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
         held = best;
         h = std::min(kMaxStep, 1.5 * big);
     }
-    // Beside the largest and smallest T and p of the line (the
-    // cricondentherm, the cricondenbar) the points are refined: each
-    // neighbouring step halved twice, from the middle of its ends with the
-    // unknown that moves most along it held.
+}
+
+// Beside the largest and smallest T and p of the line (the cricondentherm,
+// the cricondenbar) the points are refined: each neighbouring step halved
+// twice, from the middle of its ends with the unknown that moves most along
+// it held. Then the line's largest p and T.
+void Refine(Tracer& tr, Envelope& e, Unknowns& us) {
+    constexpr int kRefineRounds = 2;
+    const int n = tr.n, m = n + 2;
     for (int round = 0; round < kRefineRounds; ++round) {
-        for (std::size_t k = e.points.size() - 1; k-- > 1;) {
+        for (std::size_t k = e.points.size() - 1; e.points.size() > 2 && k-- > 1;) {
             auto extreme = [&](int j) {
                 const double a = us[k - 1][j], b = us[k][j], c = us[k + 1][j];
                 return (b >= a && b >= c) || (b <= a && b <= c);
@@ -328,6 +326,52 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
         e.pMax = std::max(e.pMax, q.p);
         e.TMax = std::max(e.TMax, q.T);
     }
+}
+
+double LowestCriticalPressure(const ThermoState& st, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    if (st.models.PhiPhiConcept == 0 || n < 2 || n > kMaxN || static_cast<int>(Z.size()) <= n)
+        return 0;
+    double pcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i) {
+        if (!(Z[i] > 0)) return 0;
+        pcMin = std::min<double>(pcMin, st.mix.CriticalPressure[i]);
+    }
+    return pcMin;
+}
+
+}  // namespace
+
+Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta, bool fromDew) {
+    Envelope e;
+    const int n = st.mix.NumComponents;
+    const double pcMin = LowestCriticalPressure(st, Z);
+    if (!(pcMin > 0)) return e;
+    Tracer tr(st, Z, beta);
+    // The start: the bubble point (the split with beta in y) at a tenth of
+    // the lowest critical pressure, from Wilson's K-values.
+    const double p0 = 0.1 * pcMin;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
+    double vl = 0, vv = 0;
+    const double T0 = beta == 0 && !fromDew
+                          ? bubbledetail::BubbleRetry(st, Z, true, 0, p0, K, vl, vv)
+                          : WilsonT(st, Z, beta, p0, K, fromDew);
+    if (!(T0 > 0)) return e;
+    const int m = n + 2;
+    double u[kMaxN + 2], start[kMaxN + 2];
+    for (int i = 1; i <= n; ++i) u[i - 1] = std::log(K[i]);
+    u[n] = std::log(T0);
+    u[n + 1] = std::log(p0);
+    std::copy(u, u + m, start);
+    if (!tr.Solve(u, n + 1)) {
+        std::copy(start, start + m, u);
+        if (!tr.SolveStart(u, n + 1)) return e;
+    }
+    Unknowns us;
+    Record(tr, u, e, us);
+    // The first step along p alone.
+    Walk(tr, u, n + 1, 0.2, p0, fromDew, e, us);
+    Refine(tr, e, us);
     return e;
 }
 
@@ -373,30 +417,96 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
     if (n < 2 || n > kMaxN || !(fixed > 0)) return false;
     Tracer tr(st, Z, beta);
     const double f = std::log(fixed);
-    for (std::size_t k = 1; k < e.points.size(); ++k) {
-        const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
-        if (static_cast<int>(a.u.size()) != m || static_cast<int>(b.u.size()) != m) return false;
-        const double va = a.u[held] - f, vb = b.u[held] - f;
-        if ((va > 0) == (vb > 0)) continue;
-        // (Only the segments of the branch asked, and those across the
-        // critical point, where the branch changes.)
-        if (branch != 0 && a.bubble == b.bubble && a.bubble != (branch > 0)) continue;
-        // The crossing from the chord of the segment; where Newton does
-        // not settle there between its ends (a long step across the
-        // critical point), the segment is halved on the line and the half
-        // that crosses taken, a few times.
+    for (const EnvelopePoint& a : e.points)
+        if (static_cast<int>(a.u.size()) != m) return false;
+    auto keep = [&](const double* u, const double* a, const double* b) {
+        const bool yLighter = u[tr.light - 1] > 0;
+        if (branch != 0 && yLighter != (branch > 0)) return;
+        LineSplit s;
+        s.T = std::exp(u[n]);
+        s.p = std::exp(u[n + 1]);
+        s.yLighter = yLighter;
+        s.pRises = (b[n] - a[n]) * (b[n + 1] - a[n + 1]) > 0;
+        s.x.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        s.y = s.x;
+        double sx = 0, sy = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double K = std::exp(u[i - 1]);
+            s.x[i] = Z[i] / (1 + beta * (K - 1));
+            s.y[i] = K * s.x[i];
+            sx += s.x[i];
+            sy += s.y[i];
+        }
+        for (int i = 1; i <= n; ++i) {
+            s.x[i] /= sx;
+            s.y[i] /= sy;
+        }
+        out.push_back(std::move(s));
+    };
+    // The crossing of the segment a-b (on the line, its ends on either side
+    // of the isobar) from its chord; where Newton does not settle there
+    // between its ends (a long step across the critical point), the
+    // segment is halved on the line and the half that crosses taken, a few
+    // times.
+    // The point of the line between a and b where the other unknown is q,
+    // from the chord (false where Newton does not settle).
+    auto at = [&](const double* a, const double* b, double q, double* u) {
+        const double t = (q - a[other]) / (b[other] - a[other]);
+        for (int j = 0; j < m; ++j) u[j] = a[j] + t * (b[j] - a[j]);
+        u[other] = q;
+        return tr.Solve(u, other);
+    };
+    // The other unknown where the line meets the isobar (isotherm), by
+    // regula falsi (Illinois) from q0 and q1, where value(q, u) - f has the
+    // values r0 and r1 of opposite signs (value: the point u of the line at
+    // q, its held unknown); then that point settled at p (T) itself, into
+    // v. False where it does not settle.
+    auto meet = [&](double q0, double r0, double q1, double r1, auto&& value, double* v) {
+        double u[kMaxN + 2];
+        bool ok = false;
+        for (int it = 0; it < 60; ++it) {
+            const double q = q1 - r1 * (q1 - q0) / (r1 - r0);
+            const double r = value(q, u) - f;
+            if (!std::isfinite(r)) break;
+            if (std::fabs(r) < 1e-12 || std::fabs(q1 - q0) < 1e-13) {
+                ok = true;
+                break;
+            }
+            if ((r > 0) == (r1 > 0)) {
+                r0 *= 0.5;
+            } else {
+                q0 = q1;
+                r0 = r1;
+            }
+            q1 = q;
+            r1 = r;
+        }
+        if (!ok) return false;
+        std::copy(u, u + m, v);
+        v[held] = f;
+        return tr.Solve(v, held) && std::fabs(v[other] - u[other]) < 1e-6;
+    };
+    // The crossing of the segment a-b (on the line, its ends on either side
+    // of the isobar) from its chord; where Newton does not settle there
+    // between its ends (a long step across the critical point), the
+    // segment is halved on the line and the half that crosses taken, a few
+    // times; where that does not settle either (beside a turn of the line
+    // in p, where Newton at p is ill-posed), the other unknown is sought
+    // where the line meets p between the ends.
+    auto cross = [&](const double* a, const double* b) {
         double lo[kMaxN + 2], hi[kMaxN + 2], u[kMaxN + 2];
-        std::copy(a.u.begin(), a.u.end(), lo);
-        std::copy(b.u.begin(), b.u.end(), hi);
-        bool settled = false;
-        for (int halving = 0; halving <= 6 && !settled; ++halving) {
+        std::copy(a, a + m, lo);
+        std::copy(b, b + m, hi);
+        for (int halving = 0; halving <= 6; ++halving) {
             const double vl = lo[held] - f, vh = hi[held] - f;
             const double t = vl / (vl - vh);
             for (int j = 0; j < m; ++j) u[j] = lo[j] + t * (hi[j] - lo[j]);
             u[held] = f;
-            settled = tr.Solve(u, held) && u[other] >= std::min(lo[other], hi[other]) - 1e-3 &&
-                      u[other] <= std::max(lo[other], hi[other]) + 1e-3;
-            if (settled) break;
+            if (tr.Solve(u, held) && u[other] >= std::min(lo[other], hi[other]) - 1e-3 &&
+                u[other] <= std::max(lo[other], hi[other]) + 1e-3) {
+                keep(u, lo, hi);
+                return;
+            }
             double mid[kMaxN + 2];
             int sp = 0;
             double big = 0;
@@ -413,28 +523,73 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
             else
                 std::copy(mid, mid + m, lo);
         }
-        if (!settled) continue;
-        const bool yLighter = u[tr.light - 1] > 0;
-        if (branch != 0 && yLighter != (branch > 0)) continue;
-        LineSplit s;
-        s.T = std::exp(u[n]);
-        s.p = std::exp(u[n + 1]);
-        s.yLighter = yLighter;
-        s.x.assign(static_cast<std::size_t>(n) + 1, 0.0);
-        s.y = s.x;
-        double sx = 0, sy = 0;
-        for (int i = 1; i <= n; ++i) {
-            const double K = std::exp(u[i - 1]);
-            s.x[i] = Z[i] / (1 + beta * (K - 1));
-            s.y[i] = K * s.x[i];
-            sx += s.x[i];
-            sy += s.y[i];
+        if (!(a[other] != b[other])) return;
+        auto value = [&](double q, double* w) { return at(a, b, q, w) ? w[held] : NAN; };
+        if (meet(a[other], a[held] - f, b[other], b[held] - f, value, u)) keep(u, a, b);
+    };
+    for (std::size_t k = 1; k < e.points.size(); ++k) {
+        const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
+        const double va = a.u[held] - f, vb = b.u[held] - f;
+        if ((va > 0) == (vb > 0)) continue;
+        // (Only the segments of the branch asked, and those across the
+        // critical point, where the branch changes.)
+        if (branch != 0 && a.bubble == b.bubble && a.bubble != (branch > 0)) continue;
+        cross(a.u.data(), b.u.data());
+    }
+    // An isobar (isotherm) just beyond a top of the line's points may still
+    // cut the line between them: the top settled along the line (golden
+    // section in the other unknown, each point by Newton), and where it
+    // passes the isobar the two crossings beside it, each bracketed by the
+    // top and a neighbour and settled in the other unknown, then at p (T).
+    constexpr double kNearTop = 0.01;  // in ln p (ln T)
+    for (std::size_t k = 1; k + 1 < e.points.size(); ++k) {
+        const EnvelopePoint &a = e.points[k - 1], &c = e.points[k], &b = e.points[k + 1];
+        if (branch != 0 && a.bubble == b.bubble && a.bubble != (branch > 0)) continue;
+        const double sgn = c.u[held] >= a.u[held] && c.u[held] >= b.u[held]   ? 1.0
+                           : c.u[held] <= a.u[held] && c.u[held] <= b.u[held] ? -1.0
+                                                                              : 0.0;
+        const double beyond = sgn * (f - c.u[held]);
+        if (sgn == 0 || !(beyond > 0) || beyond > kNearTop) continue;
+        if (!((a.u[other] - c.u[other]) * (b.u[other] - c.u[other]) < 0)) continue;
+        // Golden section on the other unknown between a and b.
+        const double* ua = a.u.data();
+        const double* ub = b.u.data();
+        const double* uc = c.u.data();
+        auto value = [&](double q, double* u) {
+            const bool left = (q - uc[other]) * (ua[other] - uc[other]) > 0;
+            return at(left ? ua : uc, left ? uc : ub, q, u) ? sgn * u[held] : -HUGE_VAL;
+        };
+        constexpr double g = 0.6180339887498949;
+        double lo = a.u[other], hi = b.u[other], top[kMaxN + 2], t1[kMaxN + 2], t2[kMaxN + 2];
+        double q1 = hi - g * (hi - lo), q2 = lo + g * (hi - lo);
+        double v1 = value(q1, t1), v2 = value(q2, t2);
+        for (int it = 0; it < 40 && std::fabs(hi - lo) > 1e-9; ++it) {
+            if (v1 > v2) {
+                hi = q2;
+                q2 = q1;
+                v2 = v1;
+                std::copy(t1, t1 + m, t2);
+                q1 = hi - g * (hi - lo);
+                v1 = value(q1, t1);
+            } else {
+                lo = q1;
+                q1 = q2;
+                v1 = v2;
+                std::copy(t2, t2 + m, t1);
+                q2 = lo + g * (hi - lo);
+                v2 = value(q2, t2);
+            }
         }
-        for (int i = 1; i <= n; ++i) {
-            s.x[i] /= sx;
-            s.y[i] /= sy;
+        std::copy(v1 > v2 ? t1 : t2, (v1 > v2 ? t1 : t2) + m, top);
+        if (!(std::max(v1, v2) > sgn * f)) continue;
+        // Each side: where the line meets the isobar between the neighbour
+        // and the top.
+        auto plain = [&](double q, double* u) { return sgn * value(q, u); };
+        for (const double* side : {ua, ub}) {
+            double v[kMaxN + 2];
+            if (meet(side[other], side[held] - f, top[other], top[held] - f, plain, v))
+                keep(v, side, top);
         }
-        out.push_back(std::move(s));
     }
     return true;
 }

@@ -41,6 +41,7 @@ bool EnvelopeCrossings(ThermoState& st, const std::vector<double>& Z, const Enve
 struct LineSplit {
     double T = 0, p = 0;
     bool yLighter = true;
+    bool pRises = true;  // p rises with T along the line there
     std::vector<double> x, y;
 };
 

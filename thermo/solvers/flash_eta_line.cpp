@@ -3,7 +3,9 @@
 // continuation through the mixture critical point (TraceEnvelope) and kept.
 // A split with the vapour fraction eta lies on the line of beta = eta up to
 // the critical point (y the vapour) and on that of beta = 1 - eta beyond it
-// (y the liquid); eta 0 and 1 are the two branches of the envelope. The
+// (y the liquid); eta 0 and 1 are the two branches of the envelope (at
+// eta 0 also a point where y, poorer in the light component, has the
+// larger molar volume: two dense fluids). The
 // crossings of those lines with the isobar (isotherm) are settled by
 // Newton on the whole equilibrium and checked (VerifySplit); an isobar
 // above both lines' largest pressure, or an isotherm above their largest
@@ -154,11 +156,15 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         return LineAnswer::None;
     WorkArrays& w = st.work;
     const std::vector<double> x0 = w.LiquidComposition, y0 = w.VapourComposition;
+    const bool dew = EtaV >= 1, bubble = EtaV <= 0;
     std::vector<solverdetail::LineSplit> found;
     for (int k = 0; k < lines; ++k) {
         std::vector<solverdetail::LineSplit> some;
         WorkArrays before = st.work;
-        solverdetail::LineSplits(st, Z, e[k], beta[k], isobar, fixed, branch[k], some);
+        // (eta 0: both branches; a point where y is the denser by its light
+        // component may still be the feed's bubble point, below.)
+        solverdetail::LineSplits(st, Z, e[k], beta[k], isobar, fixed, bubble ? 0 : branch[k],
+                                 some);
         EtaLineMemo kept = std::move(st.work.EtaLines);
         st.work = std::move(before);
         st.work.EtaLines = std::move(kept);
@@ -168,19 +174,31 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     // (the highest T) or on compression (the lowest p), the bubble point on
     // heating (the lowest T) or on expansion (the highest p), a split
     // between them on heating or on compression.
-    const bool dew = EtaV >= 1, bubble = EtaV <= 0;
+    // (A bubble point on heating is one where p rises with T along the
+    // line; where the isobar meets the line also where it falls, the liquid
+    // boils there on cooling, and only without the other is that the
+    // answer.)
     std::stable_sort(found.begin(), found.end(),
                      [&](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) {
+                         if (isobar && bubble && a.pRises != b.pRises) return a.pRises;
                          return isobar ? (dew ? a.T > b.T : a.T < b.T)
                                        : (bubble ? a.p > b.p : a.p < b.p);
                      });
     {
         for (const solverdetail::LineSplit& s : found) {
-            w.LiquidComposition = s.yLighter ? s.x : s.y;
-            w.VapourComposition = s.yLighter ? s.y : s.x;
+            // (At eta 0 the feed is the liquid: y the vapour where it is the
+            // lighter by its light component or, beside a gap of two dense
+            // fluids, where its molar volume is the larger, as the bubble
+            // point takes its phases.)
+            const bool yVapour = s.yLighter || bubble;
+            w.LiquidComposition = yVapour ? s.x : s.y;
+            w.VapourComposition = yVapour ? s.y : s.x;
             const double Ts = isobar ? s.T : fixed, ps = isobar ? fixed : s.p;
-            if (VerifySplit(st, Ts, ps, std::min(EtaV, 1.0), Z, volumes) != SplitVerdict::Stable)
+            SplitVolumes vol;
+            if (VerifySplit(st, Ts, ps, std::min(EtaV, 1.0), Z, &vol) != SplitVerdict::Stable ||
+                (bubble && !s.yLighter && !(vol.known && vol.VV > vol.VL)))
                 continue;
+            if (volumes) *volumes = vol;
             w.KValues.resize(static_cast<std::size_t>(n) + 1);
             for (int i = 1; i <= n; ++i)
                 w.KValues[i] = w.VapourComposition[i] / w.LiquidComposition[i];

@@ -21,7 +21,7 @@ namespace {
 const cubicref::Comp kC1{190.56, 4599, 0.011}, kC2{305.32, 4872, 0.099},
     kC3{369.83, 4248, 0.152}, kNC4{425.12, 3796, 0.2}, kNC5{469.7, 3370, 0.252},
     kNC6{507.6, 3025, 0.301}, kNC10{617.7, 2110, 0.49}, kCO2{304.12, 7374, 0.225},
-    kN2{126.2, 3398, 0.037};
+    kN2{126.2, 3398, 0.037}, kNC8{568.7, 2490, 0.399};
 
 enum class Path { PofT, TofP, BubbleP, BubbleT };
 
@@ -197,6 +197,23 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
          Path::BubbleT, 5273.727, 0, 346.447, 1e-3},
         {"C1/C2/nC5/nC10 T eta 0.9", {kC1, kC2, kNC5, kNC10}, {0, 0.03, 0.04, 0.01, 0.01, 0},
          {0.5, 0.2, 0.2, 0.1}, Path::TofP, 16350.697, 0.9, 437.892, 1e-3},
+        // The isotherm beside the largest T of the line of eta, beyond the
+        // points traced on it.
+        {"C1/nC8 p eta 0.975955", {kC1, kNC8}, {0.04}, {0.95, 0.05}, Path::PofT, 393.594646,
+         0.975955307, 9184.0, 0.1},
+        // Past the critical point of the liquid, where it boils on cooling
+        // (the line passes through that point).
+        {"N2/C2 bubble T on cooling", {kN2, kC2}, {0.05}, {0.66, 0.34}, Path::BubbleT, 30044.55,
+         0, 135.536, 1e-3},
+        // Two dense fluids at 94 MPa: the incipient phase poorer in N2, of
+        // the larger molar volume (the line traced up to 1e7 kPa).
+        {"N2/nC4 bubble T, dense", {kN2, kNC4}, {0.08}, {0.9, 0.1}, Path::BubbleT, 93827.49, 0,
+         212.2754, 1e-4},
+        // pb(T) of this liquid falls through p at 140.66 K (there it boils on
+        // cooling) and rises through it at 166.76 K: heated, it boils at the
+        // latter.
+        {"N2/nC4 bubble T on heating", {kN2, kNC4}, {0.08}, {0.18, 0.82}, Path::BubbleT,
+         10130.58, 0, 166.757, 1e-3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

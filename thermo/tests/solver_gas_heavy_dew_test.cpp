@@ -103,4 +103,28 @@ TEST(GasHeavyDew, CarbonDioxideDecaneRootInsideTheTwoPhaseRange) {
     EXPECT_FALSE(scanref::Unstable(scanref::FeedTpd(m, 530.25, p, z2), z2));
 }
 
+// N2 / n-decane, z1 0.25, at 150.648 K: compressed, the vapour first
+// condenses n-decane at 8.5e-11 kPa (an independent solve with an ideal
+// vapour and the near-pure n-decane liquid gave 8.50717e-11 kPa). The
+// reference scans the vapour's stability in p from below that, n-decane
+// listed first (the liquid holds 1e-15 of N2, which 1 - x2 would not
+// carry).
+TEST(GasHeavyDew, DewPressureOfAHeavyVapourAtVeryLowPressure) {
+    cubicref::Mixture m = phiphitest::Reference(kN2Decane);
+    std::swap(m.comps[0], m.comps[1]);
+    const double T = 150.648144;
+    bool atStart = false;
+    const scanref::Change ch = scanref::FirstChangeP(m, T, 0.25, 4e-11, 1e-8, atStart);
+    ASSERT_FALSE(atStart);
+    ASSERT_TRUE(ch.found);
+    EXPECT_NEAR(ch.T, 8.50717e-11, 1e-15);
+    EXPECT_LT(ch.x2, 1e-14);  // N2 in the incipient liquid
+    for (const std::vector<double>& z : ExactAndSingle(0.25)) {
+        ThermoState st = phiphitest::State(kN2Decane);
+        const double p = CalcPFromTEta(st, T, 1.0, z);
+        EXPECT_NEAR(p, ch.T, 2e-6 * ch.T);
+        EXPECT_NEAR(st.work.LiquidComposition[1], ch.x2, 1e-3 * ch.x2);
+    }
+}
+
 }  // namespace gasheavydew

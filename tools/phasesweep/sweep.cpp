@@ -160,30 +160,55 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
     return found;
 }
 
+// phi-phi: the reference with the components in the order that puts the
+// minor one of the phase w (1-based) second: a fraction near 1 carries its
+// complement only to 1e-16 (at 1e-11 kPa a liquid holds 1e-16 of N2), one
+// near 0 to the last bit. swap tells whether they were turned round.
+cubicref::Mixture Ordered(const ThermoState& st, const std::vector<double>& w, bool& swap) {
+    cubicref::Mixture m = ReferenceOf(st);
+    swap = w.size() > 2 && w[2] > w[1];
+    if (swap) std::swap(m.comps[0], m.comps[1]);
+    return m;
+}
+
 // Whether the pressure pe the engine gave at T is a second dew (bubble)
 // pressure there, other than p (retrograde condensation): the reference's
-// Newton in p from the engine's phases settles on it, with a stable liquid.
+// Newton in ln p from the engine's phases settles on it, with a stable
+// liquid.
 bool OtherRoot(ThermoState& st, double T, double z2, double eta, double pe, double p) {
     if (!(pe > 0) || std::fabs(pe - p) <= 2e-6 * p + 1e-6) return false;
-    binref::State s{T, pe, st.work.LiquidComposition[2], st.work.VapourComposition[2]};
     const bool phiPhi = st.models.PhiPhiConcept != 0;
-    if (!binref::Split(phiPhi ? scanref::LnK(ReferenceOf(st)) : ReferenceLnK(st), false, z2, eta,
-                       s))
-        return false;
-    if (st.models.PhiPhiConcept == 0 && !binref::LiquidStable(ReferenceGamma(st), T, s.x2))
-        return false;
+    const std::vector<double>&L = st.work.LiquidComposition, &V = st.work.VapourComposition;
+    if (!phiPhi) {
+        binref::State s{T, pe, L[2], V[2]};
+        return binref::Split(ReferenceLnK(st), false, z2, eta, s) &&
+               binref::LiquidStable(ReferenceGamma(st), T, s.x2) &&
+               std::fabs(s.p - pe) < 1e-5 * pe && std::fabs(s.p - p) > 1e-3 * p;
+    }
+    // phi-phi: the incipient phase stable by the scan.
+    bool swap = false;
+    const cubicref::Mixture m = Ordered(st, eta >= 1 ? L : V, swap);
+    const int k = swap ? 1 : 2;
+    binref::State s{T, pe, L[k], V[k]};
+    if (!binref::Split(scanref::LnK(m), false, swap ? 1 - z2 : z2, eta, s)) return false;
+    const double wi = eta >= 1 ? s.x2 : s.y2;
+    if (scanref::Unstable(scanref::FeedTpd(m, T, s.p, wi), wi)) return false;
     return std::fabs(s.p - pe) < 1e-5 * pe && std::fabs(s.p - p) > 1e-3 * p;
 }
 
 // phi-phi: the vapour z2 at T has no dew pressure other than the engine's
-// answer pe (0 for none): by the independent scan in p from the floor of the
-// engine's dew search (1e-4 kPa) up, it is unstable there already (it has
-// split at every pressure), or never turns unstable, or first turns
-// unstable at pe.
+// answer pe (0 for none): by the independent scan in p from 1e-4 kPa, or
+// three decades below an answer lower than that, up, it is unstable there
+// already (it has split at every pressure), or never turns unstable, or
+// first turns unstable at pe.
 bool NoDewPressure(ThermoState& st, double T, double z2, double pe) {
-    const cubicref::Mixture m = ReferenceOf(st);
+    bool swap = false;
+    const cubicref::Mixture m =
+        pe > 0 ? Ordered(st, st.work.LiquidComposition, swap) : ReferenceOf(st);
     bool atStart = false;
-    const scanref::Change c = scanref::FirstChangeP(m, T, z2, 1e-4, 1e7, atStart);
+    const double from = pe > 0 ? std::min(1e-4, 1e-3 * pe) : 1e-4;
+    const scanref::Change c =
+        scanref::FirstChangeP(m, T, swap ? 1 - z2 : z2, from, 1e7, atStart);
     if (atStart || !c.found) return !(pe > 0);
     return pe > 0 && std::fabs(pe - c.T) <= 2e-6 * c.T;
 }

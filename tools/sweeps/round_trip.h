@@ -8,8 +8,10 @@
 //            of p(T, eta) and T(p, eta): each must answer, a pressure or
 //            temperature where the flash gives the same eta(V).
 // A missing answer of a binary is checked by an independent solve (the
-// textbook cubic of cubic_reference.h): "missing" where that state exists,
-// else "none confirmed". Counts per kind; ends with 1 on a fault.
+// textbook cubic of cubic_reference.h): "missing" where that state exists
+// (a bubble point where the liquid boils on heating or on cooling; a flash
+// the reference settles, or the engine's split its equations and scan
+// hold), else "none confirmed". Counts per kind; ends with 1 on a fault.
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +146,36 @@ inline bool ReferenceBoilsOnHeating(const cubicref::Mixture& m, double p, double
            scanref::Unstable(scanref::FeedTpd(m, s.T + 0.25, p, x2), x2);
 }
 
+// Binary: whether the liquid x2 at p boils on cooling at T: the reference's
+// bubble point from (T, y2) settles beside T, the liquid stable 0.02 K above
+// it and unstable 0.25 K below (where the engine's bubble pressures beside
+// T do not tell which way pb(T) runs).
+inline bool ReferenceBoilsOnCooling(const cubicref::Mixture& m, double p, double x2, double T,
+                                    double y2) {
+    binref::State s{T, p, x2, y2};
+    if (!binref::Split(scanref::LnK(m), true, x2, 0.0, s) || !scanref::Distinct(s.y2, x2) ||
+        !(std::fabs(s.T - T) < 0.5))
+        return false;
+    return !scanref::Unstable(scanref::FeedTpd(m, s.T + 0.02, p, x2), x2) &&
+           scanref::Unstable(scanref::FeedTpd(m, s.T - 0.25, p, x2), x2);
+}
+
+// Binary: whether the engine's split of the flash (its work arrays' phases)
+// holds for the reference: equal fugacities to 1e-9 and neither phase
+// below the other's tangent plane by the scan (where the reference's own
+// flash does not settle, as beside a gap of two dense fluids).
+inline bool ReferenceHoldsSplit(const cubicref::Mixture& m, double T, double p,
+                                const std::vector<double>& x, const std::vector<double>& y) {
+    if (x.size() < 3 || y.size() < 3) return false;
+    const std::vector<double> lx = scanref::LowerGibbs(m, T, p, x[2]),
+                              ly = scanref::LowerGibbs(m, T, p, y[2]);
+    for (int i = 0; i < 2; ++i)
+        if (!(std::fabs(std::log(x[i + 1]) + lx[i] - std::log(y[i + 1]) - ly[i]) < 1e-9))
+            return false;
+    return scanref::Distinct(x[2], y[2]) &&
+           !scanref::Unstable(scanref::FeedTpd(m, T, p, x[2]), x[2]);
+}
+
 inline void BubbleRoundTrip(const System& sys, const Grid& g, Counts& c) {
     const int n = static_cast<int>(sys.comps.size());
     double tcMin = HUGE_VAL, tcMax = 0;
@@ -232,7 +264,7 @@ inline void BubbleRoundTrip(const System& sys, const Grid& g, Counts& c) {
                 double Tref = 0;
                 if (!falling && ReferenceBoilsOnHeating(ref, p, x[2], T, y[2], Tref))
                     c.Add("fault: missing", what + Fmt(" (reference %.6f)", Tref, 0, 0, 0));
-                else if (falling)
+                else if (falling || ReferenceBoilsOnCooling(ref, p, x[2], T, y[2]))
                     c.Add("fault: missing (on cooling at T)", what);
                 else
                     c.Add("bubble: none confirmed", what);
@@ -262,6 +294,8 @@ inline void FlashRoundTrip(const System& sys, const Grid& g, Counts& c) {
                     ThermoState st = State(sys);
                     const float eta = thermo::CalcEtaFromTP(st, T, p, z);
                     if (!(eta > 0 && eta < 1)) continue;
+                    const std::vector<double> xf = st.work.LiquidComposition,
+                                              yf = st.work.VapourComposition;
                     c.Add("flash: splits");
                     const std::string what =
                         std::string(sys.name) +
@@ -290,9 +324,10 @@ inline void FlashRoundTrip(const System& sys, const Grid& g, Counts& c) {
                     auto missing = [&](const char* path) {
                         double er = 0;
                         std::vector<double> xr, yr;
-                        const bool exists = n == 2 &&
-                                            cubicref::Flash(ref, T, p, {z[1], z[2]}, er, xr, yr) &&
-                                            std::fabs(er - eta) < 1e-5;
+                        const bool exists =
+                            n == 2 && ((cubicref::Flash(ref, T, p, {z[1], z[2]}, er, xr, yr) &&
+                                        std::fabs(er - eta) < 1e-5) ||
+                                       ReferenceHoldsSplit(ref, T, p, xf, yf));
                         c.Add(std::string(exists || n != 2 ? "fault: missing "
                                                            : "flash: none confirmed ") +
                                   path,

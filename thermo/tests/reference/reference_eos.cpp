@@ -193,14 +193,39 @@ std::vector<double> Mixture::LnPhi(double T, double p, const std::vector<double>
             -std::copysign(std::cbrt(std::fabs(r) + std::sqrt(r * r - q * q * q)), r);
         zs.push_back(big + (big != 0 ? q / big : 0) - c2 / 3);
     }
-    double Z = vapour ? -INFINITY : INFINITY;
-    for (double z : zs) {
+    auto polish = [&](double z) {
         for (int it = 0; it < 50; ++it) {
             const double dz = (((z + c2) * z + c1) * z + c0) / ((3 * z + 2 * c2) * z + c1);
             z -= dz;
             if (std::fabs(dz) < 1e-16 * std::max(1.0, std::fabs(z))) break;
         }
+        return z;
+    };
+    for (double& z : zs) z = polish(z);
+    // At low pressure the roots near B are lost to rounding in the formulas
+    // above (the largest root is 1 to 1e-12): the two others from the
+    // largest by Vieta, their product -c0 / z0 and their sum
+    // (c1 - product) / z0, each formed without cancellation.
+    const std::size_t formulas = zs.size();
+    const double z0 = *std::max_element(zs.begin(), zs.end());
+    if (z0 > 0) {
+        const double prod = -c0 / z0, sum = (c1 - prod) / z0, disc = sum * sum - 4 * prod;
+        if (disc >= 0) {
+            const double big2 = 0.5 * (sum + std::copysign(std::sqrt(disc), sum));
+            zs.push_back(polish(big2));
+            if (big2 != 0) zs.push_back(polish(prod / big2));
+        }
+    }
+    // (The roots added must be roots: Newton from a start far off may stop
+    // beside a turning point.)
+    double Z = vapour ? -INFINITY : INFINITY;
+    for (std::size_t k = 0; k < zs.size(); ++k) {
+        const double z = zs[k];
         if (!(z > B)) continue;
+        const double f = ((z + c2) * z + c1) * z + c0,
+                     scale = std::fabs(z * z * z) + std::fabs(c2 * z * z) + std::fabs(c1 * z) +
+                             std::fabs(c0);
+        if (k >= formulas && !(std::fabs(f) <= 1e-12 * scale)) continue;
         Z = vapour ? std::max(Z, z) : std::min(Z, z);
     }
     if (zOut) *zOut = Z;
