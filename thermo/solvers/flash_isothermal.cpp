@@ -1,15 +1,21 @@
 // eta(V) of a feed at T and p: the secant iteration on the Rachford-Rice
-// split function, its second tries from the bubble or dew point, and the
-// split with a stable liquid beside a binary's liquid gap.
+// split function, its second tries from the bubble or dew point, the split
+// with a stable liquid beside a binary's liquid gap, and (phi-phi) the
+// split from the feed's stability test.
 // In order: the secant with the phases substituted at each step (gamma-phi
 // none above the feed's bubble pressure), closed by substitution
 // (SolveSplit) or, gamma-phi, by Newton steps; where it ends nowhere,
 // RetryEta (gamma-phi from the nearer of the bubble and dew points or from
-// the liquid that forms first, phi-phi from Wilson's K-values and the
-// feed's own two roots). A liquid in a gap: a binary's split with a stable
-// liquid through the feed, else "in the gap" where two liquids and no
-// vapour stand there; -1 for one phase. The split passes Checked; of two
-// fluids of one root each the lighter is named the vapour.
+// the liquid that forms first, phi-phi from Wilson's K-values, the feed's
+// own two roots, the trial phases of the feed's stability test and
+// Wilson's ln K scaled towards 1).
+// A liquid in a gap: a binary's split with a stable liquid through the
+// feed, else "in the gap" where two liquids and no vapour stand there. The
+// split passes Checked. phi-phi, where none is found or none stands:
+// StableSplit, Michelsen's stability test of the feed with several trials,
+// then from each trial below its plane accelerated substitution and Newton
+// steps, each split verified; -1 for one phase. Of two fluids of one root
+// each the lighter is named the vapour.
 #include "common/vapourmodels.h"
 #include "flash_common.h"
 
@@ -564,6 +570,20 @@ float StableSplit(ThermoState& st, double T, double P, const std::vector<double>
             for (const std::vector<double>& t : trials) {
                 starts.push_back({Z, t, false});
                 starts.push_back({t, Z, false});
+            }
+            // Beside a critical point the feed lies 1e-9 RT and less below
+            // its plane, which no trial resolves: Newton steps from Wilson's
+            // ln K, centred on the feed's mean, scaled towards 1.
+            std::vector<double> KW;
+            if (trials.empty() && solverdetail::WilsonK(st, T, P, KW)) {
+                double mean = 0;
+                for (int i = 1; i <= n; ++i) mean += Z[i] * std::log(KW[i]);
+                for (double f : {0.3, 0.1, 0.03}) {
+                    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+                    for (int i = 1; i <= n; ++i)
+                        y[i] = Z[i] * std::exp(f * (std::log(KW[i]) - mean));
+                    starts.push_back({Z, y, true});
+                }
             }
         }
         if (k >= starts.size()) break;

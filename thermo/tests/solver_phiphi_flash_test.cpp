@@ -198,10 +198,24 @@ TEST(PhiPhiFlashUnstableFeed, TheStableSplitBesideThreePhaseLineAndCriticalPoint
         double x2, y2;  // the start of the substitution; 0: from the hull
     };
     const Case cases[] = {
-        {"n-hexane-methane PR", {507.6, 3025, 0.301}, {190.56, 4599, 0.011}, 0.03, 0.05,
-         2633.24, {174.2326, 174.235}, 0, 0},
-        {"ethane-nitrogen PR", {305.32, 4872, 0.099}, {126.2, 3398, 0.037}, 0.05, 0.95,
-         5428.445, {302.3378}, 0.0493, 0.0503},
+        {"n-hexane-methane PR",
+         {507.6, 3025, 0.301},
+         {190.56, 4599, 0.011},
+         0.03,
+         0.05,
+         2633.24,
+         {174.2326, 174.235},
+         0,
+         0},
+        {"ethane-nitrogen PR",
+         {305.32, 4872, 0.099},
+         {126.2, 3398, 0.037},
+         0.05,
+         0.95,
+         5428.445,
+         {302.3378},
+         0.0493,
+         0.0503},
     };
     std::vector<double> grid;
     for (int k = 1; k < 200000; ++k) grid.push_back(k / 200000.0);
@@ -223,8 +237,7 @@ TEST(PhiPhiFlashUnstableFeed, TheStableSplitBesideThreePhaseLineAndCriticalPoint
                 ASSERT_TRUE(Substitution(ref, T, c.p, z2, K, r));
                 ASSERT_NEAR(r.eta, 0.70, 0.002);
                 // The feed unstable, both phases of the split stable.
-                const std::vector<double> zr{1 - z2, z2}, xr{1 - r.x2, r.x2},
-                    yr{1 - r.y2, r.y2};
+                const std::vector<double> zr{1 - z2, z2}, xr{1 - r.x2, r.x2}, yr{1 - r.y2, r.y2};
                 ASSERT_LT(cubicref::MinTpd(ref, T, c.p, zr, ref.LnPhi(T, c.p, zr, false), grid),
                           -1e-9);
                 ASSERT_GT(cubicref::MinTpd(ref, T, c.p, xr, ref.LnPhi(T, c.p, xr, false), grid),
