@@ -1,15 +1,21 @@
 // eta(V) of a feed at T and p: the secant iteration on the Rachford-Rice
-// split function, its second tries from the bubble or dew point, and the
-// split with a stable liquid beside a binary's liquid gap.
+// split function, its second tries from the bubble or dew point, the split
+// with a stable liquid beside a binary's liquid gap, and (phi-phi) the
+// split from the feed's stability test.
 // In order: the secant with the phases substituted at each step (gamma-phi
 // none above the feed's bubble pressure), closed by substitution
 // (SolveSplit) or, gamma-phi, by Newton steps; where it ends nowhere,
 // RetryEta (gamma-phi from the nearer of the bubble and dew points or from
-// the liquid that forms first, phi-phi from Wilson's K-values and the
-// feed's own two roots). A liquid in a gap: a binary's split with a stable
-// liquid through the feed, else "in the gap" where two liquids and no
-// vapour stand there; -1 for one phase. The split passes Checked; of two
-// fluids of one root each the lighter is named the vapour.
+// the liquid that forms first, phi-phi from Wilson's K-values, the feed's
+// own two roots, the trial phases of the feed's stability test and
+// Wilson's ln K scaled towards 1).
+// A liquid in a gap: a binary's split with a stable liquid through the
+// feed, else "in the gap" where two liquids and no vapour stand there. The
+// split passes Checked. phi-phi, where none is found or none stands:
+// StableSplit, Michelsen's stability test of the feed with several trials,
+// then from each trial below its plane accelerated substitution and Newton
+// steps, each split verified; -1 for one phase. Of two fluids of one root
+// each the lighter is named the vapour.
 #include "common/vapourmodels.h"
 #include "flash_common.h"
 
@@ -520,14 +526,128 @@ float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double
     return -1;
 }
 
+// phi-phi: the stable split of a feed that the iteration, its retries and
+// the check leave without one: beside a three-phase line the iteration
+// settles on a split of a metastable liquid, beside a critical point its
+// phases stop short of equal fugacities. Starts in order: the phases the
+// search ended on (Newton steps only); each trial phase of the feed's
+// stability test that ends below its plane (the feed on the root of its
+// lower Gibbs energy; Wilson's vapour- and liquid-like trials, trials
+// across a binary, nearly pure components), the trial the vapour and the
+// feed the liquid and the other way round. Each start: the accelerated
+// substitution, then Newton steps on the equal fugacities and the balance
+// from where it stopped, to the rounding of ln phi. Every split passes
+// VerifySplit; one whose plane a trial phase lies below (the split of a
+// metastable liquid) gives that trial as a further start beside each of
+// its phases. -1 where no start leads to a stable split, the work arrays
+// then as they came.
+float StableSplit(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                  SplitVolumes* volumes) {
+    constexpr int kMaxStarts = 24;
+    constexpr double kSamePhase = 1e-6;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> xIn = w.LiquidComposition, yIn = w.VapourComposition;
+    struct Start {
+        std::vector<double> x, y;
+        bool newtonOnly;
+    };
+    auto apart = [&](const std::vector<double>& a, const std::vector<double>& b, double by) {
+        if (static_cast<int>(a.size()) <= n || static_cast<int>(b.size()) <= n) return false;
+        double d = 0;
+        for (int i = 1; i <= n; ++i) d = std::max(d, std::fabs(a[i] - b[i]));
+        return d > by;
+    };
+    std::vector<Start> starts;
+    if (apart(xIn, yIn, kSamePhase)) starts.push_back({xIn, yIn, true});
+    bool tested = false;
+    std::vector<std::vector<double>> refused;  // liquids of splits a trial lies below
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kMaxStarts); ++k) {
+        if (k == starts.size() && !tested) {
+            tested = true;
+            std::vector<std::vector<double>> trials;
+            FeedUnstableTrials(st, T, P, Z, trials);
+            for (const std::vector<double>& t : trials) {
+                starts.push_back({Z, t, false});
+                starts.push_back({t, Z, false});
+            }
+            // Beside a critical point the feed lies 1e-9 RT and less below
+            // its plane, which no trial resolves: Newton steps from Wilson's
+            // ln K, centred on the feed's mean, scaled towards 1.
+            std::vector<double> KW;
+            if (trials.empty() && solverdetail::WilsonK(st, T, P, KW)) {
+                double mean = 0;
+                for (int i = 1; i <= n; ++i) mean += Z[i] * std::log(KW[i]);
+                for (double f : {0.3, 0.1, 0.03}) {
+                    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+                    for (int i = 1; i <= n; ++i)
+                        y[i] = Z[i] * std::exp(f * (std::log(KW[i]) - mean));
+                    starts.push_back({Z, y, true});
+                }
+            }
+        }
+        if (k >= starts.size()) break;
+        const Start s0 = starts[k];
+        SplitPoint sp;
+        sp.T = T;
+        sp.p = P;
+        sp.K.assign(static_cast<std::size_t>(n) + 1, 1.0);
+        bool ok = true;
+        for (int i = 1; i <= n && ok; ++i) {
+            if (!(Z[i] > 0)) continue;
+            ok = s0.x[i] > 0 && s0.y[i] > 0;
+            if (ok) sp.K[i] = s0.y[i] / s0.x[i];
+        }
+        sp.eta = 0.5;
+        if (!ok || !solverdetail::RachfordRiceEta(Z, sp.K, n, sp.eta)) continue;
+        sp.eta = std::clamp(sp.eta, 1e-3, 1 - 1e-3);
+        bool settled = !s0.newtonOnly && solverdetail::SolveSplit(st, SplitSought::Eta, Z, sp);
+        if (!settled) {
+            double e = sp.eta > 0 && sp.eta < 1 ? sp.eta : 0.5;
+            std::vector<double> K = sp.K;
+            settled = solverdetail::SettleEta(st, Z, T, P, e, K, true);
+            if (settled) {
+                Flash(st).CloseBalance(Z, e);
+                sp.eta = e;
+            }
+        }
+        if (!settled) continue;
+        SplitVolumes vol;
+        const SplitVerdict v = VerifySplit(st, T, P, sp.eta, Z, &vol);
+        if (v == SplitVerdict::Stable) {
+            if (volumes) *volumes = vol;
+            return InsideZeroOne(sp.eta);
+        }
+        if (v != SplitVerdict::LiquidSplits && v != SplitVerdict::VapourUnstable) continue;
+        const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+        if (std::any_of(refused.begin(), refused.end(),
+                        [&](const std::vector<double>& r) { return !apart(r, x, kSamePhase); }))
+            continue;
+        refused.push_back(x);
+        std::vector<std::vector<double>> more;
+        PhaseUnstableTrials(st, T, P, x, more);
+        for (const std::vector<double>& t : more)
+            for (const std::vector<double>* kept : {&y, &x}) {
+                starts.push_back({*kept, t, false});
+                starts.push_back({t, *kept, false});
+            }
+    }
+    w.LiquidComposition = xIn;
+    w.VapourComposition = yIn;
+    return -1;
+}
+
 }  // namespace flashdetail
 
 float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
     const float eta = EtaFromTPGap(st, T, P, Feed, ThreePhase);
-    if (!(eta >= 0)) return eta;
     SplitVolumes volumes;
-    const float r = Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed, &volumes);
+    float r = eta >= 0 ? Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed, &volumes) : eta;
+    // phi-phi: no split found or none stood: the split from the feed's
+    // stability test.
+    if (r == -1 && st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) && T > 0 && P > 0)
+        r = StableSplit(st, T, P, solverdetail::Normalised(Feed, st.mix.NumComponents), &volumes);
     if (!(r > 0 && r < 1) || !NamedAgainstDensity(st, T, P, &volumes)) return r;
     // The same split with the lighter fluid the vapour.
     std::swap(st.work.LiquidComposition, st.work.VapourComposition);

@@ -171,6 +171,9 @@ bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<d
 // the order of the trials (the first is that of PhaseUnstableTrial).
 bool PhaseUnstableTrials(ThermoState& st, double T, double P, const std::vector<double>& x,
                          std::vector<std::vector<double>>& trials);
+// phi-phi: the same for a feed x on the root of its lower Gibbs energy.
+bool FeedUnstableTrials(ThermoState& st, double T, double P, const std::vector<double>& x,
+                        std::vector<std::vector<double>>& trials);
 
 enum class SplitVerdict {
     Stable,          // an equilibrium of two stable phases

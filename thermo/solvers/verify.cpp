@@ -389,6 +389,15 @@ bool PhaseUnstableTrials(ThermoState& st, double T, double P, const std::vector<
            Unstable(st, T, P, x, false, PhaseRef{}, 0.0, nullptr, nullptr, &trials);
 }
 
+bool FeedUnstableTrials(ThermoState& st, double T, double P, const std::vector<double>& x,
+                        std::vector<std::vector<double>>& trials) {
+    trials.clear();
+    std::vector<double> ln;
+    int root = 0;
+    return st.models.PhiPhiConcept != 0 && EosLnPhi(st, T, P, x, -1, ln, &root) &&
+           Unstable(st, T, P, x, root == 1, PhaseRef{}, 0.0, nullptr, nullptr, &trials);
+}
+
 namespace {
 
 // A point of the Gibbs energy of a binary at w2: its residual part

@@ -175,6 +175,84 @@ TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
     }
 }
 
+// Feeds whose stable split the first iteration misses. Methane / n-hexane
+// (PR, kij 0.03), 95 % methane at 2633.24 kPa, a few thousandths of a
+// kelvin above the three-phase line: the feed, a liquid rich in methane,
+// lies 1.4e-4 RT below its tangent plane and splits into nearly pure
+// methane and a liquid of 83 % methane (eta 0.70); the split of the feed
+// with the vapour (a metastable liquid beside it) is no answer. The three
+// phases differ in g by some 1e-5 RT: the hull on a grid of 2e5 phases
+// places the split. Ethane / nitrogen (PR, kij 0.05), 5 % nitrogen at
+// 5428.445 kPa, 2 K below the feed's critical point: the phases differ by
+// 0.001 in x (narrower than the hull tells) and the feed lies 2e-9 RT below
+// its plane; the substitution starts from the phases rounded to 1e-4 of
+// thermo/tests/reference/flash_three_phase_and_critical.py (Newton in 40
+// digits, eta 0.7000038, 0.7011823, 0.6999968). Each split is checked
+// stable on both phases by the tangent-plane scan.
+TEST(PhiPhiFlashUnstableFeed, TheStableSplitBesideThreePhaseLineAndCriticalPoint) {
+    struct Case {
+        const char* name;
+        cubicref::Comp a, b;  // b is the lighter component
+        double kij, z1, p;
+        std::vector<double> Ts;
+        double x2, y2;  // the start of the substitution; 0: from the hull
+    };
+    const Case cases[] = {
+        {"n-hexane-methane PR",
+         {507.6, 3025, 0.301},
+         {190.56, 4599, 0.011},
+         0.03,
+         0.05,
+         2633.24,
+         {174.2326, 174.235},
+         0,
+         0},
+        {"ethane-nitrogen PR",
+         {305.32, 4872, 0.099},
+         {126.2, 3398, 0.037},
+         0.05,
+         0.95,
+         5428.445,
+         {302.3378},
+         0.0493,
+         0.0503},
+    };
+    std::vector<double> grid;
+    for (int k = 1; k < 200000; ++k) grid.push_back(k / 200000.0);
+    for (int k = 0; k < 60; ++k) grid.push_back(1 - std::pow(10.0, -12 + 10.0 * k / 60));
+    for (const Case& c : cases) {
+        ThermoState st = phiphitest::BinaryState(true, c.a, c.b, c.kij);
+        const cubicref::Mixture ref = ReferenceOf(st);
+        for (const double T : c.Ts) {
+            for (const std::vector<double>& z : Feeds(c.z1)) {
+                SCOPED_TRACE(std::string(c.name) + " T " + std::to_string(T) + " z1 " +
+                             std::to_string(z[1]));
+                const double z2 = z[2] / (z[1] + z[2]);
+                double x2 = c.x2, y2 = c.y2;
+                if (!(x2 > 0)) {
+                    ASSERT_TRUE(cubicref::HullSplit(ref, T, c.p, z2, grid, x2, y2));
+                }
+                std::vector<double> K{(1 - y2) / (1 - x2), y2 / x2};
+                RefSplit r;
+                ASSERT_TRUE(Substitution(ref, T, c.p, z2, K, r));
+                ASSERT_NEAR(r.eta, 0.70, 0.002);
+                // The feed unstable, both phases of the split stable.
+                const std::vector<double> zr{1 - z2, z2}, xr{1 - r.x2, r.x2}, yr{1 - r.y2, r.y2};
+                ASSERT_LT(cubicref::MinTpd(ref, T, c.p, zr, ref.LnPhi(T, c.p, zr, false), grid),
+                          -1e-9);
+                ASSERT_GT(cubicref::MinTpd(ref, T, c.p, xr, ref.LnPhi(T, c.p, xr, false), grid),
+                          -1e-12);
+                ASSERT_GT(cubicref::MinTpd(ref, T, c.p, yr, ref.LnPhi(T, c.p, yr, true), grid),
+                          -1e-12);
+                const float e = CalcEtaFromTP(st, T, c.p, z);
+                EXPECT_NEAR(e, r.eta, 1e-6);
+                EXPECT_NEAR(st.work.LiquidComposition[2], r.x2, 1e-7);
+                EXPECT_NEAR(st.work.VapourComposition[2], r.y2, 1e-7);
+            }
+        }
+    }
+}
+
 // Two fluids of one root each beside water's critical point at 10 MPa, 20 %
 // p-xylene or n-octane: the vapour is the lighter fluid by mass, in the
 // flash and in T(p, eta) alike. Water / p-xylene: the fluid richer in
