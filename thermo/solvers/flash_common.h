@@ -394,6 +394,12 @@ enum class LineAnswer { Found, None, Open };
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
                          SplitVolumes* volumes = nullptr);
+// phi-phi: whether the isobar fixed (what T) or the isotherm (what P)
+// lies beyond the feed's envelope (its line of beta 0) closed at low
+// pressure: no split of vapour and liquid lies on it, only one of two
+// liquids. The line is traced where it is not kept; the work arrays stay.
+bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
+                          const std::vector<double>& Z);
 // flash_check.cpp
 // volumes (where given) gets those of the split returned, as its check took them.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,

@@ -500,13 +500,18 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double TBubble = 0;
-    float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
+    // Above the feed's closed envelope no split of vapour and liquid lies
+    // on the isobar: at eta 1 only the vapour's stability is left to ask
+    // (the feed may split into two liquids on cooling).
+    const bool aboveEnvelope = st.models.PhiPhiConcept != 0 && EtaV >= 1 &&
+                               BeyondClosedEnvelope(st, SplitSought::T, P, Z);
+    float T = aboveEnvelope ? 0 : FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     bool confirmed = T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z);
-    if (!confirmed) {
+    if (!confirmed && !aboveEnvelope) {
         T = RetryT(st, P, EtaV, Z, TBubble);
         confirmed = T > 0;
     }
-    if (!confirmed && st.models.PhiPhiConcept != 0) {
+    if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0) {
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
         confirmed = T > 0;
     }
@@ -516,6 +521,7 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
         AskEtaLine(st, SplitSought::T, P, EtaV, Z, T, confirmed, envelopeNone) == LineAnswer::None)
         return 0;
+    bool byStability = false;
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
         if (EnvelopeShowsNone(st, SplitSought::T, P, 1.0, Z, true)) {
             if (envelopeNone) *envelopeNone = true;
@@ -523,12 +529,15 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         }
         T = DewByStability(st, P, Z);
         if (T == kFeedInMiscibilityGap) return T;
+        byStability = true;
     }
     // A liquid feed at its "dew point" is at the edge of a gap of two
     // liquids, unless the feed as a vapour condenses first, on cooling from
     // above, at a higher temperature (the iterations may have found the
-    // feed a liquid far below its dew point).
-    if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
+    // feed a liquid far below its dew point; a T the vapour's stability
+    // found is that point already).
+    if (T > 0 && !byStability && st.models.PhiPhiConcept != 0 && EtaV >= 1 &&
+        FeedIsLiquid(st, T, P, Z)) {
         const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
         const float Td = DewByStability(st, P, Z);
         if (Td > T && !FeedIsLiquid(st, Td, P, Z)) {
@@ -761,6 +770,14 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         }
     }
     if (EtaV >= 1 && st.models.PhiPhiConcept != 0) {
+        // Above the closed envelope the feed that splits on cooling splits
+        // into two liquids: no dew point for the search to find.
+        if (r == kFeedInMiscibilityGap && FeedOk(st, Feed) &&
+            BeyondClosedEnvelope(st, SplitSought::T, P,
+                                 solverdetail::Normalised(Feed, st.mix.NumComponents))) {
+            st.work.SplitsRefused = refusedAtStart;
+            return r;
+        }
         const float d = DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
         if (d > 0) return d;
         const long refused = st.work.SplitsRefused;
