@@ -196,7 +196,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
 }
 
 bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
-                          const std::vector<double>& Z) {
+                          const std::vector<double>& Z, bool trace) {
     if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
         (what != SplitSought::T && what != SplitSought::P))
         return false;
@@ -216,6 +216,7 @@ bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
                 top = isobar ? l.pTop : l.TTop;
             }
     if (!kept) {
+        if (!trace) return false;
         solverdetail::Envelope e;
         if (!Line(st, Z, 0, true, e) || !e.closed) return false;
         top = solverdetail::LineExtreme(e, isobar);

@@ -8,7 +8,10 @@
 // stable liquid and the verdict on a liquid gap; phi-phi at eta 1 the dew
 // point by the scan of the vapour's stability, elsewhere the scan of T or
 // p along the flash. A split the searches end on whose liquid splits, or
-// none, gives way to that of the lines where they have one.
+// none, gives way to that of the lines where they have one. T(p, eta 1) on
+// an isobar above the feed's closed envelope, where no split of vapour and
+// liquid lies, asks the vapour's stability alone (a second liquid, -2, or
+// none).
 #include "dew_search.h"
 #include "flash_common.h"
 #include "flash_scans.h"
@@ -500,11 +503,12 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double TBubble = 0;
-    // Above the feed's closed envelope no split of vapour and liquid lies
-    // on the isobar: at eta 1 only the vapour's stability is left to ask
-    // (the feed may split into two liquids on cooling).
+    // Above the feed's closed envelope (kept from an earlier call; not
+    // traced here, where the first try mostly answers) no split of vapour
+    // and liquid lies on the isobar: at eta 1 only the vapour's stability
+    // is left to ask (the feed may split into two liquids on cooling).
     const bool aboveEnvelope = st.models.PhiPhiConcept != 0 && EtaV >= 1 &&
-                               BeyondClosedEnvelope(st, SplitSought::T, P, Z);
+                               BeyondClosedEnvelope(st, SplitSought::T, P, Z, false);
     float T = aboveEnvelope ? 0 : FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     bool confirmed = T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z);
     if (!confirmed && !aboveEnvelope) {
@@ -706,15 +710,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         c = LighterNamedVapour(st, c, T, c, EtaV);
         return c;
     };
-    float s = ScannedP(st, T, EtaV, Z, accept);
-    // A two-phase range narrower than the scan's grid (beside the mixture
-    // critical point): the range the envelope gives, scanned finely.
-    constexpr int kRangeSteps = 16;
-    if (!(s > 0 && c > 0))
-        for (const auto& [lo, hi] : EnvelopeRanges(st, SplitSought::P, T, Z)) {
-            s = ScannedP(st, T, EtaV, Z, accept, hi, lo, kRangeSteps);
-            if (s > 0 && c > 0) break;
-        }
+    const float s = ScannedP(st, T, EtaV, Z, accept);
     const bool found = s > 0 && c > 0;
     if (st.work.SplitsRefused > refusedBefore)
         st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
@@ -774,7 +770,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         // into two liquids: no dew point for the search to find.
         if (r == kFeedInMiscibilityGap && FeedOk(st, Feed) &&
             BeyondClosedEnvelope(st, SplitSought::T, P,
-                                 solverdetail::Normalised(Feed, st.mix.NumComponents))) {
+                                 solverdetail::Normalised(Feed, st.mix.NumComponents), true)) {
             st.work.SplitsRefused = refusedAtStart;
             return r;
         }
@@ -842,12 +838,6 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         return c;
     };
     ScannedT(st, P, EtaV, Z, lo, hi, accept);
-    // (As for the pressure: a two-phase range narrower than the grid.)
-    if (!(c > 0))
-        for (const auto& [a, b] : EnvelopeRanges(st, SplitSought::T, P, Z)) {
-            ScannedT(st, P, EtaV, Z, a, b, accept);
-            if (c > 0) break;
-        }
     if (c > 0) {
         w.SplitsRefused = refused;  // (candidates turned away on the way are no answers refused)
         TStart = c;
