@@ -511,6 +511,83 @@ double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std
     return result;
 }
 
+// A point of a liquid's line of bubble points, and the Newton steps onto
+// that line (BubbleTFollowedUp).
+struct BubbleLinePoint {
+    double lnT = 0, lnp = 0;
+    std::vector<double> lnK;
+};
+
+struct BubbleLine {
+    // The largest distance from the line, relative to the step; in ln p a
+    // top of pb(T) below p; in ln T a step past the largest pressure that ends.
+    static constexpr double kOffLine = 0.2, kClearlyBelow = 0.01, kMaxEndStep = 1e-3;
+    ThermoState& st;
+    const std::vector<double>& x;
+    int n;
+    std::vector<double> k;  // the K-values of the last point settled
+    double vl = 0, vv = 0;
+
+    std::vector<double> LnKOf(const std::vector<double>& kk) const {
+        std::vector<double> l(kk.size(), 0.0);
+        for (int i = 1; i <= n; ++i) l[i] = std::log(kk[i]);
+        return l;
+    }
+
+    // Newton at the point on the line through a and b at t (the fraction of
+    // the way from a to b; beyond b for t > 1): T sought at its p where
+    // isobar, else p at its T. The point in out.
+    bool Settle(const BubbleLinePoint& a, const BubbleLinePoint& b, double t, bool isobar,
+                BubbleLinePoint& out) {
+        out.lnT = a.lnT + t * (b.lnT - a.lnT);
+        out.lnp = a.lnp + t * (b.lnp - a.lnp);
+        double T = std::exp(out.lnT), q = std::exp(out.lnp);
+        for (int i = 1; i <= n; ++i) k[i] = std::exp(a.lnK[i] + t * (b.lnK[i] - a.lnK[i]));
+        if (!solverdetail::CriticalNewton(st, x, isobar, T, q, k, vl, vv) ||
+            LnKSpread(x, k, n) < kResolvedLnK)
+            return false;
+        const double dT = std::log(T) - out.lnT, dp = std::log(q) - out.lnp;
+        const double wayT = std::fabs(out.lnT - b.lnT), wayP = std::fabs(out.lnp - b.lnp);
+        // (p at T: beside the largest bubble pressure p hardly moves with
+        // T, so the distance in p is measured against the whole step.)
+        if (isobar ? std::fabs(dT) > kOffLine * wayT + 1e-9
+                   : std::fabs(dp) > kOffLine * std::hypot(wayT, wayP) + 1e-9)
+            return false;
+        out.lnT = std::log(T);
+        out.lnp = std::log(q);
+        out.lnK = LnKOf(k);
+        return true;
+    }
+
+    // Past the largest bubble pressure (next below cur in p): it may lie
+    // above p (ln p target) between the two points. The top of the parabola
+    // through them and the one before tells: well below p the liquid does
+    // not boil on heating (Below); once the points are close (the step h
+    // below kMaxEndStep, else Halve), the point at that top settles it
+    // (above p the point at p, in at, lies between cur and the top: Reached).
+    enum class Top { Below, Halve, Reached };
+    Top PastTop(const BubbleLinePoint& prev, const BubbleLinePoint& cur,
+                const BubbleLinePoint& next, double target, double h, BubbleLinePoint& at) {
+        const double s01 = (cur.lnp - prev.lnp) / (cur.lnT - prev.lnT),
+                     s12 = (next.lnp - cur.lnp) / (next.lnT - cur.lnT);
+        const double c2 = (s12 - s01) / (next.lnT - prev.lnT);
+        if (!(c2 < 0)) return Top::Below;
+        const double lnTop = 0.5 * (prev.lnT + cur.lnT) - s01 / (2 * c2);
+        const double lnpTop =
+            cur.lnp + s01 * (lnTop - cur.lnT) + c2 * (lnTop - prev.lnT) * (lnTop - cur.lnT);
+        if (lnpTop < target - kClearlyBelow) return Top::Below;
+        if (h >= kMaxEndStep) return Top::Halve;
+        BubbleLinePoint top;
+        if (!Settle(cur, next, (lnTop - cur.lnT) / (next.lnT - cur.lnT), false, top) ||
+            top.lnp < target ||
+            !Settle(cur, top, (target - cur.lnp) / (top.lnp - cur.lnp), true, at) ||
+            !(at.lnT >= std::min(cur.lnT, top.lnT) - 1e-9 &&
+              at.lnT <= std::max(cur.lnT, top.lnT) + 1e-9))
+            return Top::Below;
+        return Top::Reached;
+    }
+};
+
 // phi-phi last try where the searches found none: the liquid's bubble
 // points followed up from a lower pressure where they settle without
 // trouble (a quarter, else an eighth of p, from Wilson's K-values), by
@@ -531,20 +608,15 @@ double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std
 double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p,
                          std::vector<double>& K, double& VL, double& VV) {
     constexpr int kMaxSteps = 80;
-    constexpr double kMinStep = 1e-5;       // in ln p or ln T
-    constexpr double kOffLine = 0.2;        // largest distance from the line, relative to the step
-    constexpr double kTail = 0.05;          // in ln p
-    constexpr double kClearlyBelow = 0.01;  // in ln p: a top of pb(T) below p
-    constexpr double kMaxEndStep = 1e-3;    // in ln T: a step past the largest pressure that ends
+    constexpr double kMinStep = 1e-5;  // in ln p or ln T
+    constexpr double kTail = 0.05;     // in ln p
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
     const std::vector<double> vapourBefore = vc;
-    struct Point {
-        double lnT = 0, lnp = 0;
-        std::vector<double> lnK;
-    };
-    std::vector<double> k(static_cast<std::size_t>(n) + 1, 1.0);
-    double vl = 0, vv = 0;
+    using Point = BubbleLinePoint;
+    BubbleLine line{st, x, n, std::vector<double>(static_cast<std::size_t>(n) + 1, 1.0)};
+    std::vector<double>& k = line.k;
+    double &vl = line.vl, &vv = line.vv;
     Point cur;
     bool started = false;
     for (const double f : {0.25, 0.125}) {
@@ -556,39 +628,11 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
             break;
         }
     }
-    auto lnKOf = [&](const std::vector<double>& kk) {
-        std::vector<double> l(kk.size(), 0.0);
-        for (int i = 1; i <= n; ++i) l[i] = std::log(kk[i]);
-        return l;
-    };
-    // Newton at the point on the line through a and b at t (the fraction of
-    // the way from a to b; beyond b for t > 1): T sought at its p where
-    // isobar, else p at its T. The point in out.
-    auto settle = [&](const Point& a, const Point& b, double t, bool isobar, Point& out) {
-        out.lnT = a.lnT + t * (b.lnT - a.lnT);
-        out.lnp = a.lnp + t * (b.lnp - a.lnp);
-        double T = std::exp(out.lnT), q = std::exp(out.lnp);
-        for (int i = 1; i <= n; ++i) k[i] = std::exp(a.lnK[i] + t * (b.lnK[i] - a.lnK[i]));
-        if (!solverdetail::CriticalNewton(st, x, isobar, T, q, k, vl, vv) ||
-            LnKSpread(x, k, n) < kResolvedLnK)
-            return false;
-        const double dT = std::log(T) - out.lnT, dp = std::log(q) - out.lnp;
-        const double wayT = std::fabs(out.lnT - b.lnT), wayP = std::fabs(out.lnp - b.lnp);
-        // (p at T: beside the largest bubble pressure p hardly moves with
-        // T, so the distance in p is measured against the whole step.)
-        if (isobar ? std::fabs(dT) > kOffLine * wayT + 1e-9
-                   : std::fabs(dp) > kOffLine * std::hypot(wayT, wayP) + 1e-9)
-            return false;
-        out.lnT = std::log(T);
-        out.lnp = std::log(q);
-        out.lnK = lnKOf(k);
-        return true;
-    };
     const double target = std::log(p);
     bool reached = false;
     double T = 0;
     if (started) {
-        cur.lnK = lnKOf(k);
+        cur.lnK = line.LnKOf(k);
         Point prev, next;
         bool first = true, inT = false;
         double h = 0.25 * (target - cur.lnp);
@@ -611,13 +655,13 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
                     continue;
                 }
                 next.lnT = std::log(Tn);
-                next.lnK = lnKOf(k);
+                next.lnK = line.LnKOf(k);
                 first = false;
             } else {
                 const double t =
                     inT ? h / (cur.lnT - prev.lnT)
                         : (std::min(tail, cur.lnp + h) - cur.lnp) / (cur.lnp - prev.lnp);
-                if (!settle(prev, cur, 1 + t, !inT, next)) {
+                if (!line.Settle(prev, cur, 1 + t, !inT, next)) {
                     h *= 0.5;
                     continue;
                 }
@@ -625,7 +669,7 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
             if (inT && next.lnp >= target) {
                 // Passed p: the point at p between cur and next.
                 Point at;
-                if (!settle(cur, next, (target - cur.lnp) / (next.lnp - cur.lnp), true, at) ||
+                if (!line.Settle(cur, next, (target - cur.lnp) / (next.lnp - cur.lnp), true, at) ||
                     !(at.lnT >= std::min(cur.lnT, next.lnT) - 1e-9 &&
                       at.lnT <= std::max(cur.lnT, next.lnT) + 1e-9)) {
                     h *= 0.5;
@@ -636,33 +680,16 @@ double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p
                 break;
             }
             if (inT && next.lnp < cur.lnp) {
-                // Past the largest bubble pressure: it may lie above p
-                // between the two points. The top of the parabola through
-                // them and the one before tells: well below p the liquid
-                // does not boil on heating; once the points are close, the
-                // point at that top settles it (above p the point at p lies
-                // between cur and the top).
-                const double s01 = (cur.lnp - prev.lnp) / (cur.lnT - prev.lnT),
-                             s12 = (next.lnp - cur.lnp) / (next.lnT - cur.lnT);
-                const double c2 = (s12 - s01) / (next.lnT - prev.lnT);
-                if (!(c2 < 0)) break;
-                const double lnTop = 0.5 * (prev.lnT + cur.lnT) - s01 / (2 * c2);
-                const double lnpTop =
-                    cur.lnp + s01 * (lnTop - cur.lnT) + c2 * (lnTop - prev.lnT) * (lnTop - cur.lnT);
-                if (lnpTop < target - kClearlyBelow) break;
-                if (h >= kMaxEndStep) {
+                Point at;
+                const BubbleLine::Top top = line.PastTop(prev, cur, next, target, h, at);
+                if (top == BubbleLine::Top::Halve) {
                     h *= 0.5;
                     continue;
                 }
-                Point top, at;
-                if (!settle(cur, next, (lnTop - cur.lnT) / (next.lnT - cur.lnT), false, top) ||
-                    top.lnp < target ||
-                    !settle(cur, top, (target - cur.lnp) / (top.lnp - cur.lnp), true, at) ||
-                    !(at.lnT >= std::min(cur.lnT, top.lnT) - 1e-9 &&
-                      at.lnT <= std::max(cur.lnT, top.lnT) + 1e-9))
-                    break;
-                cur = at;
-                reached = true;
+                if (top == BubbleLine::Top::Reached) {
+                    cur = at;
+                    reached = true;
+                }
                 break;
             }
             prev = cur;

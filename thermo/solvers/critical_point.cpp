@@ -494,34 +494,38 @@ bool SettleLinePoint(ThermoState& st, Scratch& sc, double x, const Critical& c, 
 
 namespace {
 
-// The line's verdict, c the critical point it starts from.
-bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double p) {
-    constexpr double kMargin = 1e-4;  // relative, in p
-    constexpr int kMaxPoints = 16;
-    constexpr int kMaxDepth = 5;  // halvings of a step between two points
-    if (!(p > c.p * (1 + kMargin))) return false;
-    // The vapour beside the critical point: the direction (dw, dx) in which
-    // the stability limit is reached, the sign of dx that makes it larger.
-    Jet jet, jetT;
-    {
-        const Helmholtz h{c.f, c.T, c.bRef, st.models.EosCode == kEosVdW};
-        if (!h.At(c.w, c.liquid, jet, &jetT)) return false;
+// The largest p the line can reach between two settled points a and b,
+// along a parameter u in which p has the slopes da, db at the ends.
+// Where the slopes turn towards each other (a top between), where the
+// tangents meet (a bound where the line is concave in u there); else the
+// larger end, raised by half the larger distance of an end from the
+// other's tangent (the line's bending over the step, which may hide a
+// top and a dip). Unbounded where the slopes contradict the ends.
+double BoundAlong(double ua, double ub, double pa, double pb, double da, double db) {
+    const double ga = da * (ub - ua), gb = db * (ub - ua), rise = pb - pa;
+    if (ga > 0 && gb < 0) {
+        const double t = (rise - gb) / (ga - gb);
+        return t >= 0 && t <= 1 ? pa + ga * t : HUGE_VAL;
     }
-    const Slopes d(jet);
-    // The line leaves the critical point along the stability limit of x
-    // (D = 0), whose tangent in (T, p) is (dT, dp) = (D_w, p_T D_w - p_w D_T).
-    const Criticality crit(jet, &jetT);
-    const double pT = -kR / c.bRef * (d.w + c.T * Slopes(jetT).w), pw = -kR * c.T / c.bRef * d.ww;
-    const double tanT = crit.Dw / c.T, tanP = (pT * crit.Dw - pw * crit.DT) / c.p;
-    const double uw = -d.wx, ux = d.ww;
-    if (!(std::fabs(uw) > 1e-8 * std::fabs(ux)) || !(ux > 0)) return false;
-    const double sign = uw > 0 ? 1.0 : -1.0;
-    const double room = sign > 0 ? 1 - x : x;
-    // Walk away from the critical point, each point predicted from the last
-    // one and its slopes; the pressure's slope along the walk (g) tells
-    // whether the line still rises.
-    LinePoint last{0, c.T, c.w, c.w, c.p};
-    auto predicted = [&](const LinePoint& from, double sNew) {
+    if ((ga > 0 && gb > 0 && rise < 0) || (ga < 0 && gb < 0 && rise > 0)) return HUGE_VAL;
+    const double bend = std::max(std::fabs(rise - ga), std::fabs(rise - gb));
+    return std::max(pa, pb) + 0.5 * bend;
+}
+
+// The walk along the line away from the critical point c: whether it
+// stays below limit; sign the side of s (y - x) it walks to, room how far
+// s may go there.
+struct LineWalk {
+    static constexpr int kMaxPoints = 16;
+    static constexpr int kMaxDepth = 5;  // halvings of a step between two points
+    ThermoState& st;
+    Scratch& sc;
+    double x;
+    const Critical& c;
+    double limit, sign, room;
+
+    // Each point predicted from the last one and its slopes.
+    static LinePoint Predicted(const LinePoint& from, double sNew) {
         LinePoint q;
         const double ds = sNew - from.s;
         q.s = sNew;
@@ -529,43 +533,27 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
         q.wL = from.wL + ds * from.dwL;
         q.wV = from.wV + ds * from.dwV;
         return q;
-    };
-    const double limit = p * (1 - kMargin);
-    // The largest p the line can reach between two settled points a and b,
-    // along a parameter u in which p has the slopes da, db at the ends.
-    // Where the slopes turn towards each other (a top between), where the
-    // tangents meet (a bound where the line is concave in u there); else the
-    // larger end, raised by half the larger distance of an end from the
-    // other's tangent (the line's bending over the step, which may hide a
-    // top and a dip). Unbounded where the slopes contradict the ends.
-    auto boundAlong = [](double ua, double ub, double pa, double pb, double da, double db) {
-        const double ga = da * (ub - ua), gb = db * (ub - ua), rise = pb - pa;
-        if (ga > 0 && gb < 0) {
-            const double t = (rise - gb) / (ga - gb);
-            return t >= 0 && t <= 1 ? pa + ga * t : HUGE_VAL;
-        }
-        if ((ga > 0 && gb > 0 && rise < 0) || (ga < 0 && gb < 0 && rise > 0)) return HUGE_VAL;
-        const double bend = std::max(std::fabs(rise - ga), std::fabs(rise - gb));
-        return std::max(pa, pb) + 0.5 * bend;
-    };
+    }
+
     // The line may bend sharply in s where T runs fast along it (past the
     // top towards low T) and be concave in T there: the larger of the bounds
     // in s and, where T runs one way between the points, in T.
-    auto boundBetween = [&](const LinePoint& a, const LinePoint& b) {
-        double bound = boundAlong(a.s, b.s, a.p, b.p, a.dp, b.dp);
+    static double BoundBetween(const LinePoint& a, const LinePoint& b) {
+        double bound = BoundAlong(a.s, b.s, a.p, b.p, a.dp, b.dp);
         if (a.dT * b.dT > 0)
-            bound = std::max(bound, boundAlong(a.T, b.T, a.p, b.p, a.dp / a.dT, b.dp / b.dT));
+            bound = std::max(bound, BoundAlong(a.T, b.T, a.p, b.p, a.dp / a.dT, b.dp / b.dT));
         return bound;
-    };
+    }
+
     // Whether the line stays below p between a and b: where the bound does
     // not tell, the point halfway in s settled (from the mean of both ends'
     // tangents, and within the ends' span of T widened by that span), and
     // both halves, to depth levels.
-    auto between = [&](auto& self, const LinePoint& a, const LinePoint& b, int depth) -> bool {
-        if (boundBetween(a, b) < limit) return true;
+    bool Between(const LinePoint& a, const LinePoint& b, int depth) {
+        if (BoundBetween(a, b) < limit) return true;
         if (depth == 0) return false;
         const double sm = 0.5 * (a.s + b.s);
-        const LinePoint fa = predicted(a, sm), fb = predicted(b, sm);
+        const LinePoint fa = Predicted(a, sm), fb = Predicted(b, sm);
         LinePoint m;
         m.s = sm;
         m.T = 0.5 * (fa.T + fb.T);
@@ -575,11 +563,10 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
         if (!SettleLinePoint(st, sc, x, c, m) || m.p >= limit || m.T < std::min(a.T, b.T) - span ||
             m.T > std::max(a.T, b.T) + span)
             return false;
-        return self(self, a, m, depth - 1) && self(self, m, b, depth - 1);
-    };
-    auto segmentBelow = [&](const LinePoint& a, const LinePoint& b) {
-        return between(between, a, b, kMaxDepth);
-    };
+        return Between(a, m, depth - 1) && Between(m, b, depth - 1);
+    }
+    bool SegmentBelow(const LinePoint& a, const LinePoint& b) { return Between(a, b, kMaxDepth); }
+
     // Past its top the line falls towards low T, where the vapour is nearly
     // the lighter component; with a gas that dissolves less the colder it
     // is, it rises again there. Followed on to the vapour's last thousandth:
@@ -589,7 +576,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
     // four times larger, spread evenly to the end; a point taken where it
     // settles in 8 Newton steps within half the predicted change of T of the
     // prediction (else on another branch), the step quartered where not.
-    auto tailBelow = [&](const LinePoint& before, LinePoint from) {
+    bool TailBelow(const LinePoint& before, LinePoint from) {
         const double uEnd = std::log(0.999e-3 * room);
         double uBefore = std::log(room - std::fabs(before.s));
         for (int k = 0; k < 4 * kMaxPoints; ++k) {
@@ -616,18 +603,45 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
                           std::fabs(q.T - predictedT) <=
                               0.5 * std::fabs(predictedT - from.T) + 1e-3 * from.T;
             }
-            if (!settled || q.p >= limit || !segmentBelow(from, q)) return false;
+            if (!settled || q.p >= limit || !SegmentBelow(from, q)) return false;
             uBefore = u;
             from = q;
         }
         return false;
-    };
+    }
+};
+
+// The line's verdict, c the critical point it starts from.
+bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double p) {
+    constexpr double kMargin = 1e-4;  // relative, in p
+    if (!(p > c.p * (1 + kMargin))) return false;
+    // The vapour beside the critical point: the direction (dw, dx) in which
+    // the stability limit is reached, the sign of dx that makes it larger.
+    Jet jet, jetT;
+    {
+        const Helmholtz h{c.f, c.T, c.bRef, st.models.EosCode == kEosVdW};
+        if (!h.At(c.w, c.liquid, jet, &jetT)) return false;
+    }
+    const Slopes d(jet);
+    // The line leaves the critical point along the stability limit of x
+    // (D = 0), whose tangent in (T, p) is (dT, dp) = (D_w, p_T D_w - p_w D_T).
+    const Criticality crit(jet, &jetT);
+    const double pT = -kR / c.bRef * (d.w + c.T * Slopes(jetT).w), pw = -kR * c.T / c.bRef * d.ww;
+    const double tanT = crit.Dw / c.T, tanP = (pT * crit.Dw - pw * crit.DT) / c.p;
+    const double uw = -d.wx, ux = d.ww;
+    if (!(std::fabs(uw) > 1e-8 * std::fabs(ux)) || !(ux > 0)) return false;
+    const double sign = uw > 0 ? 1.0 : -1.0;
+    // Walk away from the critical point; the pressure's slope along the
+    // walk (g) tells whether the line still rises.
+    LineWalk walk{st, sc, x, c, p * (1 - kMargin), sign, sign > 0 ? 1 - x : x};
+    const double room = walk.room;
+    LinePoint last{0, c.T, c.w, c.w, c.p};
     // The first step on the scale of the liquid's minor component; a
     // quarter of it, twice, where the line leaves the critical point
     // upwards and is below it already there (its top lies between), or
     // the first point lies off the tangent (the line bends).
     double h = 0.15 * x * (1 - x);
-    for (int k = 0, tries = 0; k < kMaxPoints; ++k) {
+    for (int k = 0, tries = 0; k < LineWalk::kMaxPoints; ++k) {
         const double sNew = last.s + sign * h;
         if (std::fabs(sNew) >= room) return false;
         LinePoint q;
@@ -637,7 +651,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             q.wL = c.w;
             q.wV = c.w + uw / ux * sNew;
         } else {
-            q = predicted(last, sNew);
+            q = LineWalk::Predicted(last, sNew);
         }
         if (!SettleLinePoint(st, sc, x, c, q)) return false;
         // The line reaches p: not decided here.
@@ -664,10 +678,10 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             r.wL = 2 * q.wL - c.w;
             r.wV = 2 * q.wV - c.w;
             return std::fabs(r.s) < room && SettleLinePoint(st, sc, x, c, r) && r.p < q.p &&
-                   segmentBelow(q, r) && tailBelow(q, r);
+                   walk.SegmentBelow(q, r) && walk.TailBelow(q, r);
         }
         const double g = sign * q.dp;
-        if (k > 0 && !segmentBelow(last, q)) return false;
+        if (k > 0 && !walk.SegmentBelow(last, q)) return false;
         if (g > 0 && q.p > last.p) {
             last = q;
             h *= 2;
@@ -683,7 +697,7 @@ bool LineBelow(ThermoState& st, Scratch& sc, double x, const Critical& c, double
             continue;
         }
         // Past the top, which lies between last and q, below p.
-        return tailBelow(last, q);
+        return walk.TailBelow(last, q);
     }
     return false;
 }

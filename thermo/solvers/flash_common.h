@@ -377,11 +377,6 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
 // are left as they were (but for that).
 bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
                        const std::vector<double>& Z, bool trace);
-// The two-phase ranges of T on the isobar fixed (what T), of p on the
-// isotherm (what P), between the crossings of the feed's envelope; none
-// where it is not closed.
-std::vector<std::pair<double, double>> EnvelopeRanges(ThermoState& st, SplitSought what,
-                                                      double fixed, const std::vector<double>& Z);
 // flash_eta_line.cpp
 enum class LineAnswer { Found, None, Open };
 // phi-phi: the split of the vaporised fraction EtaV (1 and above: the dew
@@ -394,6 +389,13 @@ enum class LineAnswer { Found, None, Open };
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
                          SplitVolumes* volumes = nullptr);
+// phi-phi: whether the isobar fixed (what T) or the isotherm (what P)
+// lies beyond the feed's envelope (its line of beta 0) closed at low
+// pressure: no split of vapour and liquid lies on it, only one of two
+// liquids. trace: the line traced where it is not kept (else only a kept
+// one tells); the work arrays stay.
+bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
+                          const std::vector<double>& Z, bool trace);
 // flash_check.cpp
 // volumes (where given) gets those of the split returned, as its check took them.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,

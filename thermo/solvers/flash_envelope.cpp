@@ -221,25 +221,6 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
     return none;
 }
 
-std::vector<std::pair<double, double>> EnvelopeRanges(ThermoState& st, SplitSought what,
-                                                      double fixed, const std::vector<double>& Z) {
-    std::vector<std::pair<double, double>> r;
-    solverdetail::Envelope e;
-    if (!(fixed > 0) || !FeedEnvelope(st, Z, true, e) || !e.closed) return r;
-    std::vector<double> bubble, all;
-    {
-        WorkArrays before = st.work;
-        const bool ok =
-            solverdetail::EnvelopeCrossings(st, Z, e, what == SplitSought::T, fixed, bubble, all);
-        st.work = std::move(before);
-        if (!ok) return r;
-    }
-    all.insert(all.end(), bubble.begin(), bubble.end());
-    std::sort(all.begin(), all.end());
-    for (std::size_t k = 0; k + 1 < all.size(); k += 2) r.emplace_back(all[k], all[k + 1]);
-    return r;
-}
-
 }  // namespace flashdetail
 
 }  // namespace thermo

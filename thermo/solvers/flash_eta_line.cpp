@@ -213,4 +213,33 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     return LineAnswer::Open;
 }
 
+bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
+                          const std::vector<double>& Z, bool trace) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
+        (what != SplitSought::T && what != SplitSought::P))
+        return false;
+    const bool isobar = what == SplitSought::T;
+    double top = 0;
+    // (The line kept for this feed tells by its largest p and T.)
+    std::vector<double> key;
+    const EtaLineMemo& memo = st.work.EtaLines;
+    bool kept = false;
+    if (bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key) && memo.key.size() == key.size() &&
+        std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
+        memo.params == st.models.BinaryParams)
+        for (const EtaLineMemo::Line& l : memo.lines)
+            if (l.beta == 0) {
+                kept = true;
+                if (!l.closed) return false;
+                top = isobar ? l.pTop : l.TTop;
+            }
+    if (!kept) {
+        if (!trace) return false;
+        solverdetail::Envelope e;
+        if (!Line(st, Z, 0, true, e) || !e.closed) return false;
+        top = solverdetail::LineExtreme(e, isobar);
+    }
+    return top > 0 && std::log(fixed / top) > kBeyondLine;
+}
+
 }  // namespace thermo::flashdetail

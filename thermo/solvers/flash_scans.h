@@ -64,23 +64,20 @@ float EdgeBisection(G& g, double in, double gin, std::vector<double> Kin, double
 // Wilson's K-values find none (no bubble point: a light gas above its
 // critical temperature beside a liquid that hardly evaporates). eta(V)
 // of the flash on a grid of ln p from high to low pressure, each change
-// of side bracketed and closed by regula falsi; where a pressure without
-// a split lies next to one whose eta(V) is on the far side, the edge of
-// the two-phase range between them is approached by bisection. Newton
+// of side bracketed and closed by regula falsi (the feed's lines of
+// constant eta(V) answer beside the edges of the two-phase range). Newton
 // steps on the whole equilibrium from the flash's phases settle the
 // result. Each pressure found goes to accept (the check of the result,
 // which gives it back or 0); one it turns away (two liquids of a light gas
 // pressed into its own liquid, eta(V) the feed's fraction there too) lets
-// the scan go on to lower pressures. Beside a mixture critical point
-// eta(V) need not move monotonically towards the edge of the two-phase
-// range, so every edge is approached. 0 where nothing is accepted.
-// The grid runs from highP down to lowP in steps (0: four a decade from
-// 1e5 down to 1e-3 kPa).
+// the scan go on to lower pressures. 0 where nothing is accepted. The
+// grid runs from highP down to lowP in steps (0: four a decade from 1e5
+// down to 1e-3 kPa).
 template <class Accept>
 float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, Accept accept,
                double highP = 0, double lowP = 0, int steps = 0) {
     constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
-    constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60, kExtremeSteps = 16;
+    constexpr int kPerDecade = 4, kFalsiSteps = 60, kExtremeSteps = 16;
     if (!(highP > 0)) {
         highP = kHighP;
         lowP = kLowP;
@@ -159,20 +156,9 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
         // A grid pressure next to the answer (eta(V) off by a few units of
         // its 32-bit value, perhaps no change of side beside it): settled
         // from there.
-        if (havePrev) {
-            if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
-                const float p = close(prevLnp, prevG, prevK, lnp, gk, K);
-                if (p > 0 && accept(p) > 0) return p;
-            } else if (std::isfinite(gk) != std::isfinite(prevG)) {
-                // A split beside a pressure without one: the edge of the
-                // two-phase range approached by bisection, each split on
-                // the way tested for the far side of EtaV.
-                const bool splitBelow = std::isfinite(gk);  // at the lower pressure
-                const float p = EdgeBisection(g, splitBelow ? lnp : prevLnp,
-                                              splitBelow ? gk : prevG, splitBelow ? K : prevK,
-                                              splitBelow ? prevLnp : lnp, kEdgeSteps, close);
-                if (p > 0 && accept(p) > 0) return p;
-            }
+        if (havePrev && std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
+            const float p = close(prevLnp, prevG, prevK, lnp, gk, K);
+            if (p > 0 && accept(p) > 0) return p;
         }
         if (std::isfinite(gk) && !(std::fabs(gk) >= std::fabs(nearG))) {
             nearLnp = lnp;

@@ -8,7 +8,10 @@
 // stable liquid and the verdict on a liquid gap; phi-phi at eta 1 the dew
 // point by the scan of the vapour's stability, elsewhere the scan of T or
 // p along the flash. A split the searches end on whose liquid splits, or
-// none, gives way to that of the lines where they have one.
+// none, gives way to that of the lines where they have one. T(p, eta 1) on
+// an isobar above the feed's closed envelope, where no split of vapour and
+// liquid lies, asks the vapour's stability alone (a second liquid, -2, or
+// none).
 #include "dew_search.h"
 #include "flash_common.h"
 #include "flash_scans.h"
@@ -500,13 +503,19 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double TBubble = 0;
-    float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
+    // Above the feed's closed envelope (kept from an earlier call; not
+    // traced here, where the first try mostly answers) no split of vapour
+    // and liquid lies on the isobar: at eta 1 only the vapour's stability
+    // is left to ask (the feed may split into two liquids on cooling).
+    const bool aboveEnvelope = st.models.PhiPhiConcept != 0 && EtaV >= 1 &&
+                               BeyondClosedEnvelope(st, SplitSought::T, P, Z, false);
+    float T = aboveEnvelope ? 0 : FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     bool confirmed = T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z);
-    if (!confirmed) {
+    if (!confirmed && !aboveEnvelope) {
         T = RetryT(st, P, EtaV, Z, TBubble);
         confirmed = T > 0;
     }
-    if (!confirmed && st.models.PhiPhiConcept != 0) {
+    if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0) {
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
         confirmed = T > 0;
     }
@@ -516,6 +525,7 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
         AskEtaLine(st, SplitSought::T, P, EtaV, Z, T, confirmed, envelopeNone) == LineAnswer::None)
         return 0;
+    bool byStability = false;
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
         if (EnvelopeShowsNone(st, SplitSought::T, P, 1.0, Z, true)) {
             if (envelopeNone) *envelopeNone = true;
@@ -523,12 +533,15 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         }
         T = DewByStability(st, P, Z);
         if (T == kFeedInMiscibilityGap) return T;
+        byStability = true;
     }
     // A liquid feed at its "dew point" is at the edge of a gap of two
     // liquids, unless the feed as a vapour condenses first, on cooling from
     // above, at a higher temperature (the iterations may have found the
-    // feed a liquid far below its dew point).
-    if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
+    // feed a liquid far below its dew point; a T the vapour's stability
+    // found is that point already).
+    if (T > 0 && !byStability && st.models.PhiPhiConcept != 0 && EtaV >= 1 &&
+        FeedIsLiquid(st, T, P, Z)) {
         const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
         const float Td = DewByStability(st, P, Z);
         if (Td > T && !FeedIsLiquid(st, Td, P, Z)) {
@@ -697,15 +710,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         c = LighterNamedVapour(st, c, T, c, EtaV);
         return c;
     };
-    float s = ScannedP(st, T, EtaV, Z, accept);
-    // A two-phase range narrower than the scan's grid (beside the mixture
-    // critical point): the range the envelope gives, scanned finely.
-    constexpr int kRangeSteps = 16;
-    if (!(s > 0 && c > 0))
-        for (const auto& [lo, hi] : EnvelopeRanges(st, SplitSought::P, T, Z)) {
-            s = ScannedP(st, T, EtaV, Z, accept, hi, lo, kRangeSteps);
-            if (s > 0 && c > 0) break;
-        }
+    const float s = ScannedP(st, T, EtaV, Z, accept);
     const bool found = s > 0 && c > 0;
     if (st.work.SplitsRefused > refusedBefore)
         st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
@@ -761,6 +766,14 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         }
     }
     if (EtaV >= 1 && st.models.PhiPhiConcept != 0) {
+        // Above the closed envelope the feed that splits on cooling splits
+        // into two liquids: no dew point for the search to find.
+        if (r == kFeedInMiscibilityGap && FeedOk(st, Feed) &&
+            BeyondClosedEnvelope(st, SplitSought::T, P,
+                                 solverdetail::Normalised(Feed, st.mix.NumComponents), true)) {
+            st.work.SplitsRefused = refusedAtStart;
+            return r;
+        }
         const float d = DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
         if (d > 0) return d;
         const long refused = st.work.SplitsRefused;
@@ -825,12 +838,6 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         return c;
     };
     ScannedT(st, P, EtaV, Z, lo, hi, accept);
-    // (As for the pressure: a two-phase range narrower than the grid.)
-    if (!(c > 0))
-        for (const auto& [a, b] : EnvelopeRanges(st, SplitSought::T, P, Z)) {
-            ScannedT(st, P, EtaV, Z, a, b, accept);
-            if (c > 0) break;
-        }
     if (c > 0) {
         w.SplitsRefused = refused;  // (candidates turned away on the way are no answers refused)
         TStart = c;

@@ -252,3 +252,61 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         }
     }
 }
+
+// Isobars beside and above the cricondenbar of a feed whose envelope closes
+// (z1 0.5, PR and SRK): T(p, eta 1) against an independent scan of the
+// feed's stability along T (scanref, as in solver_gas_heavy_dew_test.cpp).
+// Cooled from well above every critical temperature, the feed first splits
+// where the phase that forms is the denser by mass (the dew point), or
+// where a liquid below every critical temperature splits off a second
+// liquid (-2); where it forms the lighter phase, or never splits, there is
+// no dew point. Above the envelope only the second liquid is left.
+TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
+    enum class Kind { Dew, Gap, None };
+    struct IsobarCase {
+        const char* name;
+        phiphitest::Pair b;
+        double p;
+        Kind kind;  // the reference's verdict, checked below
+    };
+    const phiphitest::Pair c1c6pr{true, kC1, kNC6, 0.03, 16.043, 86.177},
+        c1c6srk{false, kC1, kNC6, 0.03, 16.043, 86.177},
+        co2c3{true, kCO2, kC3, 0.13, 44.01, 44.097}, c1c3{true, kC1, kC3, 0, 16.043, 44.097};
+    const IsobarCase cases[] = {
+        {"C1/nC6 PR", c1c6pr, 15000, Kind::Gap},  {"C1/nC6 SRK", c1c6srk, 15000, Kind::Gap},
+        {"C1/nC6 PR", c1c6pr, 14400, Kind::None}, {"CO2/C3 PR", co2c3, 10000, Kind::Gap},
+        {"CO2/C3 PR", co2c3, 6300, Kind::Dew},    {"C1/C3 PR", c1c3, 15000, Kind::None},
+    };
+    for (const IsobarCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " p " + std::to_string(c.p));
+        const cubicref::Mixture m = phiphitest::Reference(c.b);
+        const double z2 = 0.5;
+        const scanref::Change ch = scanref::FirstChange(m, c.p, z2, 700, scanref::kTFloor, 1.005);
+        Kind kind = Kind::None;
+        if (ch.found) {
+            const double M[2] = {c.b.ma, c.b.mb};
+            const bool gap = ch.T < c.b.a.Tc && scanref::LiquidLike(m, ch.T, c.p, z2) &&
+                             scanref::LiquidLike(m, ch.T, c.p, ch.x2);
+            const bool denser = scanref::MassDensity(m, M, ch.T, c.p, ch.x2) >
+                                scanref::MassDensity(m, M, ch.T, c.p, z2);
+            kind = gap ? Kind::Gap : denser ? Kind::Dew : Kind::None;
+        }
+        ASSERT_EQ(c.kind, kind) << "first change " << ch.found << " at " << ch.T;
+        for (const std::vector<double>& z : phiphitest::ExactAndSingle(0.5)) {
+            ThermoState st = phiphitest::State(c.b);
+            double t0 = 0;
+            const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, std::vector<double>(3, 0.0));
+            switch (c.kind) {
+                case Kind::Dew:
+                    EXPECT_NEAR(T, ch.T, 2e-4 * ch.T);
+                    break;
+                case Kind::Gap:
+                    EXPECT_EQ(T, kFeedInMiscibilityGap);
+                    break;
+                case Kind::None:
+                    EXPECT_EQ(T, 0.0f);
+                    break;
+            }
+        }
+    }
+}
