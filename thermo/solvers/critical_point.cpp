@@ -25,6 +25,7 @@
 #include "critical_point.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "dense_solve.h"
@@ -304,10 +305,13 @@ struct Critical {
     Composition liquid;     // of x, for the whole line
 };
 
-bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
+bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c, double T0 = 0,
+                  double w0 = 3.0) {
     const bool vdw = st.models.EosCode == kEosVdW;
-    double T = 1.1 * (x * st.mix.CriticalTemperature[1] + (1 - x) * st.mix.CriticalTemperature[2]);
-    double w = 3.0, lastStep = HUGE_VAL;
+    double T = T0 > 0 ? T0
+                      : 1.1 * (x * st.mix.CriticalTemperature[1] +
+                               (1 - x) * st.mix.CriticalTemperature[2]);
+    double w = w0, lastStep = HUGE_VAL;
     for (int it = 0; it < 40; ++it) {
         if (!FormsAt(st, sc, T, c.f) || !TemperatureFree(c.f)) return false;
         c.bRef = FormJet(c.f.q[1], x, 1).k[0][0];
@@ -365,6 +369,45 @@ bool BinaryCriticalPoint(ThermoState& st, const std::vector<double>& x, double& 
     p = c.p;
     V = c.w * c.bRef;
     return true;
+}
+
+int BinaryCriticalPoints(ThermoState& st, const std::vector<double>& x,
+                         std::vector<std::array<double, 2>>& found) {
+    found.clear();
+    if (!Classical(st) || static_cast<int>(x.size()) < 3) return 0;
+    const double x1 = x[1] / (x[1] + x[2]);
+    const bool vdw = st.models.EosCode == kEosVdW;
+    const double Tlo = 0.3 * std::min(st.mix.CriticalTemperature[1], st.mix.CriticalTemperature[2]);
+    const double Thi = 1.6 * std::max(st.mix.CriticalTemperature[1], st.mix.CriticalTemperature[2]);
+    Scratch sc;
+    // Starts on the stability limit: at each T of a scan, each scaled
+    // volume where D changes sign between neighbours of a scan in ln w.
+    for (double T0 = Tlo; T0 <= Thi; T0 *= 1.02) {
+        Forms f{};
+        if (!FormsAt(st, sc, T0, f) || !TemperatureFree(f)) return 0;
+        const double bRef = FormJet(f.q[1], x1, 1).k[0][0];
+        if (!(bRef > 0)) return 0;
+        const Helmholtz h{f, T0, bRef, vdw};
+        const Composition z = TermsAt(f, x1, bRef, vdw);
+        double lastD = NAN, lastW = 0;
+        for (double w = 1.02; w < 60; w *= 1.05) {
+            Jet a;
+            if (!h.At(w, z, a)) continue;
+            const double D = Criticality(a, nullptr).D;
+            if (std::isfinite(lastD) && (D > 0) != (lastD > 0)) {
+                Critical c;
+                if (FindCritical(st, sc, x1, c, T0, 0.5 * (w + lastW))) {
+                    bool known = false;
+                    for (const auto& q : found) known = known || std::fabs(q[0] / c.T - 1) < 1e-6;
+                    if (!known) found.push_back({c.T, c.p});
+                }
+            }
+            lastD = D;
+            lastW = w;
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return static_cast<int>(found.size());
 }
 
 namespace {
