@@ -391,9 +391,11 @@ enum class LineAnswer { Found, None, Open };
 // beyond the lines; Open where they do not tell (not traced, or no
 // crossing settles to a checked split). trace: trace the lines not kept
 // (without it only None is told); the work arrays are otherwise left.
+// fromCritical: where those lines have no split, the lines through the
+// feed's critical points too (a binary), for the last of the searches.
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
-                         SplitVolumes* volumes = nullptr);
+                         SplitVolumes* volumes = nullptr, bool fromCritical = false);
 // flash_check.cpp
 // volumes (where given) gets those of the split returned, as its check took them.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,
