@@ -215,6 +215,10 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // latter.
         {"N2/nC4 bubble T on heating", {kN2, kNC4}, {0.08}, {0.18, 0.82}, Path::BubbleT,
          10130.58, 0, 166.757, 1e-3},
+        // At 9.7 MPa it boils on cooling at 342.86 K and on heating at
+        // 151.58 K, a root the isotherms from below do not reach.
+        {"N2/nC4 bubble T on heating, far below", {kN2, kNC4}, {0.08}, {0.18, 0.82},
+         Path::BubbleT, 9707.841393, 0, 151.584104, 1e-5},
         // The bubble points of this liquid at 27 to 31 MPa form a loop
         // between two critical points (186 K and 251 K), off the line from
         // low pressure; K within 0.4 % of 1.
