@@ -380,31 +380,38 @@ int BinaryCriticalPoints(ThermoState& st, const std::vector<double>& x,
     const double Tlo = 0.3 * std::min(st.mix.CriticalTemperature[1], st.mix.CriticalTemperature[2]);
     const double Thi = 1.6 * std::max(st.mix.CriticalTemperature[1], st.mix.CriticalTemperature[2]);
     Scratch sc;
-    // Starts on the stability limit: at each T of a scan, each scaled
-    // volume where D changes sign between neighbours of a scan in ln w.
-    for (double T0 = Tlo; T0 <= Thi; T0 *= 1.02) {
+    // Starts on the stability limit where the critical condition C may
+    // change sign: on a scan in T, each scaled volume where D changes sign
+    // on a scan in ln w, taken where C there has the other sign than at the
+    // same crossing of the T before, or the number of crossings changed.
+    std::vector<std::array<double, 2>> last;  // (w, C) of each crossing
+    for (double T0 = Tlo; T0 <= Thi; T0 *= 1.04) {
         Forms f{};
         if (!FormsAt(st, sc, T0, f) || !TemperatureFree(f)) return 0;
         const double bRef = FormJet(f.q[1], x1, 1).k[0][0];
         if (!(bRef > 0)) return 0;
         const Helmholtz h{f, T0, bRef, vdw};
         const Composition z = TermsAt(f, x1, bRef, vdw);
+        std::vector<std::array<double, 2>> now;
         double lastD = NAN, lastW = 0;
-        for (double w = 1.02; w < 60; w *= 1.05) {
+        for (double w = 1.02; w < 60; w *= 1.1) {
             Jet a;
             if (!h.At(w, z, a)) continue;
-            const double D = Criticality(a, nullptr).D;
-            if (std::isfinite(lastD) && (D > 0) != (lastD > 0)) {
-                Critical c;
-                if (FindCritical(st, sc, x1, c, T0, 0.5 * (w + lastW))) {
-                    bool known = false;
-                    for (const auto& q : found) known = known || std::fabs(q[0] / c.T - 1) < 1e-6;
-                    if (!known) found.push_back({c.T, c.p});
-                }
-            }
-            lastD = D;
+            const Criticality k(a, nullptr);
+            if (std::isfinite(lastD) && (k.D > 0) != (lastD > 0))
+                now.push_back({0.5 * (w + lastW), k.C});
+            lastD = k.D;
             lastW = w;
         }
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now.size() == last.size() && (now[i][1] > 0) == (last[i][1] > 0)) continue;
+            Critical c;
+            if (!FindCritical(st, sc, x1, c, T0, now[i][0])) continue;
+            bool known = false;
+            for (const auto& q : found) known = known || std::fabs(q[0] / c.T - 1) < 1e-6;
+            if (!known) found.push_back({c.T, c.p});
+        }
+        last = std::move(now);
     }
     std::sort(found.begin(), found.end());
     return static_cast<int>(found.size());

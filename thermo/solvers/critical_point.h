@@ -14,9 +14,10 @@ namespace thermo::solverdetail {
 bool BinaryCriticalPoint(ThermoState& st, const std::vector<double>& x, double& T, double& p,
                          double& V);
 
-// Every critical point of the binary composition x (normalised) that the
-// Newton of BinaryCriticalPoint reaches from starts in T spread from 0.3
-// times the lower to 1.6 times the higher Tc: (T, p), by rising T.
+// Every critical point of the binary composition x (normalised) between
+// 0.3 times the lower and 1.6 times the higher Tc that the Newton of
+// BinaryCriticalPoint reaches from the stability limit where the critical
+// condition changes sign on a scan in T: (T, p), by rising T.
 int BinaryCriticalPoints(ThermoState& st, const std::vector<double>& x,
                          std::vector<std::array<double, 2>>& found);
 
