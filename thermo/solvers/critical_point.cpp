@@ -10,6 +10,9 @@
 // The critical point: Newton in T and w on the stability limit and the
 // critical condition from 1.1 times the mean Tc and w = 3, back onto the
 // limit first where far off it; no other start (not found after 40 steps).
+// Every critical point of a composition: the same Newton from each point of
+// the stability limit (a sign change of D on a scan in T and ln w) where
+// the critical condition changed sign since the T before.
 // The line: its points settled by Newton, walked from the critical point.
 // Falling away from it: below p where it leaves along the tangent of the
 // stability limit and falls on to a second point (the first step
