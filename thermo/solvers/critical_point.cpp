@@ -398,12 +398,15 @@ int BinaryCriticalPoints(ThermoState& st, const std::vector<double>& x,
         std::vector<std::array<double, 2>> now;
         double lastD = NAN, lastW = 0;
         for (double w = 1.02; w < 60; w *= 1.1) {
+            // (D from the jet to second order; C, of third order, only
+            // where D changes sign.)
             Jet a;
-            if (!h.At(w, z, a)) continue;
-            const Criticality k(a, nullptr);
-            if (std::isfinite(lastD) && (k.D > 0) != (lastD > 0))
-                now.push_back({0.5 * (w + lastW), k.C});
-            lastD = k.D;
+            if (!h.At(w, z, a, nullptr, false)) continue;
+            const Slopes sl(a);
+            const double D = sl.ww * sl.xx - sl.wx * sl.wx;
+            if (std::isfinite(lastD) && (D > 0) != (lastD > 0) && h.At(w, z, a))
+                now.push_back({0.5 * (w + lastW), Criticality(a, nullptr).C});
+            lastD = D;
             lastW = w;
         }
         for (std::size_t i = 0; i < now.size(); ++i) {
