@@ -309,13 +309,13 @@ struct Critical {
 };
 
 bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c, double T0 = 0,
-                  double w0 = 3.0) {
+                  double w0 = 3.0, int maxIt = 40) {
     const bool vdw = st.models.EosCode == kEosVdW;
     double T = T0 > 0 ? T0
                       : 1.1 * (x * st.mix.CriticalTemperature[1] +
                                (1 - x) * st.mix.CriticalTemperature[2]);
     double w = w0, lastStep = HUGE_VAL;
-    for (int it = 0; it < 40; ++it) {
+    for (int it = 0; it < maxIt; ++it) {
         if (!FormsAt(st, sc, T, c.f) || !TemperatureFree(c.f)) return false;
         c.bRef = FormJet(c.f.q[1], x, 1).k[0][0];
         if (!(c.bRef > 0)) return false;
@@ -388,7 +388,8 @@ int BinaryCriticalPoints(ThermoState& st, const std::vector<double>& x,
     // on a scan in ln w, taken where C there has the other sign than at the
     // same crossing of the T before, or the number of crossings changed.
     std::vector<std::array<double, 2>> last;  // (w, C) of each crossing
-    for (double T0 = Tlo; T0 <= Thi; T0 *= 1.04) {
+    double lastT = 0;
+    for (double T0 = Tlo; T0 <= Thi; T0 *= 1.06) {
         Forms f{};
         if (!FormsAt(st, sc, T0, f) || !TemperatureFree(f)) return 0;
         const double bRef = FormJet(f.q[1], x1, 1).k[0][0];
@@ -411,13 +412,24 @@ int BinaryCriticalPoints(ThermoState& st, const std::vector<double>& x,
         }
         for (std::size_t i = 0; i < now.size(); ++i) {
             if (now.size() == last.size() && (now[i][1] > 0) == (last[i][1] > 0)) continue;
+            // (From this crossing, else from that of the T before, else
+            // from between the two.)
             Critical c;
-            if (!FindCritical(st, sc, x1, c, T0, now[i][0])) continue;
+            const bool before = i < last.size();
+            // (Started on the limit, the Newton settles in a few steps or
+            // not at all.)
+            constexpr int kSteps = 15;
+            if (!FindCritical(st, sc, x1, c, T0, now[i][0], kSteps) &&
+                !(before && FindCritical(st, sc, x1, c, lastT, last[i][0], kSteps)) &&
+                !(before && FindCritical(st, sc, x1, c, std::sqrt(T0 * lastT),
+                                         std::sqrt(now[i][0] * last[i][0]), kSteps)))
+                continue;
             bool known = false;
             for (const auto& q : found) known = known || std::fabs(q[0] / c.T - 1) < 1e-6;
             if (!known) found.push_back({c.T, c.p});
         }
         last = std::move(now);
+        lastT = T0;
     }
     std::sort(found.begin(), found.end());
     return static_cast<int>(found.size());
