@@ -28,8 +28,8 @@
 // Bubble points of a binary liquid off that line (a loop between two
 // critical points, or two dense fluids that never reach low pressure): the
 // lines from each critical point of the liquid (each one found by the
-// binary's critical-point Newton from every sign change of the stability
-// limit on a scan in T and volume), one each way in T, each point settled
+// binary's critical-point Newton from the stability limit where the
+// critical condition changes sign on a scan in T), one each way in T, each point settled
 // by Newton with exact derivatives (CriticalNewton, which holds beside
 // K = 1) with T or p held, whichever moved more on the last step; their
 // crossings settled the same way, a crossing kept only where the liquid
