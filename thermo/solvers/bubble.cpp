@@ -438,7 +438,8 @@ double BubbleOnEnvelope(ThermoState& st, const std::vector<double>& x, bool isob
     SplitVolumes vol;
     if (flashdetail::EtaLineAnswer(st, isobar ? solverdetail::SplitSought::T
                                               : solverdetail::SplitSought::P,
-                                   fixed, 0, x, true, v, &vol) != flashdetail::LineAnswer::Found ||
+                                   fixed, 0, x, true, v, &vol,
+                                   true) != flashdetail::LineAnswer::Found ||
         !vol.known) {
         w.LiquidComposition = xl;
         w.VapourComposition = yv;
@@ -732,6 +733,11 @@ void RisingSideOfTheFall(ThermoState& st, double p, const std::vector<double>& x
     // have no bubble point over a hundred kelvin below the point found):
     // once more from the point found.
     if (!(rise > 0)) rise = BubbleTFromIsotherms(st, x, p, K, VL, VV, 1.06 * 1.06 * result);
+    // Else the envelope's crossing with p where pb(T) rises through it.
+    if (!(rise > 0)) {
+        const double e = BubbleOnEnvelope(st, x, true, p, K, VL, VV);
+        if (e > 0 && std::fabs(e - result) > 1e-3 && !BoilsJustBelow(st, x, p, e, K)) rise = e;
+    }
     if (rise > 0) {
         result = rise;
     } else {

@@ -10,6 +10,9 @@
 // The critical point: Newton in T and w on the stability limit and the
 // critical condition from 1.1 times the mean Tc and w = 3, back onto the
 // limit first where far off it; no other start (not found after 40 steps).
+// Every critical point of a composition: the same Newton from each point of
+// the stability limit (a sign change of D on a scan in T and ln w) where
+// the critical condition changed sign since the T before.
 // The line: its points settled by Newton, walked from the critical point.
 // Falling away from it: below p where it leaves along the tangent of the
 // stability limit and falls on to a second point (the first step
@@ -25,6 +28,7 @@
 #include "critical_point.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "dense_solve.h"
@@ -304,11 +308,14 @@ struct Critical {
     Composition liquid;     // of x, for the whole line
 };
 
-bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c) {
+bool FindCritical(ThermoState& st, Scratch& sc, double x, Critical& c, double T0 = 0,
+                  double w0 = 3.0, int maxIt = 40) {
     const bool vdw = st.models.EosCode == kEosVdW;
-    double T = 1.1 * (x * st.mix.CriticalTemperature[1] + (1 - x) * st.mix.CriticalTemperature[2]);
-    double w = 3.0, lastStep = HUGE_VAL;
-    for (int it = 0; it < 40; ++it) {
+    double T = T0 > 0 ? T0
+                      : 1.1 * (x * st.mix.CriticalTemperature[1] +
+                               (1 - x) * st.mix.CriticalTemperature[2]);
+    double w = w0, lastStep = HUGE_VAL;
+    for (int it = 0; it < maxIt; ++it) {
         if (!FormsAt(st, sc, T, c.f) || !TemperatureFree(c.f)) return false;
         c.bRef = FormJet(c.f.q[1], x, 1).k[0][0];
         if (!(c.bRef > 0)) return false;
@@ -365,6 +372,67 @@ bool BinaryCriticalPoint(ThermoState& st, const std::vector<double>& x, double& 
     p = c.p;
     V = c.w * c.bRef;
     return true;
+}
+
+int BinaryCriticalPoints(ThermoState& st, const std::vector<double>& x,
+                         std::vector<std::array<double, 2>>& found) {
+    found.clear();
+    if (!Classical(st) || static_cast<int>(x.size()) < 3) return 0;
+    const double x1 = x[1] / (x[1] + x[2]);
+    const bool vdw = st.models.EosCode == kEosVdW;
+    const double Tlo = 0.3 * std::min(st.mix.CriticalTemperature[1], st.mix.CriticalTemperature[2]);
+    const double Thi = 1.6 * std::max(st.mix.CriticalTemperature[1], st.mix.CriticalTemperature[2]);
+    Scratch sc;
+    // Starts on the stability limit where the critical condition C may
+    // change sign: on a scan in T, each scaled volume where D changes sign
+    // on a scan in ln w, taken where C there has the other sign than at the
+    // same crossing of the T before, or the number of crossings changed.
+    std::vector<std::array<double, 2>> last;  // (w, C) of each crossing
+    double lastT = 0;
+    for (double T0 = Tlo; T0 <= Thi; T0 *= 1.06) {
+        Forms f{};
+        if (!FormsAt(st, sc, T0, f) || !TemperatureFree(f)) return 0;
+        const double bRef = FormJet(f.q[1], x1, 1).k[0][0];
+        if (!(bRef > 0)) return 0;
+        const Helmholtz h{f, T0, bRef, vdw};
+        const Composition z = TermsAt(f, x1, bRef, vdw);
+        std::vector<std::array<double, 2>> now;
+        double lastD = NAN, lastW = 0;
+        for (double w = 1.02; w < 60; w *= 1.1) {
+            // (D from the jet to second order; C, of third order, only
+            // where D changes sign.)
+            Jet a;
+            if (!h.At(w, z, a, nullptr, false)) continue;
+            const Slopes sl(a);
+            const double D = sl.ww * sl.xx - sl.wx * sl.wx;
+            if (std::isfinite(lastD) && (D > 0) != (lastD > 0) && h.At(w, z, a))
+                now.push_back({0.5 * (w + lastW), Criticality(a, nullptr).C});
+            lastD = D;
+            lastW = w;
+        }
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now.size() == last.size() && (now[i][1] > 0) == (last[i][1] > 0)) continue;
+            // (From this crossing, else from that of the T before, else
+            // from between the two.)
+            Critical c;
+            const bool before = i < last.size();
+            // (Started on the limit, the Newton settles in a few steps or
+            // not at all.)
+            constexpr int kSteps = 15;
+            if (!FindCritical(st, sc, x1, c, T0, now[i][0], kSteps) &&
+                !(before && FindCritical(st, sc, x1, c, lastT, last[i][0], kSteps)) &&
+                !(before && FindCritical(st, sc, x1, c, std::sqrt(T0 * lastT),
+                                         std::sqrt(now[i][0] * last[i][0]), kSteps)))
+                continue;
+            bool known = false;
+            for (const auto& q : found) known = known || std::fabs(q[0] / c.T - 1) < 1e-6;
+            if (!known) found.push_back({c.T, c.p});
+        }
+        last = std::move(now);
+        lastT = T0;
+    }
+    std::sort(found.begin(), found.end());
+    return static_cast<int>(found.size());
 }
 
 namespace {

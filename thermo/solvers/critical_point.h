@@ -1,6 +1,7 @@
 #pragma once
 // Mixture critical point of a binary liquid and the line of its bubble
 // points beside it (classical mixing rule).
+#include <array>
 #include <vector>
 
 #include "thermo/state.h"
@@ -12,6 +13,13 @@ namespace thermo::solverdetail {
 // classical mixing rule, or the point is no vapour-liquid one.
 bool BinaryCriticalPoint(ThermoState& st, const std::vector<double>& x, double& T, double& p,
                          double& V);
+
+// Every critical point of the binary composition x (normalised) between
+// 0.3 times the lower and 1.6 times the higher Tc that the Newton of
+// BinaryCriticalPoint reaches from the stability limit where the critical
+// condition changes sign on a scan in T: (T, p), by rising T.
+int BinaryCriticalPoints(ThermoState& st, const std::vector<double>& x,
+                         std::vector<std::array<double, 2>>& found);
 
 // True where the bubble points of the binary liquid x all lie below p: p
 // lies above the critical pressure of x and above the largest pressure of

@@ -25,12 +25,23 @@
 // Newton) beside a turn of the line. An isobar (isotherm) just beyond the
 // largest p (T) of the points meets the line beside its top, settled by
 // golden section along the line.
+// Bubble points of a binary liquid off that line (a loop between two
+// critical points, or two dense fluids that never reach low pressure): the
+// lines from each critical point of the liquid (each one found by the
+// binary's critical-point Newton from the stability limit where the
+// critical condition changes sign on a scan in T), one each way in T, each point settled
+// by Newton with exact derivatives (CriticalNewton, which holds beside
+// K = 1) with T or p held, whichever moved more on the last step; their
+// crossings settled the same way, a crossing kept only where the liquid
+// does not split off the incipient phase 0.1 % above p.
 #include "envelope.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "bubble_common.h"
+#include "critical_newton.h"
+#include "critical_point.h"
 #include "dense_solve.h"
 #include "thermo/eos/eos.h"
 
@@ -620,6 +631,274 @@ double LineExtreme(const Envelope& e, bool pressure) {
         }
     }
     return std::exp(top);
+}
+
+}  // namespace thermo::solverdetail
+
+namespace thermo::solverdetail {
+
+namespace {
+
+// A point of a line of bubble points: ln K_1..n, ln T, ln p (as u of an
+// envelope point).
+using BubbleU = std::vector<double>;
+
+// The bubble point of the liquid Z by Newton with exact derivatives
+// (CriticalNewton) from u, with T held (p where isobar); into u.
+bool SettledBubble(ThermoState& st, const std::vector<double>& Z, bool isobar, BubbleU& u) {
+    const int n = st.mix.NumComponents;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
+    for (int i = 1; i <= n; ++i) K[i] = std::exp(u[i - 1]);
+    double T = std::exp(u[n]), p = std::exp(u[n + 1]), VL = 0, VV = 0;
+    if (!CriticalNewton(st, Z, isobar, T, p, K, VL, VV)) return false;
+    for (int i = 1; i <= n; ++i) u[i - 1] = std::log(K[i]);
+    u[n] = std::log(T);
+    u[n + 1] = std::log(p);
+    return std::isfinite(u[n] + u[n + 1]);
+}
+
+// The tangent-plane distance of the phase y from the liquid x at T and p
+// (each on its root of lower Gibbs energy); NaN where a phase has none.
+double TangentDistance(ThermoState& st, const std::vector<double>& x,
+                       const std::vector<double>& y, double T, double p) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    Matrix<double> X(n, 1), Y(n, 1);
+    for (int i = 1; i <= n; ++i) {
+        X(i, 0) = X(i, 1) = x[i];
+        Y(i, 0) = Y(i, 1) = y[i];
+    }
+    std::vector<double> lx, ly;
+    double V = 0;
+    int root = 0;
+    if (EosLowerGibbsLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, V,
+                                root, lx) != 0 ||
+        EosLowerGibbsLnFugacity(st, Y, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, V,
+                                root, ly) != 0)
+        return NAN;
+    double d = 0;
+    for (int i = 1; i <= n; ++i)
+        if (y[i] > 0) d += y[i] * (std::log(y[i]) + ly[i] - std::log(x[i]) - lx[i]);
+    return d;
+}
+
+double SpreadOf(const BubbleU& u, int n) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int i = 0; i < n; ++i) {
+        lo = std::min(lo, u[i]);
+        hi = std::max(hi, u[i]);
+    }
+    return hi - lo;
+}
+
+// The line of bubble points of Z from u on: each point settled with T or p
+// held (the one that moved most on the last step), from the chord of the
+// last two; the first step in ln T by dir * 0.005. Ends at pLow, below
+// 20 K, above 1e7 kPa, where ln K closes on 0 (a critical point) or the
+// step falls below 1e-6.
+void BubbleWalk(ThermoState& st, const std::vector<double>& Z, BubbleU u, double dir, double pLow,
+                Envelope& e) {
+    const int n = st.mix.NumComponents, m = n + 2;
+    BubbleU prev;
+    int held = n;
+    double h = 0.005, sgn = dir;
+    bool switched = false;
+    while (e.points.size() < 160) {
+        BubbleU next = u;
+        if (!prev.empty()) {
+            const double ds = u[held] - prev[held];
+            sgn = ds > 0 ? 1.0 : -1.0;
+            for (int j = 0; j < m; ++j) next[j] = u[j] + (u[j] - prev[j]) * h / std::fabs(ds);
+        } else {
+            next[held] += sgn * h;
+        }
+        const BubbleU guess = next;
+        bool ok = SettledBubble(st, Z, held == n + 1, next);
+        if (ok && !prev.empty()) {
+            // Not on another branch: near the chord.
+            double off = 0, len = 0;
+            for (int j = 0; j < m; ++j) {
+                off = std::max(off, std::fabs(next[j] - guess[j]));
+                len = std::max(len, std::fabs(guess[j] - u[j]));
+            }
+            ok = off <= 0.5 * len + 0.02;
+        }
+        if (!ok) {
+            h *= 0.5;
+            if (h >= 1e-6) continue;
+            if (switched || prev.empty()) break;
+            // The line turns in the variable held: the other one.
+            held = held == n ? n + 1 : n;
+            h = 1e-3;
+            switched = true;
+            continue;
+        }
+        switched = false;
+        prev = u;
+        u = next;
+        e.points.push_back({std::exp(u[n]), std::exp(u[n + 1]), true, u});
+        if (e.points.back().p <= pLow || e.points.back().T < kTLow ||
+            e.points.back().p > kPHigh || SpreadOf(u, n) < 2e-5)
+            break;
+        const double dT = std::fabs(u[n] - prev[n]), dp = std::fabs(u[n + 1] - prev[n + 1]);
+        held = dT >= dp ? n : n + 1;
+        h = std::min(0.05, 1.5 * std::max(dT, dp));
+        if (!(h > 1e-6)) break;
+    }
+}
+
+}  // namespace
+
+std::vector<Envelope> BubbleLinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z) {
+    std::vector<Envelope> lines;
+    const int n = st.mix.NumComponents;
+    const double pcMin = LowestCriticalPressure(st, Z);
+    std::vector<std::array<double, 2>> critical;
+    if (!(pcMin > 0) || n != 2 || BinaryCriticalPoints(st, Z, critical) == 0) return lines;
+    const int light = st.mix.CriticalTemperature[1] <= st.mix.CriticalTemperature[2] ? 1 : 2;
+    const int heavy = 3 - light;
+    for (const auto& c : critical) {
+        for (double dir : {1.0, -1.0}) {
+            // A bubble point a little off Tc on that side, from ln K of
+            // either sign.
+            BubbleU u(static_cast<std::size_t>(n) + 2, 0.0);
+            bool started = false;
+            for (double dT : {0.002, 0.01, 0.03}) {
+                for (double lnK : {0.05, -0.05}) {
+                    const double Kl = std::exp(lnK), Kh = (1 - Z[light] * Kl) / Z[heavy];
+                    if (started || !(Kh > 0)) continue;
+                    u[light - 1] = lnK;
+                    u[heavy - 1] = std::log(Kh);
+                    u[n] = std::log(c[0] * (1 + dir * dT));
+                    u[n + 1] = std::log(c[1]);
+                    started = SettledBubble(st, Z, false, u);
+                }
+            }
+            if (!started) continue;
+            Envelope e;
+            e.points.push_back({std::exp(u[n]), std::exp(u[n + 1]), true, u});
+            BubbleWalk(st, Z, u, dir, 0.1 * pcMin, e);
+            for (EnvelopePoint& q : e.points) {
+                q.bubble = q.u[light - 1] > 0;
+                e.pMax = std::max(e.pMax, q.p);
+                e.TMax = std::max(e.TMax, q.T);
+            }
+            if (e.points.size() >= 2) lines.push_back(std::move(e));
+        }
+    }
+    return lines;
+}
+
+bool BubbleLineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
+                      bool isobar, double fixed, std::vector<LineSplit>& out) {
+    out.clear();
+    const int n = st.mix.NumComponents;
+    const int m = n + 2, held = isobar ? n + 1 : n, other = isobar ? n : n + 1;
+    if (n < 2 || n > kMaxN || !(fixed > 0)) return false;
+    for (const EnvelopePoint& q : e.points)
+        if (static_cast<int>(q.u.size()) != m) return false;
+    const double f = std::log(fixed);
+    const int light = st.mix.CriticalTemperature[1] <= st.mix.CriticalTemperature[2] ? 1 : 2;
+    auto keep = [&](const BubbleU& u, const BubbleU& a, const BubbleU& b) {
+        LineSplit s;
+        s.T = std::exp(u[n]);
+        s.p = std::exp(u[n + 1]);
+        s.yLighter = u[light - 1] > 0;
+        s.pRises = (b[n] - a[n]) * (b[n + 1] - a[n + 1]) > 0;
+        s.x.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        s.y = s.x;
+        double sy = 0;
+        for (int i = 1; i <= n; ++i) {
+            s.x[i] = Z[i];
+            s.y[i] = Z[i] * std::exp(u[i - 1]);
+            sy += s.y[i];
+        }
+        for (int i = 1; i <= n; ++i) s.y[i] /= sy;
+        // No bubble point where the liquid splits off that phase on
+        // compression (it lies below the liquid's plane 0.1 % above p).
+        if (!(TangentDistance(st, s.x, s.y, s.T, 1.001 * s.p) >= 0)) return;
+        out.push_back(std::move(s));
+    };
+    // The point of the line between a and b where the other unknown is q.
+    auto at = [&](const BubbleU& a, const BubbleU& b, double q, BubbleU& u) {
+        const double t = (q - a[other]) / (b[other] - a[other]);
+        u.assign(static_cast<std::size_t>(m), 0.0);
+        for (int j = 0; j < m; ++j) u[j] = a[j] + t * (b[j] - a[j]);
+        u[other] = q;
+        return SettledBubble(st, Z, other == n + 1, u);
+    };
+    for (std::size_t k = 1; k < e.points.size(); ++k) {
+        const BubbleU &a = e.points[k - 1].u, &b = e.points[k].u;
+        const double va = a[held] - f, vb = b[held] - f;
+        if ((va > 0) == (vb > 0)) continue;
+        const double t = va / (va - vb);
+        BubbleU u(static_cast<std::size_t>(m));
+        for (int j = 0; j < m; ++j) u[j] = a[j] + t * (b[j] - a[j]);
+        u[held] = f;
+        if (SettledBubble(st, Z, isobar, u) &&
+            u[other] >= std::min(a[other], b[other]) - 1e-3 &&
+            u[other] <= std::max(a[other], b[other]) + 1e-3)
+            keep(u, a, b);
+    }
+    // An isobar (isotherm) just beyond a top of the points: the top settled
+    // along the line (golden section in the other unknown), and where it
+    // passes p (T) the crossings on either side of it (bisection in the
+    // other unknown, then settled at p (T) itself).
+    constexpr double kNearTop = 0.01;
+    for (std::size_t k = 1; k + 1 < e.points.size(); ++k) {
+        const BubbleU &a = e.points[k - 1].u, &c = e.points[k].u, &b = e.points[k + 1].u;
+        const double sgn = c[held] >= a[held] && c[held] >= b[held]   ? 1.0
+                           : c[held] <= a[held] && c[held] <= b[held] ? -1.0
+                                                                      : 0.0;
+        const double beyond = sgn * (f - c[held]);
+        if (sgn == 0 || !(beyond > 0) || beyond > kNearTop) continue;
+        if (!((a[other] - c[other]) * (b[other] - c[other]) < 0)) continue;
+        auto value = [&](double q, BubbleU& u) {
+            const bool left = (q - c[other]) * (a[other] - c[other]) > 0;
+            return at(left ? a : c, left ? c : b, q, u) ? sgn * u[held] : -HUGE_VAL;
+        };
+        constexpr double g = 0.6180339887498949;
+        double lo = a[other], hi = b[other];
+        double q1 = hi - g * (hi - lo), q2 = lo + g * (hi - lo);
+        BubbleU t1, t2;
+        double v1 = value(q1, t1), v2 = value(q2, t2);
+        for (int it = 0; it < 40 && std::fabs(hi - lo) > 1e-9; ++it) {
+            if (v1 > v2) {
+                hi = q2;
+                q2 = q1;
+                v2 = v1;
+                t2 = t1;
+                q1 = hi - g * (hi - lo);
+                v1 = value(q1, t1);
+            } else {
+                lo = q1;
+                q1 = q2;
+                v1 = v2;
+                t1 = t2;
+                q2 = lo + g * (hi - lo);
+                v2 = value(q2, t2);
+            }
+        }
+        const BubbleU top = v1 > v2 ? t1 : t2;
+        if (!(std::max(v1, v2) > sgn * f)) continue;
+        for (const BubbleU* side : {&a, &b}) {
+            double qs = (*side)[other], qt = top[other];
+            BubbleU u;
+            bool ok = true;
+            for (int it = 0; it < 60 && std::fabs(qt - qs) > 1e-12 && ok; ++it) {
+                const double q = 0.5 * (qs + qt);
+                const double v = value(q, u);
+                ok = std::isfinite(v);
+                (v > sgn * f ? qt : qs) = q;
+            }
+            if (!ok || u.empty()) continue;
+            const double q = u[other];
+            u[held] = f;
+            if (SettledBubble(st, Z, isobar, u) && std::fabs(u[other] - q) < 1e-6)
+                keep(u, *side, top);
+        }
+    }
+    return true;
 }
 
 }  // namespace thermo::solverdetail

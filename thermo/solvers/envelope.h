@@ -53,6 +53,19 @@ struct LineSplit {
 bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e, double beta,
                 bool isobar, double fixed, int branch, std::vector<LineSplit>& out);
 
+// The lines of bubble points of a binary liquid Z (the classical mixing
+// rule) that start beside each of its critical points, one each way in T
+// (also those that never reach low pressure: a loop between two critical
+// points, or two dense fluids), each point settled by Newton with exact
+// derivatives (CriticalNewton). Empty where Z has none.
+std::vector<Envelope> BubbleLinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z);
+
+// The bubble points where such a line e crosses the isobar p (isotherm T),
+// each settled as its points are, from the line between the points beside
+// it (x the feed).
+bool BubbleLineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
+                      bool isobar, double fixed, std::vector<LineSplit>& out);
+
 // The largest p (pressure) or T of the line: the largest of its points and
 // the top of the parabola through it and its neighbours.
 double LineExtreme(const Envelope& e, bool pressure);

@@ -386,9 +386,11 @@ enum class LineAnswer { Found, None, Open };
 // beyond the lines; Open where they do not tell (not traced, or no
 // crossing settles to a checked split). trace: trace the lines not kept
 // (without it only None is told); the work arrays are otherwise left.
+// fromCritical: where those lines have no split, the lines through the
+// feed's critical points too (a binary), for the last of the searches.
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
-                         SplitVolumes* volumes = nullptr);
+                         SplitVolumes* volumes = nullptr, bool fromCritical = false);
 // phi-phi: whether the isobar fixed (what T) or the isotherm (what P)
 // lies beyond the feed's envelope (its line of beta 0) closed at low
 // pressure: no split of vapour and liquid lies on it, only one of two

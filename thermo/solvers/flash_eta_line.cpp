@@ -9,8 +9,11 @@
 // crossings of those lines with the isobar (isotherm) are settled by
 // Newton on the whole equilibrium and checked (VerifySplit); an isobar
 // above both lines' largest pressure, or an isotherm above their largest
-// temperature, has no split of eta.
+// temperature, has no split of eta. Where those lines have no bubble
+// point of a binary, the lines from the liquid's critical points are
+// asked too (for the last of the searches only), kept beside the others.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "bubble_common.h"
@@ -88,6 +91,46 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     return true;
 }
 
+// The lines of bubble points from the feed's critical points
+// (BubbleLinesFromCriticalPoints), kept with the others under the beta -1,
+// the pieces parted by a point at T 0.
+void CriticalLines(ThermoState& st, const std::vector<double>& Z,
+                   std::vector<solverdetail::Envelope>& pieces) {
+    pieces.clear();
+    solverdetail::Envelope all;
+    constexpr double key = -1;
+    if (!Line(st, Z, key, false, all)) {
+        WorkArrays before = st.work;
+        std::vector<solverdetail::Envelope> traced =
+            solverdetail::BubbleLinesFromCriticalPoints(st, Z);
+        EtaLineMemo kept = std::move(st.work.EtaLines);
+        st.work = std::move(before);
+        st.work.EtaLines = std::move(kept);
+        const int n = st.mix.NumComponents;
+        EtaLineMemo::Line l;
+        l.beta = key;
+        for (const solverdetail::Envelope& e : traced) {
+            l.points.insert(l.points.end(), static_cast<std::size_t>(n) + 5, 0.0);
+            for (const solverdetail::EnvelopePoint& q : e.points) {
+                l.points.insert(l.points.end(), {q.T, q.p, q.bubble ? 1.0 : 0.0});
+                l.points.insert(l.points.end(), q.u.begin(), q.u.end());
+            }
+            pieces.push_back(e);
+        }
+        EtaLineMemo& m = st.work.EtaLines;
+        if (m.lines.size() >= kKeptLines) m.lines.erase(m.lines.begin());
+        m.lines.push_back(std::move(l));
+        return;
+    }
+    for (const solverdetail::EnvelopePoint& q : all.points) {
+        if (q.T == 0) {
+            pieces.emplace_back();
+            continue;
+        }
+        if (!pieces.empty()) pieces.back().points.push_back(q);
+    }
+}
+
 // The lines a vapour fraction eta lies on, with the branch of each (1: y
 // the vapour, -1: y the liquid).
 int LinesOf(double eta, double beta[2], int branch[2]) {
@@ -111,7 +154,7 @@ int LinesOf(double eta, double beta[2], int branch[2]) {
 
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
-                         SplitVolumes* volumes) {
+                         SplitVolumes* volumes, bool fromCritical) {
     value = 0;
     const int n = st.mix.NumComponents;
     if (st.models.PhiPhiConcept == 0 || n < 2 || !(fixed > 0) || !(EtaV >= 0) ||
@@ -178,14 +221,14 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     // line; where the isobar meets the line also where it falls, the liquid
     // boils there on cooling, and only without the other is that the
     // answer.)
-    std::stable_sort(found.begin(), found.end(),
-                     [&](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) {
-                         if (isobar && bubble && a.pRises != b.pRises) return a.pRises;
-                         return isobar ? (dew ? a.T > b.T : a.T < b.T)
-                                       : (bubble ? a.p > b.p : a.p < b.p);
-                     });
-    {
-        for (const solverdetail::LineSplit& s : found) {
+    auto first = [&](std::vector<solverdetail::LineSplit>& splits, bool stableAbove) {
+        std::stable_sort(splits.begin(), splits.end(),
+                         [&](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) {
+                             if (isobar && bubble && a.pRises != b.pRises) return a.pRises;
+                             return isobar ? (dew ? a.T > b.T : a.T < b.T)
+                                           : (bubble ? a.p > b.p : a.p < b.p);
+                         });
+        for (const solverdetail::LineSplit& s : splits) {
             // (At eta 0 the feed is the liquid: y the vapour where it is the
             // lighter by its light component or, beside a gap of two dense
             // fluids, where its molar volume is the larger, as the bubble
@@ -196,7 +239,8 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             const double Ts = isobar ? s.T : fixed, ps = isobar ? fixed : s.p;
             SplitVolumes vol;
             if (VerifySplit(st, Ts, ps, std::min(EtaV, 1.0), Z, &vol) != SplitVerdict::Stable ||
-                (bubble && !s.yLighter && !(vol.known && vol.VV > vol.VL)))
+                (bubble && !s.yLighter && !(vol.known && vol.VV > vol.VL)) ||
+                (stableAbove && PhaseUnstable(st, Ts, ps * (1 + 1e-3), Z, false)))
                 continue;
             if (volumes) *volumes = vol;
             w.KValues.resize(static_cast<std::size_t>(n) + 1);
@@ -205,8 +249,30 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             short status = 0, warn = 0;
             SetPurePropsAtT(st, Ts, status, warn);
             value = isobar ? Ts : ps;
-            return LineAnswer::Found;
+            return true;
         }
+        return false;
+    };
+    if (first(found, false)) return LineAnswer::Found;
+    // The bubble points on the lines from the feed's critical points,
+    // where those from low pressure have none: a loop between two critical
+    // points, or two dense fluids.
+    if (fromCritical && bubble && n == 2) {
+        found.clear();
+        WorkArrays before = st.work;
+        std::vector<solverdetail::Envelope> pieces;
+        CriticalLines(st, Z, pieces);
+        for (const solverdetail::Envelope& piece : pieces) {
+            std::vector<solverdetail::LineSplit> some;
+            solverdetail::BubbleLineSplits(st, Z, piece, isobar, fixed, some);
+            found.insert(found.end(), some.begin(), some.end());
+        }
+        EtaLineMemo kept = std::move(st.work.EtaLines);
+        st.work = std::move(before);
+        st.work.EtaLines = std::move(kept);
+        // (There the liquid stable 0.1 % above p: beside a critical point a
+        // liquid may also split on compression, into a denser fluid.)
+        if (first(found, true)) return LineAnswer::Found;
     }
     w.LiquidComposition = x0;
     w.VapourComposition = y0;

@@ -1,5 +1,5 @@
 // States beside the mixture critical point of binaries, a ternary and a
-// quaternary (PR): T(p, eta), p(T, eta) and the bubble points, each an
+// quaternary (PR, and SRK where named): T(p, eta), p(T, eta) and the bubble points, each an
 // ordinary vapour-liquid split, found by every path asked; and isobars and
 // isotherms beyond the feed's envelope without an answer.
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@ struct Case {
     double expected;  // T (K) or p (kPa), as far as its digits go
     double digits;    // the absolute rounding of expected
     double other = 0;  // a second answer of the same call (0: none)
+    bool pr = true;    // else SRK
 };
 
 std::vector<std::vector<double>> KijMatrix(int n, const std::vector<double>& byPair) {
@@ -214,13 +215,31 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // latter.
         {"N2/nC4 bubble T on heating", {kN2, kNC4}, {0.08}, {0.18, 0.82}, Path::BubbleT,
          10130.58, 0, 166.757, 1e-3},
+        // At 9.7 MPa it boils on cooling at 342.86 K and on heating at
+        // 151.58 K, a root the isotherms from below do not reach.
+        {"N2/nC4 bubble T on heating, far below", {kN2, kNC4}, {0.08}, {0.18, 0.82},
+         Path::BubbleT, 9707.841393, 0, 151.584104, 1e-5},
+        // The bubble points of this liquid at 27 to 31 MPa form a loop
+        // between two critical points (186 K and 251 K), off the line from
+        // low pressure; K within 0.4 % of 1.
+        {"C1/nC8 SRK bubble T on the loop", {kC1, kNC8}, {0.04}, {0.9, 0.1}, Path::BubbleT,
+         27197.912116, 0, 193.256922, 1e-5, 0, false},
+        // On that loop pb(T) rises through p at 252.45 K and falls through
+        // it at 360.80 K (on a branch from low pressure): heated, the liquid
+        // boils at the former.
+        {"C1/nC8 SRK bubble T on heating", {kC1, kNC8}, {0.04}, {0.9, 0.1}, Path::BubbleT,
+         31009.045425, 0, 252.447613, 1e-5, 0, false},
+        // Beside the upper critical point of this liquid (243 K), on a line
+        // that does not reach low pressure.
+        {"C1/nC8 bubble p beside a critical point", {kC1, kNC8}, {0.04}, {0.9, 0.1},
+         Path::BubbleP, 252.447613, 0, 29610.931, 1e-3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int n = static_cast<int>(c.comps.size());
         const auto kij = KijMatrix(n, c.kij);
         cubicref::Mixture ref;
-        ref.pr = true;
+        ref.pr = c.pr;
         ref.comps = Stored(c.comps);
         ref.kij = kij;
         const bool byT = c.path == Path::TofP || c.path == Path::BubbleT;
@@ -228,7 +247,7 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
             SCOPED_TRACE(single ? "32-bit" : "exact");
             const std::vector<double> z1 = Feed1(c.z, single);
             const std::vector<double> z0(z1.begin() + 1, z1.end());
-            ThermoState st = phiphitest::MixtureState(true, c.comps, kij);
+            ThermoState st = phiphitest::MixtureState(c.pr, c.comps, kij);
             const double got = Engine(st, c, z1);
             std::vector<double> K;
             for (int i = 1; i <= n && got > 0; ++i) {
