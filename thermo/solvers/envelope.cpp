@@ -49,6 +49,37 @@ namespace thermo::solverdetail {
 
 namespace {
 
+// Golden section for the largest value(q, u) with q between lo and hi, where
+// value has one top; best gets the u of the largest (assign(to, from) copies
+// a u, other holds the second point), and the largest is returned.
+template <class U, class F, class A>
+double GoldenTop(double lo, double hi, F&& value, U& best, U& other, A&& assign) {
+    constexpr double g = 0.6180339887498949;
+    U& t1 = best;
+    U& t2 = other;
+    double q1 = hi - g * (hi - lo), q2 = lo + g * (hi - lo);
+    double v1 = value(q1, t1), v2 = value(q2, t2);
+    for (int it = 0; it < 40 && std::fabs(hi - lo) > 1e-9; ++it) {
+        if (v1 > v2) {
+            hi = q2;
+            q2 = q1;
+            v2 = v1;
+            assign(t2, t1);
+            q1 = hi - g * (hi - lo);
+            v1 = value(q1, t1);
+        } else {
+            lo = q1;
+            q1 = q2;
+            v1 = v2;
+            assign(t1, t2);
+            q2 = lo + g * (hi - lo);
+            v2 = value(q2, t2);
+        }
+    }
+    if (!(v1 > v2)) assign(t1, t2);
+    return std::max(v1, v2);
+}
+
 constexpr int kMaxN = kMaxComponents;
 // The largest residual of a point at rest (beside the critical point).
 constexpr double kAtRest = 1e-13;
@@ -570,29 +601,10 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
             const bool left = (q - uc[other]) * (ua[other] - uc[other]) > 0;
             return at(left ? ua : uc, left ? uc : ub, q, u) ? sgn * u[held] : -HUGE_VAL;
         };
-        constexpr double g = 0.6180339887498949;
-        double lo = a.u[other], hi = b.u[other], top[kMaxN + 2], t1[kMaxN + 2], t2[kMaxN + 2];
-        double q1 = hi - g * (hi - lo), q2 = lo + g * (hi - lo);
-        double v1 = value(q1, t1), v2 = value(q2, t2);
-        for (int it = 0; it < 40 && std::fabs(hi - lo) > 1e-9; ++it) {
-            if (v1 > v2) {
-                hi = q2;
-                q2 = q1;
-                v2 = v1;
-                std::copy(t1, t1 + m, t2);
-                q1 = hi - g * (hi - lo);
-                v1 = value(q1, t1);
-            } else {
-                lo = q1;
-                q1 = q2;
-                v1 = v2;
-                std::copy(t2, t2 + m, t1);
-                q2 = lo + g * (hi - lo);
-                v2 = value(q2, t2);
-            }
-        }
-        std::copy(v1 > v2 ? t1 : t2, (v1 > v2 ? t1 : t2) + m, top);
-        if (!(std::max(v1, v2) > sgn * f)) continue;
+        double top[kMaxN + 2], t2[kMaxN + 2];
+        auto copy = [m](double* to, const double* from) { std::copy(from, from + m, to); };
+        const double vTop = GoldenTop(a.u[other], b.u[other], value, top, t2, copy);
+        if (!(vTop > sgn * f)) continue;
         // Each side: where the line meets the isobar between the neighbour
         // and the top.
         auto plain = [&](double q, double* u) { return sgn * value(q, u); };
@@ -857,30 +869,10 @@ bool BubbleLineSplits(ThermoState& st, const std::vector<double>& Z, const Envel
             const bool left = (q - c[other]) * (a[other] - c[other]) > 0;
             return at(left ? a : c, left ? c : b, q, u) ? sgn * u[held] : -HUGE_VAL;
         };
-        constexpr double g = 0.6180339887498949;
-        double lo = a[other], hi = b[other];
-        double q1 = hi - g * (hi - lo), q2 = lo + g * (hi - lo);
-        BubbleU t1, t2;
-        double v1 = value(q1, t1), v2 = value(q2, t2);
-        for (int it = 0; it < 40 && std::fabs(hi - lo) > 1e-9; ++it) {
-            if (v1 > v2) {
-                hi = q2;
-                q2 = q1;
-                v2 = v1;
-                t2 = t1;
-                q1 = hi - g * (hi - lo);
-                v1 = value(q1, t1);
-            } else {
-                lo = q1;
-                q1 = q2;
-                v1 = v2;
-                t1 = t2;
-                q2 = lo + g * (hi - lo);
-                v2 = value(q2, t2);
-            }
-        }
-        const BubbleU top = v1 > v2 ? t1 : t2;
-        if (!(std::max(v1, v2) > sgn * f)) continue;
+        BubbleU top, t2;
+        const double vTop = GoldenTop(a[other], b[other], value, top, t2,
+                                      [](BubbleU& to, const BubbleU& from) { to = from; });
+        if (!(vTop > sgn * f)) continue;
         for (const BubbleU* side : {&a, &b}) {
             double qs = (*side)[other], qt = top[other];
             BubbleU u;
