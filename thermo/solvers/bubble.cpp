@@ -490,7 +490,7 @@ double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
 // probes): then pb(T) rises above p somewhere (past the critical
 // composition, the common case without a bubble point, it never does).
 double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std::vector<double>& K,
-                    double& VL, double& VV, bool boiled, bool& lineBelow) {
+                    double& VL, double& VV, bool boiled, bool& lineBelow, bool& fromBelow) {
     // Below the pseudo-critical pressure, where the line of the liquid's
     // bubble points stays below p: none, unless the probes see the liquid
     // split on cooling at p (then it may boil on another line, off a split
@@ -502,8 +502,10 @@ double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std
     if (lineBelow) return 0;
     // Boiling only just below p: pb(T) has its maximum beside the probe;
     // the isotherms from a little below it.
-    if (b != Boils::No)
+    if (b != Boils::No) {
         result = BubbleTFromIsotherms(st, x, p, K, VL, VV, b == Boils::Near ? tNear : 0);
+        fromBelow = result > 0 && b != Boils::Near;
+    }
     // Unstable at p below a probe where it is stable, and boiling nowhere
     // on heating: where it turns unstable on cooling.
     if (!(result > 0) && fallBelow > 0)
@@ -770,16 +772,18 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     // judged by its phases, not by where it started.
     double result;
     if (phiPhi) {
-        bool dense = false, boiled = false, lineBelow = false;
+        bool dense = false, boiled = false, lineBelow = false, fromBelow = false;
         result = PhiPhiFirstTries(st, p, x, y, Tw, K, VL, VV, dense, boiled, lineBelow);
         if (!(result > 0)) {
-            if (!lineBelow) result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow);
+            if (!lineBelow)
+                result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow, fromBelow);
             if (!(result > 0) && !lineBelow) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
             if (!(result > 0) && !lineBelow) result = BubbleOnEnvelope(st, x, true, p, K, VL, VV);
         }
         // (A point of the searches too may lie where the liquid boils on
-        // cooling while it boils on heating elsewhere at p.)
-        if (result > 0) RisingSideOfTheFall(st, p, x, result, K, VL, VV);
+        // cooling while it boils on heating elsewhere at p; one of the
+        // isotherms from far below is already the first point it would seek.)
+        if (result > 0 && !fromBelow) RisingSideOfTheFall(st, p, x, result, K, VL, VV);
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
         if (common::RealVapour(st.models.VapourModel) && (!(result > 0) || VapourIsLiquidLike(st)))
