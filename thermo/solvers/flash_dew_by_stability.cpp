@@ -7,8 +7,10 @@
 // substitution) from the trial below the plane and from its reflection
 // through the feed, at the unstable end and 3 and 10 K above it. Where none
 // settles: the incipient liquid followed up in steps of 1 K
-// (DewByIncipientLiquid); else a liquid feed is in the gap of two liquids,
-// any other none.
+// (DewByIncipientLiquid; each stationary point of the tangent-plane
+// distance by substitution, with Newton steps on the stationarity where it
+// contracts slowly, the dew point narrowed by regula falsi or halves); else
+// a liquid feed is in the gap of two liquids, any other none.
 #include "dense_solve.h"
 #include "flash_common.h"
 
