@@ -18,6 +18,13 @@
 // two liquids at low temperature) the caller may start on the other. A
 // step that lands far from the line is halved; the line ends back at low
 // pressure (closed), below 20 K, above 1e7 kPa or on a step below 1e-4.
+// Each phase takes the root of its lower Gibbs energy; where the steps
+// shrink below 1e-4 because the other root of the phase y became the lower
+// (the incipient vapour beside a three-phase line), y keeps from there the
+// root it had at the point before, while its cubic has three, and the
+// line goes on through its metastable part (only where it has passed its
+// critical point already); those points stay only where the line then
+// closes on that side with T and p falling all the way.
 // The crossings of a line with an isobar or isotherm are settled by Newton
 // with that T or p held, the segment halved along the line where the
 // chord across the critical point is too long a start, and sought in the
@@ -92,6 +99,11 @@ struct Tracer {
     double beta;            // the fraction of the feed in the phase y
     Matrix<double> Xz, Xy;  // the phases x and y (in both columns)
     std::vector<double> lz, ly;
+    // The root the phase y keeps while its cubic has three (0 liquid, 1
+    // vapour; -1 the one of lower Gibbs energy), and the roots the last
+    // residuals took (-1 where the cubic had one).
+    int keepY = -1, rootX = -1, rootY = -1;
+    bool pinned = false;  // y's root kept from point to point
 
     Tracer(ThermoState& s, const std::vector<double>& feed, double b = 0)
         : st(s), z(feed), n(s.mix.NumComponents), light(1), beta(b), Xz(n, 1), Xy(n, 1) {
@@ -105,7 +117,6 @@ struct Tracer {
     // the vapour root.
     bool Residuals(const double* u, double* F) {
         const double T = std::exp(u[n]), p = std::exp(u[n + 1]);
-        const ModelState& m = st.models;
         // x_i = z_i / (1 + beta (K_i - 1)), y_i = K_i x_i.
         double sx = 0, sy = 0, xs[kMaxN + 1], ys[kMaxN + 1];
         for (int i = 1; i <= n; ++i) {
@@ -120,17 +131,39 @@ struct Tracer {
             Xz(i, 0) = Xz(i, 1) = xs[i] / sx;
             Xy(i, 0) = Xy(i, 1) = ys[i] / sy;
         }
-        double V = 0;
-        int root = 0;
-        if (EosLowerGibbsLnFugacity(st, Xz, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
-                                    V, root, lz) != 0 ||
-            EosLowerGibbsLnFugacity(st, Xy, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
-                                    V, root, ly) != 0)
-            return false;
+        if (!LnPhi(Xz, T, p, -1, rootX, lz) || !LnPhi(Xy, T, p, keepY, rootY, ly)) return false;
         for (int i = 1; i <= n; ++i) F[i - 1] = u[i - 1] + ly[i] - lz[i];
         F[n] = sy - sx;
         for (int i = 0; i <= n; ++i)
             if (!std::isfinite(F[i])) return false;
+        return true;
+    }
+
+    // ln phi of the phase X on the root of lower Gibbs energy, or on the
+    // root keep where the cubic has three (the phase goes on as the one it
+    // was along the line, also where it is metastable).
+    bool LnPhi(const Matrix<double>& X, double T, double p, int keep, int& root,
+               std::vector<double>& l) {
+        const ModelState& m = st.models;
+        double V = 0;
+        bool one = true;
+        if (EosLowerGibbsLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
+                                    V, root, l, false, &one) != 0)
+            return false;
+        if (one) root = -1;
+        if (one || keep < 0 || root == keep) return true;
+        root = keep;
+        return EosPhaseLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
+                                  keep, V, l) == 0;
+    }
+
+    // The root of the incipient phase y at the point u kept for the next
+    // (false where it has none; y of one root free to take either next; the
+    // feed's phase x always on its lower Gibbs energy).
+    bool KeepRoots(const double* u) {
+        double F[kMaxN + 2];
+        if (!Residuals(u, F)) return false;
+        keepY = rootY;
         return true;
     }
 
@@ -257,11 +290,14 @@ constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e7;
 // The unknowns of each point of a line, beside its points.
 using Unknowns = std::vector<std::vector<double>>;
 
-void Record(const Tracer& tr, const double* v, Envelope& e, Unknowns& us) {
+// (Beside them the root of its phase y, kept for the next point.)
+void Record(Tracer& tr, const double* v, Envelope& e, Unknowns& us) {
     const int n = tr.n, m = n + 2;
     e.points.push_back(
         {std::exp(v[n]), std::exp(v[n + 1]), v[tr.light - 1] > 0, std::vector<double>(v, v + m)});
     us.emplace_back(v, v + m);
+    if (!tr.pinned || !tr.KeepRoots(v)) tr.keepY = -1;
+    us.back().push_back(tr.keepY);
 }
 
 // The line from the point u (recorded already) on: the first step with the
@@ -275,6 +311,22 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBub
     double prev[kMaxN + 2], next[kMaxN + 2];
     std::copy(u, u + m, prev);
     bool havePrev = false;
+    // Where the steps shrink below 1e-4, the phase y may have flipped to
+    // its other root (the incipient vapour beside a three-phase line
+    // becomes a liquid): from there y keeps the root it had at the point
+    // before, while its cubic has three, with steps as long as before.
+    // Only a line that gets back to low pressure so keeps those points.
+    double hLast = h;
+    std::size_t freeEnd = 0;
+    auto shrink = [&] {
+        h *= 0.5;
+        if (h < kMinStep && !tr.pinned && havePrev && e.points.back().bubble == closedBubble) {
+            tr.pinned = true;
+            freeEnd = e.points.size();
+            if (!tr.KeepRoots(u)) tr.keepY = -1;
+            h = hLast;
+        }
+    };
     while (static_cast<int>(e.points.size()) < kMaxPoints && h >= kMinStep) {
         double dir[kMaxN + 2];
         if (havePrev) {
@@ -286,7 +338,7 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBub
         }
         for (int j = 0; j < m; ++j) next[j] = u[j] + h * dir[j];
         if (!tr.Solve(next, held)) {
-            h *= 0.5;
+            shrink();
             continue;
         }
         // A point far from the line (another branch, or the trivial
@@ -300,7 +352,7 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBub
         double lnK = 0;
         for (int i = 0; i < n; ++i) lnK = std::max(lnK, std::fabs(next[i]));
         if ((havePrev && off > 0.5 * len + 0.02) || lnK < 1e-6) {
-            h *= 0.5;
+            shrink();
             continue;
         }
         std::copy(u, u + m, prev);
@@ -308,6 +360,11 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBub
         havePrev = true;
         Record(tr, u, e, us);
         const EnvelopePoint& q = e.points.back();
+        // (With the roots kept, only the last leg of the line: on the side
+        // where it closes, T and p falling towards low pressure.)
+        if (tr.pinned && (q.bubble != closedBubble || !(q.p < std::exp(prev[n + 1])) ||
+                          !(q.T < std::exp(prev[n]))))
+            break;
         if (q.bubble == closedBubble && q.p <= pLow) {
             e.closed = true;
             break;
@@ -325,7 +382,11 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBub
             }
         }
         held = best;
-        h = std::min(kMaxStep, 1.5 * big);
+        h = hLast = std::min(kMaxStep, 1.5 * big);
+    }
+    if (tr.pinned && !e.closed) {
+        e.points.resize(freeEnd);
+        us.resize(freeEnd);
     }
 }
 
@@ -355,12 +416,15 @@ void Refine(Tracer& tr, Envelope& e, Unknowns& us) {
                         sp = v;
                     }
                 }
+                tr.keepY = static_cast<int>(us[j][m]);
                 if (!tr.Solve(mid, sp)) continue;
                 e.points.insert(e.points.begin() + static_cast<std::ptrdiff_t>(j) + 1,
                                 {std::exp(mid[n]), std::exp(mid[n + 1]), mid[tr.light - 1] > 0,
                                  std::vector<double>(mid, mid + m)});
                 us.insert(us.begin() + static_cast<std::ptrdiff_t>(j) + 1,
                           std::vector<double>(mid, mid + m));
+                // (y's root of the point before, as it was solved.)
+                us[j + 1].push_back(tr.keepY);
             }
         }
     }

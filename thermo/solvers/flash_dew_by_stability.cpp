@@ -7,8 +7,11 @@
 // substitution) from the trial below the plane and from its reflection
 // through the feed, at the unstable end and 3 and 10 K above it. Where none
 // settles: the incipient liquid followed up in steps of 1 K
-// (DewByIncipientLiquid); else a liquid feed is in the gap of two liquids,
-// any other none.
+// (DewByIncipientLiquid; each stationary point of the tangent-plane
+// distance by substitution, with Newton steps on the stationarity where it
+// contracts slowly, the dew point narrowed by regula falsi or halves); else
+// a liquid feed is in the gap of two liquids, any other none.
+#include "dense_solve.h"
 #include "flash_common.h"
 
 namespace thermo {
@@ -58,6 +61,83 @@ bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>
 
 namespace {
 
+// One Newton step on the stationarity of the tangent-plane distance from
+// the feed Z as a vapour (ln phiV its ln phi) at the trial w (liquid root):
+// g_i = ln W_i + ln phiL_i(W / sum W) - ln z_i - ln phiV_i = 0 in ln W,
+// W = w scaled by the substitution's sum W, the derivatives of ln phiL by
+// differences. w takes the step (normalised) only where it, or its half,
+// quarter ..., lowers the
+// largest |g| (false, w as it was, where not).
+bool StationaryNewton(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                      const std::vector<double>& lnV, std::vector<double>& w) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    constexpr int kMaxN = kMaxComponents;
+    int idx[kMaxN + 1], k = 0;
+    for (int i = 1; i <= n; ++i)
+        if (Z[i] > 0 && w[i] > 0) idx[k++] = i;
+    Matrix<double> X(n, 1);
+    std::vector<double> ln;
+    double V = 0;
+    // ln phiL at the trial of ln W (normalised inside), g into r; false
+    // without a value.
+    auto residual = [&](const double* l, double* r) {
+        double s = 0;
+        for (int a = 0; a < k; ++a) s += std::exp(l[a]);
+        for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = 0;
+        for (int a = 0; a < k; ++a) X(idx[a], 0) = X(idx[a], 1) = std::exp(l[a]) / s;
+        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, V,
+                               ln) != 0)
+            return false;
+        for (int a = 0; a < k; ++a) {
+            const int i = idx[a];
+            r[a] = l[a] + ln[i] - std::log(Z[i]) - lnV[i];
+            if (!std::isfinite(r[a])) return false;
+        }
+        return true;
+    };
+    double l[kMaxN + 1], g[kMaxN + 1], gd[kMaxN + 1], J[kMaxN + 1][kMaxN + 1];
+    // The scale of W: sum W at w (one substitution pass).
+    for (int a = 0; a < k; ++a) l[a] = std::log(w[idx[a]]);
+    if (!residual(l, g)) return false;
+    double s = 0;
+    for (int a = 0; a < k; ++a) s += std::exp(l[a] - g[a]);
+    if (!(s > 0) || !std::isfinite(s)) return false;
+    for (int a = 0; a < k; ++a) {
+        l[a] += std::log(s);
+        g[a] += std::log(s);
+    }
+    double r0 = 0;
+    for (int a = 0; a < k; ++a) r0 = std::max(r0, std::fabs(g[a]));
+    for (int b = 0; b < k; ++b) {
+        const double h = 1e-7;
+        l[b] += h;
+        const bool ok = residual(l, gd);
+        l[b] -= h;
+        if (!ok) return false;
+        for (int a = 0; a < k; ++a) J[a][b] = (gd[a] - g[a]) / h;
+    }
+    double d[kMaxN + 1];
+    for (int a = 0; a < k; ++a) d[a] = -g[a];
+    if (!solverdetail::SolveDense(J, d, k)) return false;
+    double big = 0;
+    for (int a = 0; a < k; ++a) big = std::max(big, std::fabs(d[a]));
+    // (The step halved up to four times while it does not.)
+    double lt[kMaxN + 1], f = big > 0.5 ? 0.5 / big : 1.0, r1 = INFINITY;
+    for (int half = 0; half < 5 && !(r1 < r0); ++half, f *= 0.5) {
+        for (int a = 0; a < k; ++a) lt[a] = l[a] + f * d[a];
+        if (!residual(lt, gd)) return false;
+        r1 = 0;
+        for (int a = 0; a < k; ++a) r1 = std::max(r1, std::fabs(gd[a]));
+    }
+    if (!(r1 < r0)) return false;
+    std::copy(lt, lt + k, l);
+    double sum = 0;
+    for (int a = 0; a < k; ++a) sum += std::exp(l[a]);
+    for (int a = 0; a < k; ++a) w[idx[a]] = std::exp(l[a]) / sum;
+    return true;
+}
+
 // phi-phi: the stationary point of the tangent-plane distance from the
 // feed Z as a vapour at T and P nearest w (on entry; the point on return),
 // by successive substitution W_i = z_i phiV_i(z) / phiL_i(w) with w on its
@@ -78,6 +158,7 @@ double IncipientSum(ThermoState& st, double T, double P, const std::vector<doubl
     // fifth pass jumps along the dominant eigenvector (ln W += d l / (1 - l)).
     std::vector<double> step(static_cast<std::size_t>(n) + 1, 0.0);
     double sum = NAN;
+    int flat = 0;
     for (int it = 1; it <= 5000; ++it) {
         for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
         if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, V,
@@ -100,6 +181,14 @@ double IncipientSum(ThermoState& st, double T, double P, const std::vector<doubl
         }
         if (it % 5 == 0 && dPrev > 0 && change > 1e-12) {
             const double lambda = std::min(dd / dPrev, 0.98);
+            // Where it contracts slowly, a Newton step on the stationarity
+            // itself, kept where it lowers the residual.
+            // Where it neither lowers it, nor the passes change w by more
+            // than 1e-11, w is as close as rounding lets it come.
+            if (lambda > 0.5) {
+                if (StationaryNewton(st, T, P, Z, lnV, w)) continue;
+                if (change < 1e-11) break;
+            }
             if (lambda > 0.3) {
                 double s = 0;
                 for (int i = 1; i <= n; ++i) {
@@ -112,6 +201,10 @@ double IncipientSum(ThermoState& st, double T, double P, const std::vector<doubl
         for (int i = 1; i <= n; ++i) apart = std::max(apart, std::fabs(w[i] - Z[i]));
         if (!(apart > 1e-6)) return NAN;
         if (change < 1e-13) break;
+        // (Beside a critical point rounding keeps the change between 1e-13
+        // and 1e-12: w as close as it comes.)
+        flat = change < 1e-12 ? flat + 1 : 0;
+        if (flat > 20) break;
     }
     return sum - 1;
 }
@@ -120,34 +213,50 @@ double IncipientSum(ThermoState& st, double T, double P, const std::vector<doubl
 // Newton steps from the stability test's trial fall onto the feed: the
 // incipient liquid is followed upward in steps of 1 K from lo (start w)
 // until it falls onto the feed or lies above the plane, and the dew point
-// (sum W = 1) bisected between; the phases of it are then settled. 0 where
+// (sum W = 1) narrowed between; the phases of it are then settled. 0 where
 // there is none.
 double DewByIncipientLiquid(ThermoState& st, double P, const std::vector<double>& Z, double lo,
                             std::vector<double> w) {
     const int n = st.mix.NumComponents;
-    double a = lo;
-    if (!(IncipientSum(st, a, P, Z, w) > 0)) return 0;
+    double a = lo, fa = IncipientSum(st, a, P, Z, w);
+    if (!(fa > 0)) return 0;
     std::vector<double> wa = w;
-    double b = 0;
+    double b = 0, fb = NAN;
     for (double T = a + 1; T < a + 50; T += 1) {
         std::vector<double> wt = wa;
-        if (IncipientSum(st, T, P, Z, wt) > 0) {
+        const double f = IncipientSum(st, T, P, Z, wt);
+        if (f > 0) {
             a = T;
+            fa = f;
             wa = wt;
         } else {
             b = T;
+            fb = f;
             break;
         }
     }
     if (!(b > 0)) return 0;
+    // The bracket narrowed to 1e-7 K: by regula falsi (Illinois) where sum W
+    // - 1 has a value at both ends, each point at least 4e-8 K inside; by
+    // halves where the end above has none (the trial runs onto the feed).
+    int side = 0;
     while (b - a > 1e-7) {
-        const double T = 0.5 * (a + b);
+        double T = 0.5 * (a + b);
+        if (std::isfinite(fb) && fb < 0)
+            T = std::clamp((a * fb - b * fa) / (fb - fa), a + 4e-8, b - 4e-8);
         std::vector<double> wt = wa;
-        if (IncipientSum(st, T, P, Z, wt) > 0) {
+        const double f = IncipientSum(st, T, P, Z, wt);
+        if (f > 0) {
             a = T;
+            fa = f;
             wa = wt;
+            if (side == 1) fb *= 0.5;
+            side = 1;
         } else {
             b = T;
+            fb = f;
+            if (side == -1) fa *= 0.5;
+            side = -1;
         }
     }
     // A phase that forms with the larger molar volume is the vapour of the
