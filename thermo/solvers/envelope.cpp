@@ -284,9 +284,9 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, double pEnd, b
     bool havePrev = false;
     const double first = h < 0 ? -1.0 : 1.0;
     h = std::fabs(h);
-    // (Points below pLow come on top of the line's own.)
-    const int most = kMaxPoints + (pEnd < pLow ? kMaxPointsBelow : 0);
-    while (static_cast<int>(e.points.size()) < most && h >= kMinStep) {
+    // (Points below pLow, once closed, come on top of the line's own.)
+    auto most = [&] { return kMaxPoints + (e.closed && pEnd < pLow ? kMaxPointsBelow : 0); };
+    while (static_cast<int>(e.points.size()) < most() && h >= kMinStep) {
         double dir[kMaxN + 2];
         if (havePrev) {
             // Along the line through the last two points, held moving by h.
