@@ -274,8 +274,8 @@ void Record(const Tracer& tr, const double* v, Envelope& e, Unknowns& us) {
 // through the last two points. It is closed where it comes back to pLow on
 // the side where the phase y is the lighter as closedBubble tells, and
 // goes on down to pEnd there; it ends below 20 K, above pHigh or on a
-// step below 1e-4. Below pLow, where ln p is nearly linear in 1/T, the
-// steps may be twice as long.
+// step below 1e-4. Closed and below pLow, where ln p is nearly linear in
+// 1/T, the steps may be twice as long.
 void Walk(Tracer& tr, double* u, int held, double h, double pLow, double pEnd, bool closedBubble,
           double pHigh, Envelope& e, Unknowns& us) {
     const int n = tr.n, m = n + 2;
@@ -333,7 +333,7 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, double pEnd, b
             }
         }
         held = best;
-        h = std::min(q.p < pLow ? 2 * kMaxStep : kMaxStep, 1.5 * big);
+        h = std::min(e.closed && q.p < pLow ? 2 * kMaxStep : kMaxStep, 1.5 * big);
     }
 }
 
