@@ -213,6 +213,7 @@ struct EtaLineMemo {
     struct Line {
         double beta = 0;
         bool closed = false;
+        bool low = false;           // traced below its start too
         double pTop = 0, TTop = 0;  // its largest p and T
         std::vector<double> points;
     };

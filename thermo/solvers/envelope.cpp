@@ -16,8 +16,11 @@
 // Wilson's K-values), settled by damped Newton steps where the plain ones
 // do not; where that fails on the side of the lighter y (beside a gap of
 // two liquids at low temperature) the caller may start on the other. A
-// step that lands far from the line is halved; the line ends back at low
-// pressure (closed), below 20 K, above 1e7 kPa or on a step below 1e-4.
+// step that lands far from the line is halved; the line is closed back at
+// that pressure and ends there, or (asked below it) goes on down to 5e-5 kPa
+// at both ends (the same continuation, below the start with steps up to 1
+// in the logarithms, where ln p is nearly linear in 1/T); it ends below
+// 20 K, above 1e7 kPa or on a step below 1e-4.
 // Each phase takes the root of its lower Gibbs energy; where the steps
 // shrink below 1e-4 because the other root of the phase y became the lower
 // (the incipient vapour beside a three-phase line), y keeps from there the
@@ -284,8 +287,10 @@ double WilsonT(const ThermoState& st, const std::vector<double>& z, double beta,
 
 namespace {
 
-constexpr int kMaxPoints = 120;
+constexpr int kMaxPoints = 120, kMaxPointsBelow = 80;
 constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e7;
+// The lines reach down to this pressure (kPa) at both ends.
+constexpr double kPLowest = 5e-5;
 
 // The unknowns of each point of a line, beside its points.
 using Unknowns = std::vector<std::vector<double>>;
@@ -301,16 +306,20 @@ void Record(Tracer& tr, const double* v, Envelope& e, Unknowns& us) {
 }
 
 // The line from the point u (recorded already) on: the first step with the
-// unknown held moving by h alone, then along the line through the last two
-// points. It ends back at pLow on the side where the phase y is the
-// lighter as closedBubble tells (closed), below 20 K, above 1e7 kPa or on a
-// step below 1e-4.
-void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBubble, Envelope& e,
-          Unknowns& us) {
+// unknown held moving by h alone (down where h < 0), then along the line
+// through the last two points. It is closed where it comes back to pLow on
+// the side where the phase y is the lighter as closedBubble tells, and
+// goes on down to pEnd there; it ends below 20 K, above pHigh or on a
+// step below 1e-4. Closed and below pLow, where ln p is nearly linear in
+// 1/T, the steps may be twice as long.
+void Walk(Tracer& tr, double* u, int held, double h, double pLow, double pEnd, bool closedBubble,
+          double pHigh, Envelope& e, Unknowns& us) {
     const int n = tr.n, m = n + 2;
     double prev[kMaxN + 2], next[kMaxN + 2];
     std::copy(u, u + m, prev);
     bool havePrev = false;
+    const double first = h < 0 ? -1.0 : 1.0;
+    h = std::fabs(h);
     // Where the steps shrink below 1e-4, the phase y may have flipped to
     // its other root (the incipient vapour beside a three-phase line
     // becomes a liquid): from there y keeps the root it had at the point
@@ -327,14 +336,16 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBub
             h = hLast;
         }
     };
-    while (static_cast<int>(e.points.size()) < kMaxPoints && h >= kMinStep) {
+    // (Points below pLow, once closed, come on top of the line's own.)
+    auto most = [&] { return kMaxPoints + (e.closed && pEnd < pLow ? kMaxPointsBelow : 0); };
+    while (static_cast<int>(e.points.size()) < most() && h >= kMinStep) {
         double dir[kMaxN + 2];
         if (havePrev) {
             // Along the line through the last two points, held moving by h.
             const double ds = u[held] - prev[held];
             for (int j = 0; j < m; ++j) dir[j] = (u[j] - prev[j]) / std::fabs(ds);
         } else {
-            for (int j = 0; j < m; ++j) dir[j] = j == held ? 1.0 : 0.0;
+            for (int j = 0; j < m; ++j) dir[j] = j == held ? first : 0.0;
         }
         for (int j = 0; j < m; ++j) next[j] = u[j] + h * dir[j];
         if (!tr.Solve(next, held)) {
@@ -365,11 +376,8 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBub
         if (tr.pinned && (q.bubble != closedBubble || !(q.p < std::exp(prev[n + 1])) ||
                           !(q.T < std::exp(prev[n]))))
             break;
-        if (q.bubble == closedBubble && q.p <= pLow) {
-            e.closed = true;
-            break;
-        }
-        if (q.T < kTLow || q.p > kPHigh) break;
+        if (q.bubble == closedBubble && q.p <= pLow) e.closed = true;
+        if ((e.closed && q.p <= pEnd) || q.T < kTLow || q.p > pHigh) break;
         // The unknown that moved most is held next, its step in it
         // that of the last step, longer where Newton had it easy.
         int best = 0;
@@ -382,7 +390,7 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, bool closedBub
             }
         }
         held = best;
-        h = hLast = std::min(kMaxStep, 1.5 * big);
+        h = hLast = std::min(e.closed && q.p < pLow ? 2 * kMaxStep : kMaxStep, 1.5 * big);
     }
     if (tr.pinned && !e.closed) {
         e.points.resize(freeEnd);
@@ -448,7 +456,8 @@ double LowestCriticalPressure(const ThermoState& st, const std::vector<double>& 
 
 }  // namespace
 
-Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta, bool fromDew) {
+Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta, bool fromDew,
+                       bool low) {
     Envelope e;
     const int n = st.mix.NumComponents;
     const double pcMin = LowestCriticalPressure(st, Z);
@@ -473,10 +482,27 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
         std::copy(start, start + m, u);
         if (!tr.SolveStart(u, n + 1)) return e;
     }
+    std::copy(u, u + m, start);
     Unknowns us;
     Record(tr, u, e, us);
     // The first step along p alone.
-    Walk(tr, u, n + 1, 0.2, p0, fromDew, e, us);
+    Walk(tr, u, n + 1, 0.2, p0, low ? kPLowest : p0, fromDew, kPHigh, e, us);
+    // Below the start down to kPLowest, put before it.
+    if (low) {
+        Envelope down;
+        Unknowns ud;
+        // (y's root free again at the start.)
+        tr.pinned = false;
+        tr.keepY = -1;
+        Record(tr, start, down, ud);
+        Walk(tr, start, n + 1, -0.2, p0, kPLowest, !fromDew, p0, down, ud);
+        const auto below = static_cast<std::ptrdiff_t>(down.points.size()) - 1;
+        if (below > 0) {
+            e.below = static_cast<std::size_t>(below);
+            e.points.insert(e.points.begin(), down.points.rbegin(), down.points.rbegin() + below);
+            us.insert(us.begin(), ud.rbegin(), ud.rbegin() + below);
+        }
+    }
     Refine(tr, e, us);
     return e;
 }
@@ -636,7 +662,7 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
     for (std::size_t k = 1; k < e.points.size(); ++k) {
         const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
         const double va = a.u[held] - f, vb = b.u[held] - f;
-        if ((va > 0) == (vb > 0)) continue;
+        if ((va > 0) == (vb > 0) || a.T == 0 || b.T == 0) continue;
         // (Only the segments of the branch asked, and those across the
         // critical point, where the branch changes.)
         if (branch != 0 && a.bubble == b.bubble && a.bubble != (branch > 0)) continue;
@@ -651,6 +677,7 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
     for (std::size_t k = 1; k + 1 < e.points.size(); ++k) {
         const EnvelopePoint &a = e.points[k - 1], &c = e.points[k], &b = e.points[k + 1];
         if (branch != 0 && a.bubble == b.bubble && a.bubble != (branch > 0)) continue;
+        if (a.T == 0 || c.T == 0 || b.T == 0) continue;
         const double sgn = c.u[held] >= a.u[held] && c.u[held] >= b.u[held]   ? 1.0
                            : c.u[held] <= a.u[held] && c.u[held] <= b.u[held] ? -1.0
                                                                               : 0.0;
@@ -690,9 +717,9 @@ double LineExtreme(const Envelope& e, bool pressure) {
     const int v = pressure ? n + 1 : n;
     std::size_t k = 0;
     for (std::size_t j = 1; j < e.points.size(); ++j)
-        if (e.points[j].u[v] > e.points[k].u[v]) k = j;
+        if (e.points[j].T != 0 && e.points[j].u[v] > e.points[k].u[v]) k = j;
     double top = e.points[k].u[v];
-    if (k > 0 && k + 1 < e.points.size()) {
+    if (k > 0 && k + 1 < e.points.size() && e.points[k - 1].T != 0 && e.points[k + 1].T != 0) {
         auto chord = [&](std::size_t i, std::size_t j) {
             return std::hypot(e.points[i].u[n] - e.points[j].u[n],
                               e.points[i].u[n + 1] - e.points[j].u[n + 1]);

@@ -13,9 +13,11 @@ struct EnvelopePoint {
     std::vector<double> u;  // ln K_1..n, ln T, ln p (0-based)
 };
 
+// A point at T 0 parts two pieces of one line.
 struct Envelope {
     bool closed = false;  // followed from a bubble to a dew point at low pressure
     std::vector<EnvelopePoint> points;
+    std::size_t below = 0;  // points before the start, below its pressure
     double pMax = 0, TMax = 0;  // cricondenbar, cricondentherm
 };
 
@@ -24,9 +26,11 @@ struct Envelope {
 // With beta > 0 the line of the splits with the fraction beta of the feed
 // in the phase y (the lighter phase up to the critical point, the denser
 // one beyond it), from the low pressure back to it. fromDew: from the
-// split at the low pressure where y is the denser phase.
+// split at the low pressure where y is the denser phase. low: on below
+// that pressure at both ends, down to 5e-5 kPa (the points below the
+// start put before it).
 Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta = 0,
-                       bool fromDew = false);
+                       bool fromDew = false, bool low = false);
 
 // The crossings of the envelope with the isobar p (or the isotherm T):
 // the temperatures (pressures) of its bubble and of its dew points there,

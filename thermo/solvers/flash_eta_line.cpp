@@ -1,6 +1,10 @@
 // phi-phi: T(p, eta) and p(T, eta) from the feed's lines of constant
 // vaporised fraction, each traced once per feed and model by Michelsen's
-// continuation through the mixture critical point (TraceEnvelope) and kept.
+// continuation through the mixture critical point (TraceEnvelope) and kept;
+// an isobar or isotherm that may meet a line below its start (a tenth of
+// the lowest critical pressure) has it traced on down to 5e-5 kPa at both
+// ends (where it closes from neither side, the longer trace with the part
+// of the other below its start as a piece).
 // A split with the vapour fraction eta lies on the line of beta = eta up to
 // the critical point (y the vapour) and on that of beta = 1 - eta beyond it
 // (y the liquid); eta 0 and 1 are the two branches of the envelope (at
@@ -30,9 +34,11 @@ constexpr std::size_t kKeptLines = 8;
 constexpr double kBeyondLine = 2e-3;
 
 // The line of beta of the feed: the one kept where it is this feed's under
-// the same model, else (trace) traced and kept. False without one.
+// the same model, else (trace) traced and kept. False without one. low:
+// the line also below its start (one kept without that part is traced
+// anew).
 bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace,
-          solverdetail::Envelope& e) {
+          solverdetail::Envelope& e, bool low = false) {
     std::vector<double> key;
     if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
     EtaLineMemo& memo = st.work.EtaLines;
@@ -46,8 +52,14 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     const int n = st.mix.NumComponents;
     const std::size_t stride = static_cast<std::size_t>(n) + 5;
     e = solverdetail::Envelope{};
-    for (const EtaLineMemo::Line& l : memo.lines) {
+    for (std::size_t j = 0; j < memo.lines.size(); ++j) {
+        const EtaLineMemo::Line& l = memo.lines[j];
         if (l.beta != beta) continue;
+        if (low && !l.low) {
+            if (!trace) return false;
+            memo.lines.erase(memo.lines.begin() + static_cast<std::ptrdiff_t>(j));
+            break;
+        }
         e.closed = l.closed;
         for (std::size_t k = 0; k + stride <= l.points.size(); k += stride)
             e.points.push_back({l.points[k], l.points[k + 1], l.points[k + 2] != 0,
@@ -58,13 +70,22 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     if (!trace) return false;
     {
         WorkArrays before = st.work;
-        e = solverdetail::TraceEnvelope(st, Z, beta);
+        e = solverdetail::TraceEnvelope(st, Z, beta, false, low);
         // (Where the line does not start or close from the side of the
         // lighter y, as beside a gap of two liquids at low temperature,
         // from the other side.)
+        // Where neither closes, the longer one, and the part of the other
+        // below its start as a piece of its own.
         if (!e.closed) {
-            solverdetail::Envelope d = solverdetail::TraceEnvelope(st, Z, beta, true);
-            if (d.closed || d.points.size() > e.points.size()) e = std::move(d);
+            solverdetail::Envelope d = solverdetail::TraceEnvelope(st, Z, beta, true, low);
+            const bool longer = d.points.size() - d.below > e.points.size() - e.below;
+            if (d.closed || longer) std::swap(e, d);
+            const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
+            if (!e.closed && d.below > 0) {
+                e.points.push_back({0, 0, false, gap});
+                e.points.insert(e.points.end(), d.points.begin(),
+                                d.points.begin() + static_cast<std::ptrdiff_t>(d.below) + 1);
+            }
         }
         EtaLineMemo kept = std::move(st.work.EtaLines);
         st.work = std::move(before);
@@ -73,6 +94,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     EtaLineMemo::Line l;
     l.beta = beta;
     l.closed = e.closed;
+    l.low = low;
     // (Its ends count as its top where they lie higher: the line may stop
     // short of low pressure, as at a three-phase line.)
     // Only a line closed at low pressure bounds the splits.
@@ -129,6 +151,20 @@ void CriticalLines(ThermoState& st, const std::vector<double>& Z,
         }
         if (!pieces.empty()) pieces.back().points.push_back(q);
     }
+}
+
+// Whether the isobar (isotherm) at fixed may meet the line e below its
+// start: below its lowest p (by half of it), or below the largest T of its
+// points there.
+bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
+    double pLow = HUGE_VAL, TLow = 0;
+    for (const solverdetail::EnvelopePoint& q : e.points)
+        if (q.T > 0) pLow = std::min(pLow, q.p);
+    if (!(pLow < HUGE_VAL)) return false;
+    if (isobar) return fixed < 1.5 * pLow;
+    for (const solverdetail::EnvelopePoint& q : e.points)
+        if (q.T > 0 && q.p < 1.5 * pLow) TLow = std::max(TLow, q.T);
+    return fixed < 1.02 * TLow;
 }
 
 // The lines a vapour fraction eta lies on, with the branch of each (1: y
@@ -192,6 +228,8 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     double top = 0;
     for (int k = 0; k < lines; ++k) {
         if (!Line(st, Z, beta[k], trace, e[k])) return LineAnswer::Open;
+        if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], trace, e[k], true))
+            return LineAnswer::Open;
         if (!e[k].closed) noneTold = false;
         top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
     }

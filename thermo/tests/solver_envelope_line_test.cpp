@@ -173,6 +173,47 @@ std::vector<double> Feed1(const std::vector<double>& z, bool single) {
     return r;
 }
 
+// Each case on the path asked, with the exact and the 32-bit feed, against
+// the independent solve, and that against the case's figure.
+void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.comps.size());
+        const auto kij = KijMatrix(n, c.kij);
+        cubicref::Mixture ref;
+        ref.pr = c.pr;
+        ref.comps = Stored(c.comps);
+        ref.kij = kij;
+        const bool byT = c.path == Path::TofP || c.path == Path::BubbleT;
+        for (bool single : {false, true}) {
+            SCOPED_TRACE(single ? "32-bit" : "exact");
+            const std::vector<double> z1 = Feed1(c.z, single);
+            const std::vector<double> z0(z1.begin() + 1, z1.end());
+            ThermoState st = phiphitest::MixtureState(c.pr, c.comps, kij);
+            const double got = Engine(st, c, z1);
+            std::vector<double> K;
+            for (int i = 1; i <= n && got > 0; ++i) {
+                // (The bubble points give their K-values, the flashes their phases.)
+                const bool bubble = c.path == Path::BubbleP || c.path == Path::BubbleT;
+                const double x = st.work.LiquidComposition[i], y = st.work.VapourComposition[i];
+                K.push_back(bubble ? st.work.KValues[i] : x > 0 && y > 0 ? y / x : 1.0);
+            }
+            const double want = Reference(ref, z0, byT, c.fixed, c.eta, c.expected, K);
+            EXPECT_NEAR(want, c.expected, single ? 100 * c.digits : c.digits);
+            if (c.other > 0) {
+                const double second = Reference(ref, z0, byT, c.fixed, c.eta, c.other, K, true);
+                EXPECT_NEAR(second, c.other, 0.1);
+                EXPECT_GT(std::fabs(second - want), 1.0);
+                if (std::fabs(got - second) < std::fabs(got - want)) {
+                    EXPECT_NEAR(got, second, 1e-6 * second);
+                    continue;
+                }
+            }
+            EXPECT_NEAR(got, want, 1e-6 * want);
+        }
+    }
+}
+
 }  // namespace
 
 // Near the critical point (max |ln K| from 0.02 to 0.3) the split exists
@@ -234,42 +275,23 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         {"C1/nC8 bubble p beside a critical point", {kC1, kNC8}, {0.04}, {0.9, 0.1},
          Path::BubbleP, 252.447613, 0, 29610.931, 1e-3},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int n = static_cast<int>(c.comps.size());
-        const auto kij = KijMatrix(n, c.kij);
-        cubicref::Mixture ref;
-        ref.pr = c.pr;
-        ref.comps = Stored(c.comps);
-        ref.kij = kij;
-        const bool byT = c.path == Path::TofP || c.path == Path::BubbleT;
-        for (bool single : {false, true}) {
-            SCOPED_TRACE(single ? "32-bit" : "exact");
-            const std::vector<double> z1 = Feed1(c.z, single);
-            const std::vector<double> z0(z1.begin() + 1, z1.end());
-            ThermoState st = phiphitest::MixtureState(c.pr, c.comps, kij);
-            const double got = Engine(st, c, z1);
-            std::vector<double> K;
-            for (int i = 1; i <= n && got > 0; ++i) {
-                // (The bubble points give their K-values, the flashes their phases.)
-                const bool bubble = c.path == Path::BubbleP || c.path == Path::BubbleT;
-                const double x = st.work.LiquidComposition[i], y = st.work.VapourComposition[i];
-                K.push_back(bubble ? st.work.KValues[i] : x > 0 && y > 0 ? y / x : 1.0);
-            }
-            const double want = Reference(ref, z0, byT, c.fixed, c.eta, c.expected, K);
-            EXPECT_NEAR(want, c.expected, single ? 100 * c.digits : c.digits);
-            if (c.other > 0) {
-                const double second = Reference(ref, z0, byT, c.fixed, c.eta, c.other, K, true);
-                EXPECT_NEAR(second, c.other, 0.1);
-                EXPECT_GT(std::fabs(second - want), 1.0);
-                if (std::fabs(got - second) < std::fabs(got - want)) {
-                    EXPECT_NEAR(got, second, 1e-6 * second);
-                    continue;
-                }
-            }
-            EXPECT_NEAR(got, want, 1e-6 * want);
-        }
-    }
+    Check(cases);
+}
+
+// Far below the start of the lines of constant eta (a tenth of the lower
+// critical pressure), a light gas nearly all vaporised over a heavy liquid:
+// the line traced on down to low pressure answers. The figures are from
+// reference/low_pressure_eta_lines.py. C1/nC8 has that eta again at 23 MPa;
+// the answer is the split the feed first reaches on compression.
+TEST(EnvelopeLine, PressuresFarBelowTheLinesStart) {
+    Check({
+        {"C1/nC8 p eta 0.97", {kC1, kNC8}, {0.04}, {0.95, 0.05}, Path::PofT, 219.057992, 0.97,
+         0.183051050, 1e-9},
+        {"N2/nC4 p eta 0.97", {kN2, kNC4}, {0.08}, {0.95, 0.05}, Path::PofT, 129.408443, 0.97,
+         0.0155821948, 1e-10},
+        {"C1/nC8 T eta 0.97", {kC1, kNC8}, {0.04}, {0.95, 0.05}, Path::TofP, 0.183051050, 0.97,
+         219.057992, 1e-5},
+    });
 }
 
 // Isobars beside and above the cricondenbar of a feed whose envelope closes
