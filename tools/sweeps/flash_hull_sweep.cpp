@@ -171,8 +171,8 @@ void Flash(const System& s, const cubicref::Mixture& m, const std::vector<refnum
     } else if (e == thermo::kFeedInMiscibilityGap) {
         c.Add("fault: in the gap where a vapour splits off", what + ref);
     } else {
-        c.Add(dense ? "fault: missing, two dense fluids" : "fault: missing", what + ref +
-                                                                    Fmt(" got %.0f", e, 0, 0, 0));
+        c.Add(dense ? "fault: missing, two dense fluids" : "fault: missing",
+              what + ref + Fmt(" got %.0f", e, 0, 0, 0));
     }
 }
 
