@@ -78,7 +78,7 @@ bool StableBeside(ThermoState& st, const std::vector<double>& x, bool isobar, do
 
 double BubbleAtStabilityChange(ThermoState& st, const std::vector<double>& x, bool isobar,
                                double fixed, double stable, double unstable, std::vector<double>& K,
-                               double& VL, double& VV) {
+                               double& VL, double& VV, bool denseFluids) {
     const int n = st.mix.NumComponents;
     std::vector<double> trial, w;
     if (!UnstableAt(st, x, isobar, fixed, unstable, &trial)) return 0;
@@ -123,7 +123,15 @@ double BubbleAtStabilityChange(ThermoState& st, const std::vector<double>& x, bo
     }
     // (Beside the critical point a vapour of the lighter molecules may be
     // denser than its liquid and still be a vapour: DenseVapourOfItsOwn.)
-    if (!(vv > 2 * bm) && !DenseVapourOfItsOwn(st, x.data(), y.data(), n, vl, vv, T)) return 0;
+    // Where asked, also the less packed of two dense fluids above the
+    // critical temperature of a component (below every one it is a second
+    // liquid).
+    const std::vector<float>& tc = st.mix.CriticalTemperature;
+    const bool denseVapour =
+        denseFluids && vv > vl && T > *std::min_element(tc.begin() + 1, tc.begin() + n + 1);
+    if (!(vv > 2 * bm) && !DenseVapourOfItsOwn(st, x.data(), y.data(), n, vl, vv, T) &&
+        !denseVapour)
+        return 0;
     const std::vector<double> vapour = st.work.VapourComposition;
     if (PhaseUnstable(st, T, p, x, false)) return 0;
     st.work.VapourComposition = vapour;

@@ -12,12 +12,13 @@ namespace thermo::solverdetail {
 // The bubble point of the liquid x between a value of the sought quantity
 // where it is stable (stable) and one where it is unstable (unstable): T at
 // the fixed p (isobar) or p at the fixed T. The incipient phase must be a
-// vapour (above twice its co-volume) distinct from the liquid, the liquid
-// stable at the point. 0 when there is none; else T or p, with K, VL, VV
-// and VapourComposition of the point.
+// vapour (above twice its co-volume; with denseFluids also a dense phase of
+// the larger molar volume above a component's critical temperature)
+// distinct from the liquid, the liquid stable at the point. 0 when there is
+// none; else T or p, with K, VL, VV and VapourComposition of the point.
 double BubbleAtStabilityChange(ThermoState& st, const std::vector<double>& x, bool isobar,
                                double fixed, double stable, double unstable, std::vector<double>& K,
-                               double& VL, double& VV);
+                               double& VL, double& VV, bool denseFluids = false);
 
 // From a value `from` where the liquid x is unstable, the nearest value in
 // the direction of factor (> 1 up, < 1 down; steps growing geometrically up

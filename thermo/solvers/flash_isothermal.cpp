@@ -14,8 +14,11 @@
 // split passes Checked. phi-phi, where none is found or none stands:
 // StableSplit, Michelsen's stability test of the feed with several trials,
 // then from each trial below its plane accelerated substitution and Newton
-// steps, each split verified; -1 for one phase. Of two fluids of one root
-// each the lighter is named the vapour.
+// steps, each split verified: a stable split, or "in the gap" for two
+// liquids on one plane that no trial lies below; -1 for one phase. A split
+// found whose liquid splits ("in the gap") gives way to a stable split of
+// the same stage. Of two fluids of one root each the lighter is named the
+// vapour.
 #include "common/vapourmodels.h"
 #include "flash_common.h"
 
@@ -539,8 +542,9 @@ float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double
 // from where it stopped, to the rounding of ln phi. Every split passes
 // VerifySplit; one whose plane a trial phase lies below (the split of a
 // metastable liquid) gives that trial as a further start beside each of
-// its phases. -1 where no start leads to a stable split, the work arrays
-// then as they came.
+// its phases; where no trial lies below the plane of a split of two dense
+// liquids, that split is the stable state: "in the gap". -1 where no start
+// leads to a stable split, the work arrays then as they came.
 float StableSplit(ThermoState& st, double T, double P, const std::vector<double>& Z,
                   SplitVolumes* volumes) {
     constexpr int kMaxStarts = 24;
@@ -626,6 +630,11 @@ float StableSplit(ThermoState& st, double T, double P, const std::vector<double>
         refused.push_back(x);
         std::vector<std::vector<double>> more;
         PhaseUnstableTrials(st, T, P, x, more);
+        // Two liquids on one plane with no trial below it: the stable state
+        // is that split, and no vapour forms.
+        if (v == SplitVerdict::LiquidSplits && more.empty() && DenseLiquid(st, T, P, x) &&
+            DenseLiquid(st, T, P, y))
+            return kFeedInMiscibilityGap;
         for (const std::vector<double>& t : more)
             for (const std::vector<double>* kept : {&y, &x}) {
                 starts.push_back({*kept, t, false});
@@ -648,6 +657,19 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
     // stability test.
     if (r == -1 && st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) && T > 0 && P > 0)
         r = StableSplit(st, T, P, solverdetail::Normalised(Feed, st.mix.NumComponents), &volumes);
+    // A split found whose liquid splits: where a stable split of the feed
+    // lies elsewhere, that is the answer, not the gap.
+    if (r == kFeedInMiscibilityGap && eta >= 0 && st.models.PhiPhiConcept != 0) {
+        const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+        const float s =
+            StableSplit(st, T, P, solverdetail::Normalised(Feed, st.mix.NumComponents), &volumes);
+        if (s > 0 && s < 1) {
+            r = s;
+        } else {
+            st.work.LiquidComposition = x;
+            st.work.VapourComposition = y;
+        }
+    }
     if (!(r > 0 && r < 1) || !NamedAgainstDensity(st, T, P, &volumes)) return r;
     // The same split with the lighter fluid the vapour.
     std::swap(st.work.LiquidComposition, st.work.VapourComposition);

@@ -21,7 +21,7 @@ namespace {
 const cubicref::Comp kC1{190.56, 4599, 0.011}, kC2{305.32, 4872, 0.099},
     kC3{369.83, 4248, 0.152}, kNC4{425.12, 3796, 0.2}, kNC5{469.7, 3370, 0.252},
     kNC6{507.6, 3025, 0.301}, kNC10{617.7, 2110, 0.49}, kCO2{304.12, 7374, 0.225},
-    kN2{126.2, 3398, 0.037}, kNC8{568.7, 2490, 0.399};
+    kN2{126.2, 3398, 0.037}, kNC8{568.7, 2490, 0.399}, kNC16{723.0, 1400, 0.718};
 
 enum class Path { PofT, TofP, BubbleP, BubbleT };
 
@@ -198,7 +198,11 @@ void Check(const std::vector<Case>& cases) {
                 const double x = st.work.LiquidComposition[i], y = st.work.VapourComposition[i];
                 K.push_back(bubble ? st.work.KValues[i] : x > 0 && y > 0 ? y / x : 1.0);
             }
-            const double want = Reference(ref, z0, byT, c.fixed, c.eta, c.expected, K);
+            double want = Reference(ref, z0, byT, c.fixed, c.eta, c.expected, K);
+            // (Where the flash beside the point finds another split, as of
+            // two dense fluids: the Newton from the K-values got.)
+            if (std::isnan(want))
+                want = Reference(ref, z0, byT, c.fixed, c.eta, c.expected, K, true);
             EXPECT_NEAR(want, c.expected, single ? 100 * c.digits : c.digits);
             if (c.other > 0) {
                 const double second = Reference(ref, z0, byT, c.fixed, c.eta, c.other, K, true);
@@ -274,6 +278,18 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // that does not reach low pressure.
         {"C1/nC8 bubble p beside a critical point", {kC1, kNC8}, {0.04}, {0.9, 0.1},
          Path::BubbleP, 252.447613, 0, 29610.931, 1e-3},
+        // Liquids of 98 % of the light component at 22 MPa: their bubble
+        // points lie on a branch of two dense fluids that neither a line from
+        // low pressure nor a critical point of the liquid reaches (C1/nC8 PR
+        // has none). Heated, each first boils there (the reference's scan of
+        // its stability along T, then its Newton); the incipient phase poorer
+        // in the light component, of the larger molar volume.
+        {"C1/nC8 bubble T, two dense fluids", {kC1, kNC8}, {0.04}, {0.98, 0.02}, Path::BubbleT,
+         21907.824035, 0, 263.86072, 1e-5},
+        {"C1/nC8 SRK bubble T, two dense fluids", {kC1, kNC8}, {0.04}, {0.98, 0.02},
+         Path::BubbleT, 23112.732343, 0, 270.449584, 1e-5, 0, false},
+        {"CO2/nC16 bubble T, two dense fluids", {kCO2, kNC16}, {0.1}, {0.98, 0.02},
+         Path::BubbleT, 22113.962132, 0, 392.200625, 1e-5},
     };
     Check(cases);
 }

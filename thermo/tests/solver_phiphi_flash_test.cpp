@@ -515,6 +515,79 @@ TEST(PhiPhiFlashLiquidGap, FeedBetweenTwoLiquidsIsInTheGap) {
     }
 }
 
+// Feeds that split into two dense fluids. Where both are liquids below
+// every critical temperature, the flash says "in the gap": nitrogen /
+// n-butane at 98.5 K and 72.7 K, CO2 / n-hexadecane at 167 K (its CO2-rich
+// liquid holds 6e-10 of n-C16); the split was found, and refused for the
+// other liquid of the pair, -1. Where one of them is a fluid of one root
+// above twice its co-volume (CO2 / n-hexadecane at 289.5 K: 755 kg/m3 of
+// nearly pure CO2 beside 695 kg/m3 with 27 % n-C16), the split, the lighter
+// by mass named the vapour; "in the gap" came from a metastable split whose
+// liquid splits. Methane / n-hexane, 95 % methane at 209.73 K and 11,878
+// kPa: SRK splits into two dense fluids, PR (kij 0.03) does not split.
+// The reference: the hull of g on the fine grid, the split settled by
+// substitution from its ends (RefFlash), both phases stable on the grid.
+TEST(PhiPhiFlashLiquidGap, TwoDenseFluidsAsTheHullGivesThem) {
+    struct Case {
+        const char* name;
+        bool pr;
+        cubicref::Comp a, b;  // a the lighter component
+        double kij, Ma, Mb, z1, T, p;
+        int verdict;  // of the hull: 0 one phase, 1 a split, 2 two liquids
+    };
+    const cubicref::Comp n2{126.2, 3398, 0.037}, nc4{425.12, 3796, 0.2},
+        co2{304.12, 7374, 0.225}, nc16{723.0, 1400, 0.718}, c1{190.56, 4599, 0.011},
+        nc6{507.6, 3025, 0.301};
+    const Case cases[] = {
+        {"N2/nC4 PR", true, n2, nc4, 0.08, 28.013, 58.12, 0.95, 98.526243, 967.681, 2},
+        {"N2/nC4 SRK", false, n2, nc4, 0.08, 28.013, 58.12, 0.8, 72.667671, 189.8976, 2},
+        {"CO2/nC16 PR", true, co2, nc16, 0.1, 44.01, 226.44, 0.8, 167.149129, 81.8743, 2},
+        {"CO2/nC16 PR", true, co2, nc16, 0.1, 44.01, 226.44, 0.95, 289.493414, 5481.0105, 1},
+        {"C1/nC6 SRK", false, c1, nc6, 0.03, 16.043, 86.18, 0.95, 209.73, 11878, 1},
+        {"C1/nC6 PR", true, c1, nc6, 0.03, 16.043, 86.18, 0.95, 209.73, 11878, 0},
+    };
+    for (const Case& c : cases) {
+        ThermoState st = phiphitest::BinaryState(c.pr, c.a, c.b, c.kij);
+        st.mix.MolarMass = {0.0f, static_cast<float>(c.Ma), static_cast<float>(c.Mb)};
+        const cubicref::Mixture ref = ReferenceOf(st);
+        for (const std::vector<double>& z : Feeds(c.z1)) {
+            SCOPED_TRACE(std::string(c.name) + " T " + std::to_string(c.T) + " z1 " +
+                         std::to_string(z[1]));
+            const double z2 = z[2] / (z[1] + z[2]);
+            // (A segment of the hull whose settled ends leave the feed
+            // outside: one phase, as methane / n-hexane PR.)
+            RefSplit r;
+            int verdict = 0;
+            if (RefFlash(ref, c.T, c.p, z2, r))
+                verdict = scanref::LiquidLike(ref, c.T, c.p, r.x2) &&
+                                  scanref::LiquidLike(ref, c.T, c.p, r.y2) && c.T < c.a.Tc &&
+                                  c.T < c.b.Tc
+                              ? 2
+                              : 1;
+            ASSERT_EQ(verdict, c.verdict);
+            const float e = CalcEtaFromTP(st, c.T, c.p, z);
+            if (verdict != 1) {
+                EXPECT_EQ(e, verdict == 2 ? kFeedInMiscibilityGap : -1);
+                continue;
+            }
+            for (double w2 : {r.x2, r.y2}) {
+                const std::vector<double> w{1 - w2, w2};
+                ASSERT_GT(cubicref::MinTpd(ref, c.T, c.p, w, scanref::LowerGibbs(ref, c.T, c.p, w2),
+                                           HullGrid()),
+                          -1e-12);
+            }
+            if (MassDensity(ref, c.T, c.p, r.y2, c.Ma, c.Mb) >
+                MassDensity(ref, c.T, c.p, r.x2, c.Ma, c.Mb)) {
+                std::swap(r.x2, r.y2);
+                r.eta = 1 - r.eta;
+            }
+            EXPECT_NEAR(e, r.eta, 1e-5);
+            EXPECT_NEAR(st.work.LiquidComposition[2], r.x2, 1e-5);
+            EXPECT_NEAR(st.work.VapourComposition[2], r.y2, 1e-5);
+        }
+    }
+}
+
 // The temperature of eta(V) 0.5 at p for a heavy liquid with a light gas
 // at high pressure. With nitrogen, eta(V) stays below 0.5 over most of the
 // two-phase range and passes it only a few kelvin below the dew point,

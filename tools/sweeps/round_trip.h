@@ -250,8 +250,22 @@ inline void BubbleRoundTrip(const System& sys, const Grid& g, Counts& c) {
                 const double pHi = thermo::BubblePointP(s4, T + 0.01, x, p, none, g, vc, K, VL, VV);
                 const bool falling = pLo > 0 && pHi > 0 && pHi < pLo;
                 if (Tb > 0 && Te > 0) {
+                    // Where the engine's bubble pressures beside T do not tell
+                    // which way pb(T) runs (a short branch of two dense
+                    // fluids), a binary's answer below T counts where the
+                    // reference's liquid boils there, on heating or cooling.
+                    const bool unknown = !(pLo > 0 && pHi > 0);
+                    std::vector<double> yb(3, 0.0);
+                    double sb = 0, Tref = 0;
+                    for (int i = 1; i <= n && n == 2; ++i) sb += x[i] * K1[i];
+                    for (int i = 1; i <= n && n == 2; ++i) yb[i] = x[i] * K1[i] / sb;
                     if (falling && Tb < T)
                         c.Add("bubble: boils on cooling at T, answered below");
+                    else if (unknown && n == 2 && Tb < T &&
+                             (ReferenceBoilsOnHeating(ref, p, x[2], Tb, yb[2], Tref) ||
+                              ReferenceBoilsOnCooling(ref, p, x[2], Tb, yb[2])))
+                        c.Add("bubble: pb beside T unknown, answered below where the reference's "
+                              "liquid boils");
                     else
                         c.Add("fault: another temperature", what);
                     continue;
