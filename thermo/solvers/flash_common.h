@@ -362,7 +362,10 @@ float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double
 bool FeedInGap(ThermoState& st, double T, const std::vector<double>& x);
 // flash_dew_by_stability.cpp
 bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>& Z);
-float DewByStability(ThermoState& st, double P, const std::vector<double>& Z);
+// liquidsOnly: P above the feed's closed envelope (the phase that forms on
+// cooling is a second liquid).
+float DewByStability(ThermoState& st, double P, const std::vector<double>& Z,
+                    bool liquidsOnly = false);
 // flash_scans.cpp
 void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, double eta);
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,

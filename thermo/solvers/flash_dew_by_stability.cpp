@@ -5,7 +5,9 @@
 // DewByStability: from Wilson's dew point, steps of 10 % to the highest
 // unstable T (down to 20 K), bisection to 0.05 K, then Newton steps (else
 // substitution) from the trial below the plane and from its reflection
-// through the feed, at the unstable end and 3 and 10 K above it. Where none
+// through the feed, at the unstable end and 3 and 10 K above it; above the
+// feed's closed envelope (a second liquid) first secant steps on sum W - 1
+// of the incipient liquid from the unstable end. Where none
 // settles: the incipient liquid followed up in steps of 1 K
 // (DewByIncipientLiquid; each stationary point of the tangent-plane
 // distance by substitution, with Newton steps on the stationarity where it
@@ -143,8 +145,9 @@ bool StationaryNewton(ThermoState& st, double T, double P, const std::vector<dou
 // by successive substitution W_i = z_i phiV_i(z) / phiL_i(w) with w on its
 // liquid root; returns sum W - 1 (positive where the feed is unstable to
 // w, zero at its dew point), NaN where it has none or runs onto the feed.
+// At most passes passes; last: the change of ln w in the last.
 double IncipientSum(ThermoState& st, double T, double P, const std::vector<double>& Z,
-                    std::vector<double>& w) {
+                    std::vector<double>& w, int passes = 5000, double* last = nullptr) {
     const int n = st.mix.NumComponents;
     const ModelState& m = st.models;
     Matrix<double> X(n, 1);
@@ -159,7 +162,7 @@ double IncipientSum(ThermoState& st, double T, double P, const std::vector<doubl
     std::vector<double> step(static_cast<std::size_t>(n) + 1, 0.0);
     double sum = NAN;
     int flat = 0;
-    for (int it = 1; it <= 5000; ++it) {
+    for (int it = 1; it <= passes; ++it) {
         for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
         if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, V,
                                lnL) != 0)
@@ -179,6 +182,7 @@ double IncipientSum(ThermoState& st, double T, double P, const std::vector<doubl
             step[i] = d;
             w[i] = W[i] / sum;
         }
+        if (last) *last = change;
         if (it % 5 == 0 && dPrev > 0 && change > 1e-12) {
             const double lambda = std::min(dd / dPrev, 0.98);
             // Where it contracts slowly, a Newton step on the stationarity
@@ -209,6 +213,30 @@ double IncipientSum(ThermoState& st, double T, double P, const std::vector<doubl
     return sum - 1;
 }
 
+// phi-phi dew temperature from a (incipient liquid wa) just below it, where
+// sum W - 1 has been narrowed: a phase that forms with the larger molar
+// volume is the vapour of the feed as a liquid (it boils on cooling): no
+// dew point (0), unless it is a dense vapour of its own beside the critical
+// point. The phases then settled; else those of a.
+double IncipientDew(ThermoState& st, double P, const std::vector<double>& Z, double a,
+                    const std::vector<double>& wa) {
+    const int n = st.mix.NumComponents;
+    std::vector<double> ln;
+    double VL = 0, VV = 0;
+    if (!PhaseLnPhi(st, a, P, wa, 0, ln, VL) || !PhaseLnPhi(st, a, P, Z, 1, ln, VV)) return 0;
+    if (!(VL < VV) && !solverdetail::DenseVapourOfItsOwn(st, wa.data(), Z.data(), n, VL, VV, a))
+        return 0;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) K[i] = Z[i] > 0 ? Z[i] / wa[i] : 1e-300;
+    double T = a, p = P;
+    if (solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, T, p, K)) return T;
+    // The narrowed phases themselves: x the incipient liquid, y the feed.
+    st.work.LiquidComposition = wa;
+    st.work.LiquidComposition[0] = 0;
+    st.work.VapourComposition = Z;
+    return a;
+}
+
 // phi-phi dew temperature beside the mixture's critical point, where the
 // Newton steps from the stability test's trial fall onto the feed: the
 // incipient liquid is followed upward in steps of 1 K from lo (start w)
@@ -217,7 +245,6 @@ double IncipientSum(ThermoState& st, double T, double P, const std::vector<doubl
 // there is none.
 double DewByIncipientLiquid(ThermoState& st, double P, const std::vector<double>& Z, double lo,
                             std::vector<double> w) {
-    const int n = st.mix.NumComponents;
     double a = lo, fa = IncipientSum(st, a, P, Z, w);
     if (!(fa > 0)) return 0;
     std::vector<double> wa = w;
@@ -259,24 +286,9 @@ double DewByIncipientLiquid(ThermoState& st, double P, const std::vector<double>
             side = -1;
         }
     }
-    // A phase that forms with the larger molar volume is the vapour of the
-    // feed as a liquid (it boils on cooling): no dew point, unless it is a
-    // dense vapour of its own beside the critical point.
-    std::vector<double> ln;
-    double VL = 0, VV = 0;
-    if (!PhaseLnPhi(st, a, P, wa, 0, ln, VL) || !PhaseLnPhi(st, a, P, Z, 1, ln, VV)) return 0;
-    if (!(VL < VV) && !solverdetail::DenseVapourOfItsOwn(st, wa.data(), Z.data(), n, VL, VV, a))
-        return 0;
-    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
-    for (int i = 1; i <= n; ++i) K[i] = Z[i] > 0 ? Z[i] / wa[i] : 1e-300;
-    double T = a, p = P;
-    if (solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, T, p, K)) return T;
-    // The bisected phases themselves: x the incipient liquid, y the feed.
-    st.work.LiquidComposition = wa;
-    st.work.LiquidComposition[0] = 0;
-    st.work.VapourComposition = Z;
-    return a;
+    return IncipientDew(st, P, Z, a, wa);
 }
+
 
 }  // namespace
 
@@ -293,9 +305,11 @@ namespace flashdetail {
 // Wilson's K-values alone and miss a dew point with no bubble point below
 // it (a gas over a liquid that hardly dissolves it) or one whose liquid
 // Wilson does not know.
+// liquidsOnly: P lies above the feed's closed envelope (no dew point of
+// vapour and liquid), and the incipient liquid is narrowed first.
 // 0 where there is none; kFeedInMiscibilityGap where the feed is a liquid
 // whose second liquid no step settles.
-float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
+float DewByStability(ThermoState& st, double P, const std::vector<double>& Z, bool liquidsOnly) {
     const int n = st.mix.NumComponents;
     std::vector<double> K;
     // Sum z_i / K_i(Wilson) = 1, by bisection of ln T on 10 ... 5000 K.
@@ -366,6 +380,55 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
     }
     double best = 0;
     std::vector<double> bestK;
+    // Above the feed's closed envelope the phase that forms is a second
+    // liquid, mostly beside its critical point with the feed, where the
+    // steps below fall onto the feed and the stability test finds the
+    // incipient liquid only some tenths of a kelvin below its dew point:
+    // first secant steps on sum W - 1 of the incipient liquid from lo
+    // through the last two points below the dew point (which they approach
+    // from below; halves once a point lies past it), to 1e-7 K.
+    if (liquidsOnly) {
+        std::vector<double> wa = trial;
+        // (A point whose passes have not settled ends them: the search
+        // below takes over.)
+        constexpr int kPasses = 400;
+        double last = INFINITY;
+        double a = lo, fa = IncipientSum(st, a, P, Z, wa, kPasses, &last), aPrev = NAN,
+               faPrev = NAN;
+        if (!(last < 1e-9)) fa = NAN;
+        double b = INFINITY, c = lo + 0.05;  // past the dew point; the next point
+        bool narrowed = false;
+        for (int it = 0; it < 40 && fa > 0 && !narrowed; ++it) {
+            std::vector<double> wt = wa;
+            last = INFINITY;
+            const double fc = IncipientSum(st, c, P, Z, wt, kPasses, &last);
+            if (std::isfinite(fc) && !(last < 1e-9)) break;
+            if (fc > 0) {
+                if (!(fc < fa)) break;
+                aPrev = a;
+                faPrev = fa;
+                a = c;
+                fa = fc;
+                wa = wt;
+            } else {
+                b = c;
+            }
+            // The secant through the last two points below; halves where it
+            // leaves the bracket.
+            double next = std::isfinite(faPrev) ? a + fa * (a - aPrev) / (faPrev - fa) : NAN;
+            narrowed = b - a <= 1e-7 || next - a < 1e-7;
+            if (std::isfinite(b) && !(next > a && next < b)) next = 0.5 * (a + b);
+            if (!(next > a)) break;
+            c = std::min(next, a + 5.0);
+        }
+        if (narrowed) {
+            const double T = IncipientDew(st, P, Z, a, wa);
+            if (T > 0) {
+                Flash(st).CloseBalance(Z, 1.0);
+                return static_cast<float>(T);
+            }
+        }
+    }
     for (const std::vector<double>* start : {&trial, &mirror}) {
         if (start == &mirror && !mirrored) continue;
         K.assign(static_cast<std::size_t>(n) + 1, 0.0);

@@ -531,7 +531,7 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
             if (envelopeNone) *envelopeNone = true;
             return 0;
         }
-        T = DewByStability(st, P, Z);
+        T = DewByStability(st, P, Z, aboveEnvelope);
         if (T == kFeedInMiscibilityGap) return T;
         byStability = true;
     }
