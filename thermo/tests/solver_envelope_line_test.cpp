@@ -36,6 +36,7 @@ struct Case {
     double digits;    // the absolute rounding of expected
     double other = 0;  // a second answer of the same call (0: none)
     bool pr = true;    // else SRK
+    bool onHeating = false;  // a binary liquid that boils there on heating (checked)
 };
 
 std::vector<std::vector<double>> KijMatrix(int n, const std::vector<double>& byPair) {
@@ -204,6 +205,12 @@ void Check(const std::vector<Case>& cases) {
             if (std::isnan(want))
                 want = Reference(ref, z0, byT, c.fixed, c.eta, c.expected, K, true);
             EXPECT_NEAR(want, c.expected, single ? 100 * c.digits : c.digits);
+            if (c.onHeating && n == 2) {
+                // Stable 0.02 K below by the reference's scan, unstable 0.25 K above.
+                const double x2 = z0[1];
+                EXPECT_FALSE(scanref::Unstable(scanref::FeedTpd(ref, want - 0.02, c.fixed, x2), x2));
+                EXPECT_TRUE(scanref::Unstable(scanref::FeedTpd(ref, want + 0.25, c.fixed, x2), x2));
+            }
             if (c.other > 0) {
                 const double second = Reference(ref, z0, byT, c.fixed, c.eta, c.other, K, true);
                 EXPECT_NEAR(second, c.other, 0.1);
@@ -259,11 +266,16 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // cooling) and rises through it at 166.76 K: heated, it boils at the
         // latter.
         {"N2/nC4 bubble T on heating", {kN2, kNC4}, {0.08}, {0.18, 0.82}, Path::BubbleT,
-         10130.58, 0, 166.757, 1e-3},
+         10130.58, 0, 166.757, 1e-3, 0, true, true},
         // At 9.7 MPa it boils on cooling at 342.86 K and on heating at
         // 151.58 K, a root the isotherms from below do not reach.
         {"N2/nC4 bubble T on heating, far below", {kN2, kNC4}, {0.08}, {0.18, 0.82},
-         Path::BubbleT, 9707.841393, 0, 151.584104, 1e-5},
+         Path::BubbleT, 9707.841393, 0, 151.584104, 1e-5, 0, true, true},
+        // pb(T) of this liquid falls through p at 285.80 K, 0.09 K below its
+        // critical point, where its incipient vapour settles too slowly to
+        // tell on which side it boils; heated, it boils at 195.35 K.
+        {"N2/C2 bubble T on heating, beside the critical point", {kN2, kC2}, {0.05},
+         {0.26, 0.74}, Path::BubbleT, 8360.253823, 0, 195.352007, 1e-5, 0, true, true},
         // The bubble points of this liquid at 27 to 31 MPa form a loop
         // between two critical points (186 K and 251 K), off the line from
         // low pressure; K within 0.4 % of 1.
@@ -273,7 +285,7 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // it at 360.80 K (on a branch from low pressure): heated, the liquid
         // boils at the former.
         {"C1/nC8 SRK bubble T on heating", {kC1, kNC8}, {0.04}, {0.9, 0.1}, Path::BubbleT,
-         31009.045425, 0, 252.447613, 1e-5, 0, false},
+         31009.045425, 0, 252.447613, 1e-5, 0, false, true},
         // Beside the upper critical point of this liquid (243 K), on a line
         // that does not reach low pressure.
         {"C1/nC8 bubble p beside a critical point", {kC1, kNC8}, {0.04}, {0.9, 0.1},
