@@ -468,9 +468,8 @@ double BubbleOnEnvelope(ThermoState& st, const std::vector<double>& x, bool isob
 }
 
 double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
-                        const std::vector<double>& y, double Tw, bool given,
-                        std::vector<double>& K, double& VL, double& VV, bool& dense,
-                        bool& boiled, bool& lineBelow) {
+                        const std::vector<double>& y, double Tw, bool given, std::vector<double>& K,
+                        double& VL, double& VV, bool& dense, bool& boiled, bool& lineBelow) {
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
     if (At(y, 1) == 0) {

@@ -137,8 +137,8 @@ namespace bubbledetail {
 // Below the critical temperature of every component a phase at most twice
 // its co-volume sum y b is a liquid: an incipient phase x K that dense is a
 // second liquid splitting off, not a vapour (no bubble point).
-bool SecondLiquid(const ThermoState& st, const std::vector<double>& x,
-                  const std::vector<double>& K, double VV, double T) {
+bool SecondLiquid(const ThermoState& st, const std::vector<double>& x, const std::vector<double>& K,
+                  double VV, double T) {
     const int n = st.mix.NumComponents;
     const std::vector<double>& b = st.work.EosB0;
     if (static_cast<int>(b.size()) <= n || !(VV > 0)) return false;

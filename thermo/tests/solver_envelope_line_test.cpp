@@ -276,6 +276,11 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // tell on which side it boils; heated, it boils at 195.35 K.
         {"N2/C2 bubble T on heating, beside the critical point", {kN2, kC2}, {0.05},
          {0.26, 0.74}, Path::BubbleT, 8360.253823, 0, 195.352007, 1e-5, 0, true, true},
+        // pb(T) of this liquid falls through p at 165.44 K, dips 3 kPa below
+        // it between two isotherms 6 % apart and rises through it at
+        // 168.29 K; it falls through p again at 227.14 K.
+        {"N2/C2 bubble T on heating, a dip of pb(T) below p", {kN2, kC2}, {0.05}, {0.5, 0.5},
+         Path::BubbleT, 15163.143692, 0, 168.290318, 1e-5, 0, true, true},
         // The bubble points of this liquid at 27 to 31 MPa form a loop
         // between two critical points (186 K and 251 K), off the line from
         // low pressure; K within 0.4 % of 1.
