@@ -1,7 +1,9 @@
 // Bubble-point temperature and pressure in both model concepts.
 // gamma-phi: p by substitution of p = sum p0 x gamma / Phi, T by the secant
 // of bubble_gamma_phi.cpp. phi-phi, each try only where those before found
-// no point: the secant on ln sum x K; the way along the liquids from the
+// no point: the secant on ln sum x K (from a given start that finds none,
+// once more from its own start, so that the tries after it do not depend
+// on the start); the way along the liquids from the
 // major component; for T, for a binary under the classical rule, the test
 // of whether its line of bubble points stays below p (none then, the rest
 // skipped; above the liquid's pseudo-critical pressure here, below it after

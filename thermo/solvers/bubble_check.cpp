@@ -2,7 +2,9 @@
 // forms, a pair of phases resolved by the numbers, the liquid stable at
 // the point.
 // CheckPoint: phases on one root, or a spread of ln K below kResolvedLnK,
-// are one phase (no point); close phases or a vapour not yet settled are
+// are one phase (no point), and so is, below every component's critical
+// temperature, an incipient phase at most twice its co-volume (a second
+// liquid); close phases or a vapour not yet settled are
 // finished by Newton (CriticalNewton), and are none where it fails.
 // MoveToStableSide: a liquid that may boil where it is already unstable
 // (beside its critical point, or above a component's critical pressure) is

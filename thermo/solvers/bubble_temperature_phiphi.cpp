@@ -7,7 +7,9 @@
 // or just below it, and between which two it turns unstable on cooling;
 // FallFromStability settles such a fall; BoilsOnCooling finds where a
 // liquid rich in a gas above the gas's critical pressure turns stable on
-// heating (it boils on cooling there).
+// heating (it boils on cooling there). BoilsJustBelow: whether a point
+// found boils on cooling, by its settled incipient vapour just below it or
+// by the slope of sum x K with its vapour held.
 #include <algorithm>
 #include <cmath>
 
