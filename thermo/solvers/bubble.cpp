@@ -1,7 +1,9 @@
 // Bubble-point temperature and pressure in both model concepts.
 // gamma-phi: p by substitution of p = sum p0 x gamma / Phi, T by the secant
 // of bubble_gamma_phi.cpp. phi-phi, each try only where those before found
-// no point: the secant on ln sum x K; the way along the liquids from the
+// no point: the secant on ln sum x K (from a given start that finds none,
+// once more from its own start, so that the tries after it do not depend
+// on the start); the way along the liquids from the
 // major component; for T, for a binary under the classical rule, the test
 // of whether its line of bubble points stays below p (none then, the rest
 // skipped; above the liquid's pseudo-critical pressure here, below it after
@@ -192,6 +194,18 @@ void CriticalLine(const ThermoState& st, int i, float& B, float& C) {
     const float pc = st.mix.CriticalPressure[i];
     B = -2.0f * tc * std::log(pc / static_cast<float>(common::kAtm));
     C = std::log(pc) - B / tc;
+}
+
+// phi-phi start of the bubble pressure: the mole-fraction mean of the
+// components' pressures on their critical lines at T.
+double CriticalLineP(const ThermoState& st, const std::vector<double>& x, double T) {
+    double p = 0;
+    for (int i = 1; i <= st.mix.NumComponents; ++i) {
+        float B, C;
+        CriticalLine(st, i, B, C);
+        p += x[i] * std::exp(B / T + C);
+    }
+    return p;
 }
 
 double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
@@ -456,8 +470,8 @@ double BubbleOnEnvelope(ThermoState& st, const std::vector<double>& x, bool isob
 }
 
 double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
-                        const std::vector<double>& y, double Tw, std::vector<double>& K, double& VL,
-                        double& VV, bool& dense, bool& boiled, bool& lineBelow) {
+                        const std::vector<double>& y, double Tw, bool given, std::vector<double>& K,
+                        double& VL, double& VV, bool& dense, bool& boiled, bool& lineBelow) {
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
     if (At(y, 1) == 0) {
@@ -469,7 +483,22 @@ double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
         vc = y;
         EnsureSize(vc, n);
     }
+    const std::vector<double> vapour = vc, K0 = K;
+    const double VL0 = VL, VV0 = VV;
     double result = Tw > 0 ? BubbleTPhiPhi(st, p, x, Tw, K, VL, VV) : 0;
+    // One liquid, one bubble point: where the iteration from a given start
+    // found none, the rest goes on as without a start (the tries below
+    // read what the iteration ended on).
+    if (!(result > 0) && given) {
+        double own = 0;
+        short warning = 0;
+        const double t = StartT(st, p, x, own, warning);
+        vc = vapour;
+        K = K0;
+        VL = VL0;
+        VV = VV0;
+        result = t > 0 && std::isfinite(t) ? BubbleTPhiPhi(st, p, x, t, K, VL, VV) : 0;
+    }
     dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
     // A start vapour near the liquid (a light component above its
     // critical temperature, or a start T far from the answer) runs onto
@@ -766,6 +795,7 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     const bool phiPhi = st.models.PhiPhiConcept != 0;
     const int pure = PureComponent(x, n);
     if (pure != 0) return PureBubbleT(st, pure, p, x, Warning, K, VL, VV);
+    const double T0 = T;
     double Tw = StartT(st, p, x, T, Warning);
     if (!(Tw > 0) || !std::isfinite(Tw)) {
         if (!phiPhi) return 0;
@@ -776,7 +806,7 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     double result;
     if (phiPhi) {
         bool dense = false, boiled = false, lineBelow = false, fromBelow = false;
-        result = PhiPhiFirstTries(st, p, x, y, Tw, K, VL, VV, dense, boiled, lineBelow);
+        result = PhiPhiFirstTries(st, p, x, y, Tw, T0 >= 1, K, VL, VV, dense, boiled, lineBelow);
         if (!(result > 0)) {
             if (!lineBelow)
                 result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow, fromBelow);
@@ -890,17 +920,7 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     }
 
     // phi-phi mixture: secant on ln sum x K = 0.
-    double p;
-    if (PStart >= 1e-4) {
-        p = PStart;
-    } else {
-        p = 0;
-        for (int i = 1; i <= n; ++i) {
-            float B, C;
-            CriticalLine(st, i, B, C);
-            p += x[i] * std::exp(B / T + C);
-        }
-    }
+    const double p = PStart >= 1e-4 ? PStart : CriticalLineP(st, x, T);
     std::vector<double>& vc = w.VapourComposition;
     double s = 1;
     if (At(y, 1) != 0) {
@@ -916,7 +936,20 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
         for (int i = 1; i <= n; ++i) vc[i] /= s;
     }
     double result = 0;
+    const std::vector<double> vapour = vc, K0 = K;
+    const double VL0 = VL, VV0 = VV;
     if (p > 0 && std::isfinite(p) && s > 0) result = BubblePPhiPhi(st, T, x, p, K, VL, VV);
+    // One liquid, one bubble point: where the iteration from a given start
+    // found none, the rest goes on as without a start (the tries below
+    // read what the iteration ended on).
+    if (!(result > 0) && PStart >= 1e-4) {
+        const double q = CriticalLineP(st, x, T);
+        vc = vapour;
+        K = K0;
+        VL = VL0;
+        VV = VV0;
+        if (q > 0 && std::isfinite(q) && s > 0) result = BubblePPhiPhi(st, T, x, q, K, VL, VV);
+    }
     const bool dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
     // A start near the liquid (the critical-line pressure of a light
     // component above its critical temperature) runs onto the trivial

@@ -2,7 +2,9 @@
 // forms, a pair of phases resolved by the numbers, the liquid stable at
 // the point.
 // CheckPoint: phases on one root, or a spread of ln K below kResolvedLnK,
-// are one phase (no point); close phases or a vapour not yet settled are
+// are one phase (no point), and so is, below every component's critical
+// temperature, an incipient phase at most twice its co-volume (a second
+// liquid); close phases or a vapour not yet settled are
 // finished by Newton (CriticalNewton), and are none where it fails.
 // MoveToStableSide: a liquid that may boil where it is already unstable
 // (beside its critical point, or above a component's critical pressure) is
@@ -134,6 +136,24 @@ double VapourChange(const ThermoState& st, const std::vector<double>& x,
 
 namespace bubbledetail {
 
+// Below the critical temperature of every component a phase at most twice
+// its co-volume sum y b is a liquid: an incipient phase x K that dense is a
+// second liquid splitting off, not a vapour (no bubble point).
+bool SecondLiquid(const ThermoState& st, const std::vector<double>& x, const std::vector<double>& K,
+                  double VV, double T) {
+    const int n = st.mix.NumComponents;
+    const std::vector<double>& b = st.work.EosB0;
+    if (static_cast<int>(b.size()) <= n || !(VV > 0)) return false;
+    double s = 0, by = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (!(T < st.mix.CriticalTemperature[i])) return false;
+        s += x[i] * K[i];
+    }
+    if (!(s > 0) || !std::isfinite(s)) return false;
+    for (int i = 1; i <= n; ++i) by += x[i] * K[i] / s * b[i];
+    return by > 0 && VV <= 2 * by;
+}
+
 // A converged point is a bubble point unless its phases are one. Close
 // phases, and a vapour not yet settled, are decided by a Newton finish in
 // (ln p or T, ln K), which also puts the point right: successive
@@ -143,14 +163,16 @@ namespace bubbledetail {
 PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
                       double& p, std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
-    if (TrivialPhases(st, x, K, VL, VV, n, T) || LnKSpread(x, K, n) < kResolvedLnK)
+    if (TrivialPhases(st, x, K, VL, VV, n, T) || LnKSpread(x, K, n) < kResolvedLnK ||
+        SecondLiquid(st, x, K, VV, T))
         return PointCheck::OnePhase;
     if (!NearlyTrivial(x, K, VL, VV, n) && VapourChange(st, x, K, n) < 1e-10)
         return PointCheck::Keep;
     double t = T, q = p, vl = VL, vv = VV;
     std::vector<double> k = K;
     if (!solverdetail::CriticalNewton(st, x, isobar, t, q, k, vl, vv)) return PointCheck::OnePhase;
-    if (LnKSpread(x, k, n) < kResolvedLnK) return PointCheck::OnePhase;
+    if (LnKSpread(x, k, n) < kResolvedLnK || SecondLiquid(st, x, k, vv, t))
+        return PointCheck::OnePhase;
     T = t, p = q, K = k, VL = vl, VV = vv;
     return PointCheck::Refined;
 }

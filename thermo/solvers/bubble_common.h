@@ -48,6 +48,8 @@ bool TrivialPhases(const ThermoState& st, const std::vector<double>& x,
 bool TrivialSolution(const ThermoState& st, const std::vector<double>& x,
                      const std::vector<double>& K, double VL, double VV, int n, double T);
 double LnKSpread(const std::vector<double>& x, const std::vector<double>& K, int n);
+bool SecondLiquid(const ThermoState& st, const std::vector<double>& x, const std::vector<double>& K,
+                  double VV, double T);
 PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
                       double& p, std::vector<double>& K, double& VL, double& VV);
 void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,

@@ -1,7 +1,7 @@
 // phi-phi bubble temperature from the bubble pressures of isotherms: T
 // where pb(T) rises through p (heated at p, the liquid boils there), for
 // the liquids whose isobar the secants cannot follow. The grid, the end of
-// the bubble points, the maxima refined and the finish are the phases of
+// the bubble points, the maxima and minima refined and the finish are the phases of
 // IsothermSearch below; each isotherm by Newton steps from its neighbour,
 // walked in quarters where those fail, from its own starts last. The point
 // must be a liquid stable at p; else 0.
@@ -50,6 +50,7 @@ public:
         if (!(tcMin > 0) || !std::isfinite(tcMin) || !(tHigh_ > 0)) return 0;
         ScanGrid(tFrom, tcMin);
         RefineMaxima();
+        RefineMinima();
         if (!(b_.p > 0)) {
             if (!(fallA_.p > 0)) return 0;
             a_ = fallA_;
@@ -366,6 +367,63 @@ private:
         if (std::max(c.f, d.f) > 0) {
             a_ = grid_[i - 1];
             b_ = c.f > d.f ? c : d;
+        }
+    }
+
+    // Where pb(T) dips below p only between two isotherms of the grid (p
+    // just above a smallest bubble pressure of the liquid: it falls through
+    // p and rises through it again within a few kelvin), each minimum of
+    // the grid within 3 % above p is refined by golden section; the rise is
+    // between the point below p and the grid isotherm after it.
+    void RefineMinima() {
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        for (std::size_t i = 1; !(b_.p > 0) && i + 1 < grid_.size(); ++i) {
+            const Point& low = grid_[i];
+            const Point &before = grid_[i - 1], &after = grid_[i + 1];
+            if (!(low.p > 0 && before.p > 0 && after.p > 0 && !after.end && !(low.f < 0) &&
+                  low.f < 0.03 && low.f <= before.f && low.f <= after.f))
+                continue;
+            std::vector<Point> near{before, low, after};
+            // (An isotherm without a point is no dip.)
+            auto at = [&](double T) {
+                Point r = Rise(T, low, false, near);
+                if (!(r.p > 0)) r.f = HUGE_VAL;
+                return r;
+            };
+            double lo = before.T, hi = after.T, fLo = before.f, fHi = after.f;
+            Point c = at(hi - g * (hi - lo)), d = at(lo + g * (hi - lo));
+            for (int it = 0; it < 40 && hi - lo > 1e-7 * hi && !(std::min(c.f, d.f) < 0); ++it) {
+                if (c.f < d.f) {
+                    hi = d.T;
+                    fHi = d.f;
+                    d = std::move(c);
+                    c = at(hi - g * (hi - lo));
+                } else {
+                    lo = c.T;
+                    fLo = c.f;
+                    c = std::move(d);
+                    d = at(lo + g * (hi - lo));
+                }
+                // The parabola through the best point and its neighbours
+                // bottoming out at more than half the best point's distance
+                // above p: the minimum is plainly above p.
+                const bool left = c.f < d.f;
+                const double t0 = left ? lo : c.T, t1 = left ? c.T : d.T, t2 = left ? d.T : hi;
+                const double f0 = left ? fLo : c.f, f1 = left ? c.f : d.f, f2 = left ? d.f : fHi;
+                const double best = std::min(c.f, d.f);
+                if (it >= 1 && std::isfinite(f0 + f1 + f2) && best > 0) {
+                    const double s01 = (f1 - f0) / (t1 - t0), s12 = (f2 - f1) / (t2 - t1);
+                    const double curv = (s12 - s01) / (t2 - t0);
+                    if (curv > 0) {
+                        const double slope = s01 - curv * (t1 - t0);
+                        if (f1 - slope * slope / (4 * curv) > 0.5 * best) break;
+                    }
+                }
+            }
+            if (std::min(c.f, d.f) < 0) {
+                a_ = c.f < d.f ? c : d;
+                b_ = after;
+            }
         }
     }
 

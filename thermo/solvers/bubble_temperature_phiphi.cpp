@@ -7,7 +7,9 @@
 // or just below it, and between which two it turns unstable on cooling;
 // FallFromStability settles such a fall; BoilsOnCooling finds where a
 // liquid rich in a gas above the gas's critical pressure turns stable on
-// heating (it boils on cooling there).
+// heating (it boils on cooling there). BoilsJustBelow: whether a point
+// found boils on cooling, by its settled incipient vapour just below it or
+// by the slope of sum x K with its vapour held.
 #include <algorithm>
 #include <cmath>
 
@@ -250,9 +252,54 @@ Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, dou
     return r;
 }
 
+// Sign of d ln(sum x K)/dT at the bubble point (T, p, K) with its vapour
+// y = x K held: at a point of the equilibrium the vapour's own change does
+// not enter (sum y d ln phiV = 0), so this is the sign the line of bubble
+// points gives; below 0, sum x K of that vapour exceeds 1 just below T and
+// the liquid boils on cooling there. A central difference at 1e-5 T; 0
+// where it is not resolved (within rounding, or not of first order, as
+// where a volume root jumps). The work arrays it evaluates in are left as
+// they were.
+int HeldVapourSlopeT(ThermoState& st, const std::vector<double>& x, double p, double T,
+                     const std::vector<double>& K) {
+    constexpr double kStep = 1e-5, kResolved = 1e-12;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    if (static_cast<int>(K.size()) <= n || w.PhaseComposition.upper1() < n ||
+        w.PhaseComposition.upper2() < 1)
+        return 0;
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += x[i] * K[i];
+    if (!(s > 0) || !std::isfinite(s)) return 0;
+    const Matrix<double> phases = w.PhaseComposition, eosAtT = w.EosParamsAtT;
+    EosPhaseWork ew(n);
+    double f[3] = {0, 0, 0};
+    bool ok = true;
+    for (int k = 0; k < 3 && ok; ++k) {
+        const double t = T * (1 + (k - 1) * kStep);
+        for (int i = 1; i <= n; ++i) {
+            w.PhaseComposition(i, 0) = std::max(x[i], 1e-15);
+            w.PhaseComposition(i, 1) = std::max(x[i] * K[i] / s, 1e-15);
+        }
+        double vl = 0, vv = 0, sk = 0;
+        ok = EosEvalPhase(st, ew, 0, t, p, vl) && EosEvalPhase(st, ew, 1, t, p, vv);
+        for (int i = 1; ok && i <= n; ++i) sk += x[i] * ew.phiL[i] / ew.phiV[i];
+        ok = ok && sk > 0 && std::isfinite(sk);
+        if (ok) f[k] = std::log(sk);
+    }
+    w.PhaseComposition = phases;
+    w.EosParamsAtT = eosAtT;
+    if (!ok) return 0;
+    const double d = f[2] - f[0], curve = f[2] + f[0] - 2 * f[1];
+    if (!(std::fabs(d) > kResolved) || !(std::fabs(curve) < 0.1 * std::fabs(d))) return 0;
+    return d > 0 ? 1 : -1;
+}
+
 // Whether the liquid x at p already boils a little below the bubble point
-// T (vapour from K): sum x K of its settled incipient vapour above 1 there.
-// VapourComposition is left as it was.
+// T (vapour from K): sum x K of its settled incipient vapour above 1 there,
+// or (beside the liquid's critical point, where that vapour settles too
+// slowly or too close to the liquid to tell) of the point's vapour held, by
+// the slope. VapourComposition is left as it was.
 bool BoilsJustBelow(ThermoState& st, const std::vector<double>& x, double p, double T,
                     const std::vector<double>& K) {
     const int n = st.mix.NumComponents;
@@ -264,7 +311,7 @@ bool BoilsJustBelow(ThermoState& st, const std::vector<double>& x, double p, dou
     double vl = 0, vv = 0, g = 0;
     const Incipient r = IncipientVapour(st, ew, x, T * (1 - 1e-4), p, k, vl, vv, g);
     vc = saved;
-    return r == Incipient::Converged && g > 1e-9;
+    return (r == Incipient::Converged && g > 1e-9) || HeldVapourSlopeT(st, x, p, T, K) < 0;
 }
 
 }  // namespace bubbledetail

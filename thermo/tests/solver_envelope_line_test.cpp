@@ -36,6 +36,7 @@ struct Case {
     double digits;    // the absolute rounding of expected
     double other = 0;  // a second answer of the same call (0: none)
     bool pr = true;    // else SRK
+    bool onHeating = false;  // a binary liquid that boils there on heating (checked)
 };
 
 std::vector<std::vector<double>> KijMatrix(int n, const std::vector<double>& byPair) {
@@ -204,6 +205,12 @@ void Check(const std::vector<Case>& cases) {
             if (std::isnan(want))
                 want = Reference(ref, z0, byT, c.fixed, c.eta, c.expected, K, true);
             EXPECT_NEAR(want, c.expected, single ? 100 * c.digits : c.digits);
+            if (c.onHeating && n == 2) {
+                // Stable 0.02 K below by the reference's scan, unstable 0.25 K above.
+                const double x2 = z0[1];
+                EXPECT_FALSE(scanref::Unstable(scanref::FeedTpd(ref, want - 0.02, c.fixed, x2), x2));
+                EXPECT_TRUE(scanref::Unstable(scanref::FeedTpd(ref, want + 0.25, c.fixed, x2), x2));
+            }
             if (c.other > 0) {
                 const double second = Reference(ref, z0, byT, c.fixed, c.eta, c.other, K, true);
                 EXPECT_NEAR(second, c.other, 0.1);
@@ -259,11 +266,21 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // cooling) and rises through it at 166.76 K: heated, it boils at the
         // latter.
         {"N2/nC4 bubble T on heating", {kN2, kNC4}, {0.08}, {0.18, 0.82}, Path::BubbleT,
-         10130.58, 0, 166.757, 1e-3},
+         10130.58, 0, 166.757, 1e-3, 0, true, true},
         // At 9.7 MPa it boils on cooling at 342.86 K and on heating at
         // 151.58 K, a root the isotherms from below do not reach.
         {"N2/nC4 bubble T on heating, far below", {kN2, kNC4}, {0.08}, {0.18, 0.82},
-         Path::BubbleT, 9707.841393, 0, 151.584104, 1e-5},
+         Path::BubbleT, 9707.841393, 0, 151.584104, 1e-5, 0, true, true},
+        // pb(T) of this liquid falls through p at 285.80 K, 0.09 K below its
+        // critical point, where its incipient vapour settles too slowly to
+        // tell on which side it boils; heated, it boils at 195.35 K.
+        {"N2/C2 bubble T on heating, beside the critical point", {kN2, kC2}, {0.05},
+         {0.26, 0.74}, Path::BubbleT, 8360.253823, 0, 195.352007, 1e-5, 0, true, true},
+        // pb(T) of this liquid falls through p at 165.44 K, dips 3 kPa below
+        // it between two isotherms 6 % apart and rises through it at
+        // 168.29 K; it falls through p again at 227.14 K.
+        {"N2/C2 bubble T on heating, a dip of pb(T) below p", {kN2, kC2}, {0.05}, {0.5, 0.5},
+         Path::BubbleT, 15163.143692, 0, 168.290318, 1e-5, 0, true, true},
         // The bubble points of this liquid at 27 to 31 MPa form a loop
         // between two critical points (186 K and 251 K), off the line from
         // low pressure; K within 0.4 % of 1.
@@ -273,7 +290,7 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // it at 360.80 K (on a branch from low pressure): heated, the liquid
         // boils at the former.
         {"C1/nC8 SRK bubble T on heating", {kC1, kNC8}, {0.04}, {0.9, 0.1}, Path::BubbleT,
-         31009.045425, 0, 252.447613, 1e-5, 0, false},
+         31009.045425, 0, 252.447613, 1e-5, 0, false, true},
         // Beside the upper critical point of this liquid (243 K), on a line
         // that does not reach low pressure.
         {"C1/nC8 bubble p beside a critical point", {kC1, kNC8}, {0.04}, {0.9, 0.1},
@@ -363,6 +380,79 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
                 case Kind::None:
                     EXPECT_EQ(T, 0.0f);
                     break;
+            }
+        }
+    }
+}
+
+// One liquid, one bubble point: BubblePointP and BubblePointT give the
+// same answer from every start (none, the answer 5 % off, far off), as the
+// curves ask them from the last point's value. From a start a secant may
+// settle on the split of a second liquid (below every critical
+// temperature, at most twice its co-volume: C1/CO2 at 11,721 kPa; C1/nC6
+// at 173.50 K) or on a point where the liquid has already boiled; from
+// another none at all, where without a start the tries after it find the
+// point (CO2/nC16, C1/nC8 x1 0.98). The answer against the independent
+// Newton, its vapour less dense than twice its co-volume only where named.
+TEST(EnvelopeLine, BubblePointsDoNotDependOnTheStart) {
+    struct StartCase {
+        const char* name;
+        phiphitest::Pair b;
+        double x1;
+        bool isobar;  // T sought at the fixed p, else p at the fixed T
+        double fixed, expected, digits;
+        std::vector<double> starts;  // besides 0 and the answer +-5 %
+        bool dense = false;          // the incipient phase liquid-like (above a component's Tc)
+    };
+    const phiphitest::Pair c1co2srk{false, kC1, kCO2, 0.09, 16.043, 44.01},
+        c1co2pr{true, kC1, kCO2, 0.09, 16.043, 44.01},
+        co2c16{true, kCO2, {723.0, 1400, 0.718}, 0.1, 44.01, 226.44},
+        c1c8srk{false, kC1, kNC8, 0.04, 16.043, 114.23},
+        c1c6{true, kC1, kNC6, 0.03, 16.043, 86.177};
+    const std::vector<StartCase> cases = {
+        {"C1/CO2 SRK", c1co2srk, 0.34, false, 172.00379, 2086.2624, 1e-3, {11000, 22122}},
+        {"C1/CO2 PR", c1co2pr, 0.34, false, 172.00379, 2042.1269, 1e-3, {9000, 22122}},
+        {"CO2/nC16 x1 0.98", co2c16, 0.98, false, 417.169826, 22637.9775, 1e-3, {4527.6, 22122},
+         true},
+        {"C1/nC8 SRK x1 0.9", c1c8srk, 0.9, false, 370.828996, 30167.602, 1e-2, {1000, 1e5},
+         true},
+        {"C1/nC6 x1 0.9 boils at 165.57 K", c1c6, 0.9, true, 1912.186764, 165.565096, 1e-5,
+         {160, 173.843}},
+        {"C1/nC6 x1 0.9 inside a gap of two liquids", c1c6, 0.9, true, 3541.649489, 182.641461,
+         1e-5, {114.336, 173.843, 502.524}},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cubicref::Mixture m = phiphitest::Reference(c.b);
+        for (const std::vector<double>& x : phiphitest::ExactAndSingle(c.x1)) {
+            SCOPED_TRACE(x[1] == c.x1 ? "exact" : "32-bit");
+            auto engine = [&](double start, std::vector<double>& K) {
+                ThermoState st = phiphitest::State(c.b);
+                const double v = c.isobar ? solvertest::BubbleT(st, c.fixed, x, start) : [&] {
+                    double VL = 0, VV = 0;
+                    const std::vector<double> y(x.size(), 0.0);
+                    return BubblePointP(st, c.fixed, x, start, y, st.work.Gamma,
+                                        st.work.VapourCorr, st.work.KValues, VL, VV);
+                }();
+                K = st.work.KValues;
+                return v;
+            };
+            std::vector<double> K;
+            const double got = engine(0, K);
+            ASSERT_GT(got, 0);
+            double v = c.expected, lnK[2] = {std::log(K[1]), std::log(K[2])};
+            ASSERT_TRUE(cubicref::BubbleNewton(m, {x[1], x[2]}, c.isobar, c.fixed, v, lnK));
+            EXPECT_NEAR(v, c.expected, x[1] == c.x1 ? c.digits : 100 * c.digits);
+            EXPECT_NEAR(got, v, 1e-6 * v);
+            const double s = x[1] * std::exp(lnK[0]) + x[2] * std::exp(lnK[1]);
+            const double T = c.isobar ? v : c.fixed, p = c.isobar ? c.fixed : v;
+            EXPECT_EQ(c.dense, scanref::LiquidLike(m, T, p, x[2] * std::exp(lnK[1]) / s));
+            std::vector<double> starts = c.starts;
+            starts.push_back(0.95 * got);
+            starts.push_back(1.05 * got);
+            for (const double start : starts) {
+                std::vector<double> k;
+                EXPECT_NEAR(engine(start, k), got, 1e-9 * got) << "from " << start;
             }
         }
     }

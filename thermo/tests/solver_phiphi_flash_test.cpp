@@ -479,15 +479,19 @@ TEST(PhiPhiPressureAtEta, BesideWatersCriticalPointTheVapourIsTheLighterFluid) {
 
 // A feed inside the equation's liquid gap where no vapour forms (water /
 // toluene at kij 0, 101.325 kPa, below the three-phase temperature; n-decane
-// / oxygen at 10 MPa below both critical temperatures) is in the gap, as
-// the gamma-phi concept says; at 1 kPa water / toluene is a vapour, one
-// phase.
+// / oxygen at 10 MPa below both critical temperatures; nitrogen / n-butane
+// some 250 kPa above the three-phase pressure, where the iteration's split
+// of a liquid inside the gap and a vapour that condenses stands no check)
+// is in the gap, as the gamma-phi concept says; at 1 kPa water / toluene is
+// a vapour, one phase.
 TEST(PhiPhiFlashLiquidGap, FeedBetweenTwoLiquidsIsInTheGap) {
     struct Case {
         Binary sys;
         double z1, p, T;
         int verdict;  // of the hull, as HullVerdict
+        double kij = 0;
     };
+    const Binary n2nC4{"nitrogen-n-butane PR", true, {126.2, 3398, 0.037}, {425.12, 3796, 0.2}};
     const Binary waterToluene{"water-toluene PR", true, kWater, kToluene};
     const Case cases[] = {
         {waterToluene, 0.5, 101.325, 296, 2},
@@ -499,9 +503,12 @@ TEST(PhiPhiFlashLiquidGap, FeedBetweenTwoLiquidsIsInTheGap) {
         // There, too, the split the pressure of eta(V) 0.5 would take is one
         // of two dense liquids; at lower pressures the liquid splits.
         {{"p-xylene-oxygen SRK", false, kPXylene, kOxygen}, 0.2, 10000, 130.941635, 2},
+        {n2nC4, 0.95, 967.7, 98.526, 2, 0.08},
+        {n2nC4, 0.95, 966.7, 98.536, 2, 0.08},
+        {n2nC4, 0.95, 966.7, 98.516, 2, 0.08},
     };
     for (const Case& c : cases) {
-        ThermoState st = PhiPhi(c.sys);
+        ThermoState st = phiphitest::BinaryState(c.sys.pr, c.sys.a, c.sys.b, c.kij);
         const cubicref::Mixture ref = ReferenceOf(st);
         for (const std::vector<double>& z : Feeds(c.z1)) {
             SCOPED_TRACE(std::string(c.sys.name) + " p " + std::to_string(c.p) + " T " +
