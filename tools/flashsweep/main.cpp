@@ -8,6 +8,7 @@
 //             CalcTFromPEta at eta 0.5 (a p of CalcPFromTEta other than the
 //             case's own answers where the flash there gives eta 0.5)
 //   missing   one path answers where the others say there is a split
+//             (T(p, eta 0.5) of a binary: see HalfExpected)
 //   equil     the liquid of a split has the bubble pressure p at T and the
 //             vapour of it; the phases close the material balance
 //   names     phi-phi: the vapour of a split is the denser phase by mass
@@ -551,6 +552,39 @@ long Refused(const W& w) {
         return 0;
 }
 
+// Binary: must eta(V) pass 0.5 between T(p, eta 0) and T(p, eta 1)? Where
+// the phase that forms at the bubble point (w0, its last fraction) and the
+// one that forms at the dew point (w1) lie on opposite sides of the feed,
+// the fraction of the phase on one side goes from 0 to 1 and passes 0.5.
+// Where both lie on the same side, the feed's own phase is the same phase
+// at both ends (e.g. a gas-rich dense fluid at 10 MPa from which a heavier
+// fluid forms on heating, and which dews again higher up); the other phase
+// grows and vanishes again and need not reach half of the feed. Then 0.5 is
+// expected only where flashes between the ends (a copy of the state, dense
+// near both ends) find that phase at half of the feed or more.
+bool HalfExpected(const ThermoState& st, double p, const std::vector<double>& z, double T0,
+                  double T1, double w0, double w1) {
+    const int n = st.mix.NumComponents;
+    if (n != 2 || !(w0 >= 0) || !(w1 >= 0) || (w0 - z[n]) * (w1 - z[n]) <= 0) return true;
+    ThermoState probe = st;
+    std::vector<double> s;
+    for (int k = 1; k < 100; ++k) s.push_back(k / 100.0);
+    for (double e = 1e-4; e < 0.01; e *= 2) {
+        s.push_back(e);
+        s.push_back(1 - e);
+    }
+    for (double f : s) {
+        const double T = T0 + f * (T1 - T0);
+        const float e = thermo::CalcEtaFromTP(probe, T, p, z);
+        if (!(e > 0 && e < 1)) continue;
+        // The phase on the side of w0: the liquid where its x lies there.
+        const double x = probe.work.LiquidComposition[n];
+        const double part = (x - z[n]) * (w0 - z[n]) > 0 ? 1.0 - e : e;
+        if (part >= 0.5) return true;
+    }
+    return false;
+}
+
 bool Close(double a, double b, double rel) {
     if (a == b) return true;
     return std::fabs(a - b) <= rel * std::max(std::fabs(a), std::fabs(b));
@@ -589,7 +623,10 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         return T;
     };
     a.T0 = tOf(0);
+    // The phases that form: the vapour at eta 0, the liquid at eta 1.
+    const double w0 = a.T0 > 0 ? st.work.VapourComposition[n] : -1;
     a.T1 = tOf(1);
+    const double w1 = a.T1 > 0 ? st.work.LiquidComposition[n] : -1;
     a.Tm = tOf(0.5);
     a.gap = a.T0 == thermo::kFeedInMiscibilityGap || a.T1 == thermo::kFeedInMiscibilityGap ||
             a.Tm == thermo::kFeedInMiscibilityGap;
@@ -836,7 +873,8 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         // T(.5) is a 32-bit number: eta moves with its last digit.
         if (a.T1 > a.T0 + 0.01 && !(a.em > 0 && std::fabs(a.em - 0.5) < 1e-4 + emSpread))
             fail("path:eta(T,p)", std::string(what) + " eta(T(.5), p) " + std::to_string(a.em));
-    } else if (a.Tm == 0 && a.T0 > 0 && a.T1 > 0 && a.T1 > a.T0 + 0.01) {
+    } else if (a.Tm == 0 && a.T0 > 0 && a.T1 > 0 && a.T1 > a.T0 + 0.01 &&
+               HalfExpected(st, p, z, a.T0, a.T1, w0, w1)) {
         fail("missing:T(.5)", std::string(what));
     }
     return a;
