@@ -266,6 +266,20 @@ inline void BubbleRoundTrip(const System& sys, const Grid& g, Counts& c) {
                               ReferenceBoilsOnCooling(ref, p, x[2], Tb, yb[2])))
                         c.Add("bubble: pb beside T unknown, answered below where the reference's "
                               "liquid boils");
+                    // The liquid boils on cooling at T and, heated on from T, boils
+                    // again above it: the engine returns that root on heating.
+                    else if (n == 2 && Tb > T && !(pHi > pLo && pLo > 0) &&
+                             ReferenceBoilsOnHeating(ref, p, x[2], Tb, yb[2], Tref))
+                        c.Add("bubble: boils on cooling at T, answered on heating above where the "
+                              "reference's liquid boils on heating",
+                              what);
+                    // The liquid boils on heating at T and already below it: the
+                    // engine returns the lower root, where heated it first boils.
+                    else if (n == 2 && Tb < T && pHi > pLo && pLo > 0 &&
+                             ReferenceBoilsOnHeating(ref, p, x[2], Tb, yb[2], Tref))
+                        c.Add("bubble: boils on heating at T, answered on heating below where the "
+                              "reference's liquid boils on heating",
+                              what);
                     else
                         c.Add("fault: another temperature", what);
                     continue;
