@@ -2,8 +2,8 @@
 // gamma-phi: p by substitution of p = sum p0 x gamma / Phi, T by the secant
 // of bubble_gamma_phi.cpp. phi-phi, each try only where those before found
 // no point: the secant on ln sum x K (from a given start that finds none,
-// once more from its own start, so that the tries after it do not depend
-// on the start); the way along the liquids from the
+// or for T ends where the liquid boils on cooling, once more from its own
+// start, so that the tries after it do not depend on the start); the way along the liquids from the
 // major component; for T, for a binary under the classical rule, the test
 // of whether its line of bubble points stays below p (none then, the rest
 // skipped; above the liquid's pseudo-critical pressure here, below it after
@@ -443,7 +443,8 @@ double PseudoCriticalPressure(const ThermoState& st, const std::vector<double>& 
 // from the major component, from Wilson's K-values, and (where the
 // iteration ended on a dense vapour) from the component of the highest
 // critical temperature. dense and boiled tell the search what was seen;
-// lineBelow: none, the line of the liquid's bubble points stays below p.
+// lineBelow: none, the line of the liquid's bubble points stays below p;
+// onHeating: the point of a given start, where the liquid boils on heating.
 // phi-phi where the tries found none: the bubble point on the feed's
 // envelope (its crossing with the isobar or isotherm, checked). 0 without.
 double BubbleOnEnvelope(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
@@ -471,7 +472,8 @@ double BubbleOnEnvelope(ThermoState& st, const std::vector<double>& x, bool isob
 
 double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
                         const std::vector<double>& y, double Tw, bool given, std::vector<double>& K,
-                        double& VL, double& VV, bool& dense, bool& boiled, bool& lineBelow) {
+                        double& VL, double& VV, bool& dense, bool& boiled, bool& lineBelow,
+                        bool& onHeating) {
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
     if (At(y, 1) == 0) {
@@ -487,9 +489,13 @@ double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
     const double VL0 = VL, VV0 = VV;
     double result = Tw > 0 ? BubbleTPhiPhi(st, p, x, Tw, K, VL, VV) : 0;
     // One liquid, one bubble point: where the iteration from a given start
-    // found none, the rest goes on as without a start (the tries below
-    // read what the iteration ended on).
-    if (!(result > 0) && given) {
+    // found none, or a point where the liquid boils on cooling (the own
+    // start may find the one on heating, and the search for that one starts
+    // from the point found), the rest goes on as without a start (the tries
+    // below read what the iteration ended on). A point from the given start
+    // that boils on heating is kept and needs no later check.
+    onHeating = given && result > 0 && !BoilsJustBelow(st, x, p, result, K);
+    if (given && !onHeating) {
         double own = 0;
         short warning = 0;
         const double t = StartT(st, p, x, own, warning);
@@ -805,8 +811,9 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     // judged by its phases, not by where it started.
     double result;
     if (phiPhi) {
-        bool dense = false, boiled = false, lineBelow = false, fromBelow = false;
-        result = PhiPhiFirstTries(st, p, x, y, Tw, T0 >= 1, K, VL, VV, dense, boiled, lineBelow);
+        bool dense = false, boiled = false, lineBelow = false, fromBelow = false, onHeating = false;
+        result = PhiPhiFirstTries(st, p, x, y, Tw, T0 >= 1, K, VL, VV, dense, boiled, lineBelow,
+                                  onHeating);
         if (!(result > 0)) {
             if (!lineBelow)
                 result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow, fromBelow);
@@ -822,7 +829,8 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
         // (A point of the searches too may lie where the liquid boils on
         // cooling while it boils on heating elsewhere at p; one of the
         // isotherms from far below is already the first point it would seek.)
-        if (result > 0 && !fromBelow) RisingSideOfTheFall(st, p, x, result, K, VL, VV);
+        if (result > 0 && !fromBelow && !onHeating)
+            RisingSideOfTheFall(st, p, x, result, K, VL, VV);
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
         if (common::RealVapour(st.models.VapourModel) && (!(result > 0) || VapourIsLiquidLike(st)))

@@ -390,7 +390,9 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
 // curves ask them from the last point's value. From a start a secant may
 // settle on the split of a second liquid (below every critical
 // temperature, at most twice its co-volume: C1/CO2 at 11,721 kPa; C1/nC6
-// at 173.50 K) or on a point where the liquid has already boiled; from
+// at 173.50 K) or on a point where the liquid has already boiled (CO2/nC16
+// x1 0.98 at 22,114 kPa: 440.64 K from 182 K, where it boils on cooling;
+// the reference's liquid is stable from 321.78 K to 392.20 K); from
 // another none at all, where without a start the tries after it find the
 // point (CO2/nC16, C1/nC8 x1 0.98). The answer against the independent
 // Newton, its vapour less dense than twice its co-volume only where named.
@@ -416,6 +418,8 @@ TEST(EnvelopeLine, BubblePointsDoNotDependOnTheStart) {
          true},
         {"C1/nC8 SRK x1 0.9", c1c8srk, 0.9, false, 370.828996, 30167.602, 1e-2, {1000, 1e5},
          true},
+        {"CO2/nC16 x1 0.98 boils on heating at 392.20 K", co2c16, 0.98, true, 22113.962132,
+         392.200625, 1e-5, {182.472, 321.778, 440.639}, true},
         {"C1/nC6 x1 0.9 boils at 165.57 K", c1c6, 0.9, true, 1912.186764, 165.565096, 1e-5,
          {160, 173.843}},
         {"C1/nC6 x1 0.9 inside a gap of two liquids", c1c6, 0.9, true, 3541.649489, 182.641461,
