@@ -3,8 +3,8 @@
 // continuation through the mixture critical point (TraceEnvelope) and kept;
 // an isobar or isotherm that may meet a line below its start (a tenth of
 // the lowest critical pressure) has it traced on down to 5e-5 kPa at both
-// ends (where it closes from neither side, the longer trace with the part
-// of the other below its start as a piece).
+// ends (where it closes from neither side, the longer trace, and the other
+// trace's stretch below its start as a line of its own).
 // A split with the vapour fraction eta lies on the line of beta = eta up to
 // the critical point (y the vapour) and on that of beta = 1 - eta beyond it
 // (y the liquid); eta 0 and 1 are the two branches of the envelope (at
@@ -74,8 +74,8 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         // (Where the line does not start or close from the side of the
         // lighter y, as beside a gap of two liquids at low temperature,
         // from the other side.)
-        // Where neither closes, the longer one, and the part of the other
-        // below its start as a piece of its own.
+        // Where neither closes, the longer one, and the other trace's
+        // stretch below its start as a line of its own.
         if (!e.closed) {
             solverdetail::Envelope d = solverdetail::TraceEnvelope(st, Z, beta, true, low);
             const bool longer = d.points.size() - d.below > e.points.size() - e.below;
