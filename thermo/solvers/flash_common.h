@@ -394,6 +394,11 @@ enum class LineAnswer { Found, None, Open };
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
                          SplitVolumes* volumes = nullptr, bool fromCritical = false);
+// phi-phi: whether the isobar fixed (what T) or the isotherm (what P) lies
+// beyond the feed's lines of constant eta that EtaV lies on (None of
+// EtaLineAnswer), the lines traced where they are not kept.
+bool EtaLinesShowNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                      const std::vector<double>& Z);
 // phi-phi: whether the isobar fixed (what T) or the isotherm (what P)
 // lies beyond the feed's envelope (its line of beta 0) closed at low
 // pressure: no split of vapour and liquid lies on it, only one of two

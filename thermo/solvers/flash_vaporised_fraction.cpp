@@ -458,6 +458,17 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
     return a;
 }
 
+// phi-phi where the first try finds no split: the feed's lines (traced
+// once and kept) tell first whether the isotherm (isobar) meets any, before
+// the retries and the continuation search for one: below eta 1 the lines
+// of eta, at eta 1 the envelope.
+bool NoneBeyondLines(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                     const std::vector<double>& Z) {
+    if (st.models.PhiPhiConcept == 0) return false;
+    return EtaV < 1 ? EtaLinesShowNone(st, what, fixed, EtaV, Z)
+                    : EnvelopeShowsNone(st, what, fixed, 1.0, Z, true);
+}
+
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                 ThreePhaseRec* ThreePhase, bool* lineNone) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
@@ -466,6 +477,10 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
     double pBubble = 0;
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     bool confirmed = p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z);
+    if (!confirmed && NoneBeyondLines(st, SplitSought::P, T, EtaV, Z)) {
+        if (lineNone) *lineNone = true;
+        return 0;
+    }
     if (!confirmed) {
         p = RetryP(st, T, EtaV, Z, pBubble);
         confirmed = p > 0;
@@ -511,6 +526,10 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
                                BeyondClosedEnvelope(st, SplitSought::T, P, Z, false);
     float T = aboveEnvelope ? 0 : FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     bool confirmed = T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z);
+    if (!confirmed && !aboveEnvelope && NoneBeyondLines(st, SplitSought::T, P, EtaV, Z)) {
+        if (envelopeNone) *envelopeNone = true;
+        return 0;
+    }
     if (!confirmed && !aboveEnvelope) {
         T = RetryT(st, P, EtaV, Z, TBubble);
         confirmed = T > 0;
