@@ -477,13 +477,13 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
     double pBubble = 0;
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     bool confirmed = p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z);
-    if (!confirmed && NoneBeyondLines(st, SplitSought::P, T, EtaV, Z)) {
-        if (lineNone) *lineNone = true;
-        return 0;
-    }
     if (!confirmed) {
         p = RetryP(st, T, EtaV, Z, pBubble);
         confirmed = p > 0;
+    }
+    if (!confirmed && NoneBeyondLines(st, SplitSought::P, T, EtaV, Z)) {
+        if (lineNone) *lineNone = true;
+        return 0;
     }
     if (!confirmed && st.models.PhiPhiConcept != 0) {
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
@@ -526,13 +526,13 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
                                BeyondClosedEnvelope(st, SplitSought::T, P, Z, false);
     float T = aboveEnvelope ? 0 : FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     bool confirmed = T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z);
-    if (!confirmed && !aboveEnvelope && NoneBeyondLines(st, SplitSought::T, P, EtaV, Z)) {
-        if (envelopeNone) *envelopeNone = true;
-        return 0;
-    }
     if (!confirmed && !aboveEnvelope) {
         T = RetryT(st, P, EtaV, Z, TBubble);
         confirmed = T > 0;
+    }
+    if (!confirmed && !aboveEnvelope && NoneBeyondLines(st, SplitSought::T, P, EtaV, Z)) {
+        if (envelopeNone) *envelopeNone = true;
+        return 0;
     }
     if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0) {
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
