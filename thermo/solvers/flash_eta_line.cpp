@@ -153,20 +153,6 @@ void CriticalLines(ThermoState& st, const std::vector<double>& Z,
     }
 }
 
-// Whether the isobar (isotherm) at fixed may meet the line e below its
-// start: below its lowest p (by half of it), or below the largest T of its
-// points there.
-bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
-    double pLow = HUGE_VAL, TLow = 0;
-    for (const solverdetail::EnvelopePoint& q : e.points)
-        if (q.T > 0) pLow = std::min(pLow, q.p);
-    if (!(pLow < HUGE_VAL)) return false;
-    if (isobar) return fixed < 1.5 * pLow;
-    for (const solverdetail::EnvelopePoint& q : e.points)
-        if (q.T > 0 && q.p < 1.5 * pLow) TLow = std::max(TLow, q.T);
-    return fixed < 1.02 * TLow;
-}
-
 // The lines a vapour fraction eta lies on, with the branch of each (1: y
 // the vapour, -1: y the liquid).
 int LinesOf(double eta, double beta[2], int branch[2]) {
@@ -206,6 +192,17 @@ LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isoba
 }
 
 }  // namespace
+
+bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
+    double pLow = HUGE_VAL, TLow = 0;
+    for (const solverdetail::EnvelopePoint& q : e.points)
+        if (q.T > 0) pLow = std::min(pLow, q.p);
+    if (!(pLow < HUGE_VAL)) return false;
+    if (isobar) return fixed < 1.5 * pLow;
+    for (const solverdetail::EnvelopePoint& q : e.points)
+        if (q.T > 0 && q.p < 1.5 * pLow) TLow = std::max(TLow, q.T);
+    return fixed < 1.02 * TLow;
+}
 
 bool EtaLinesShowNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
                       const std::vector<double>& Z) {
