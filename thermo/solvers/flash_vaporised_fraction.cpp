@@ -1,10 +1,11 @@
 // T or p of a vaporised fraction eta(V) of a feed, each try only where
 // those before found none: the secant iterations from the feed's bubble
 // point, their second tries (Wilson's K-values, gamma-phi the bubble or dew
-// point), the phi-phi continuation along eta(V) from the bubble point, then
-// phi-phi the feed's lines of constant eta(V) traced through the critical
-// point (flash_eta_line.cpp: their crossing with the isobar or isotherm,
-// or none beyond them), the settling of the phases, the split with a
+// point), phi-phi none where the feed's lines of constant eta(V) (at eta 1
+// its envelope) lie short of the isobar or isotherm, the phi-phi
+// continuation along eta(V) from the bubble point, then phi-phi the
+// crossing of those lines, traced through the critical point, with the
+// isobar or isotherm (flash_eta_line.cpp), the settling of the phases, the split with a
 // stable liquid and the verdict on a liquid gap; phi-phi at eta 1 the dew
 // point by the scan of the vapour's stability, elsewhere the scan of T or
 // p along the flash. A split the searches end on whose liquid splits, or
@@ -458,10 +459,10 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
     return a;
 }
 
-// phi-phi where the first try finds no split: the feed's lines (traced
-// once and kept) tell first whether the isotherm (isobar) meets any, before
-// the retries and the continuation search for one: below eta 1 the lines
-// of eta, at eta 1 the envelope.
+// phi-phi where the first two tries find no split: the feed's lines (traced
+// once and kept) tell whether the isotherm (isobar) meets any before the
+// continuation searches for one: below eta 1 the lines of eta, at eta 1
+// the envelope.
 bool NoneBeyondLines(ThermoState& st, SplitSought what, double fixed, double EtaV,
                      const std::vector<double>& Z) {
     if (st.models.PhiPhiConcept == 0) return false;
