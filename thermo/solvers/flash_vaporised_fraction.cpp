@@ -1,18 +1,18 @@
 // T or p of a vaporised fraction eta(V) of a feed, each try only where
 // those before found none: the secant iterations from the feed's bubble
 // point, their second tries (Wilson's K-values, gamma-phi the bubble or dew
-// point), phi-phi none where the feed's lines of constant eta(V) (at eta 1
-// its envelope) lie short of the isobar or isotherm, the phi-phi
-// continuation along eta(V) from the bubble point, then phi-phi the
-// crossing of those lines, traced through the critical point, with the
-// isobar or isotherm (flash_eta_line.cpp), the settling of the phases, the split with a
-// stable liquid and the verdict on a liquid gap; phi-phi at eta 1 the dew
-// point by the scan of the vapour's stability, elsewhere the scan of T or
-// p along the flash. A split the searches end on whose liquid splits, or
-// none, gives way to that of the lines where they have one. T(p, eta 1) on
-// an isobar above the feed's closed envelope, where no split of vapour and
-// liquid lies, asks the vapour's stability alone (a second liquid, -2, or
-// none).
+// point), phi-phi p(T, eta) without a bubble point at T none where the
+// feed's lines of constant eta(V) (at eta 1 its envelope) lie short of the
+// isotherm, the phi-phi continuation along eta(V) from the bubble point,
+// then phi-phi the crossing of those lines, traced through the critical
+// point, with the isobar or isotherm (flash_eta_line.cpp), the settling of
+// the phases, the split with a stable liquid and the verdict on a liquid
+// gap; phi-phi at eta 1 the dew point by the scan of the vapour's
+// stability, elsewhere the scan of T or p along the flash. A split the
+// searches end on whose liquid splits, or none, gives way to that of the
+// lines where they have one. T(p, eta 1) on an isobar above the feed's
+// closed envelope, where no split of vapour and liquid lies, asks the
+// vapour's stability alone (a second liquid, -2, or none).
 #include "dew_search.h"
 #include "flash_common.h"
 #include "flash_scans.h"
@@ -459,15 +459,16 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
     return a;
 }
 
-// phi-phi where the first two tries find no split: the feed's lines (traced
-// once and kept) tell whether the isotherm (isobar) meets any before the
-// continuation searches for one: below eta 1 the lines of eta, at eta 1
-// the envelope.
-bool NoneBeyondLines(ThermoState& st, SplitSought what, double fixed, double EtaV,
-                     const std::vector<double>& Z) {
+// phi-phi p(T, eta) where the first two tries find no split and the feed
+// no bubble pressure at T: the feed's lines (traced once and kept) tell
+// whether the isotherm meets any before the continuation searches again
+// for a bubble point to start from: below eta 1 the lines of eta, at eta 1
+// the envelope. (Where the feed has a bubble point the continuation mostly
+// answers, for less than a trace of the lines.)
+bool NoneBeyondLines(ThermoState& st, double T, double EtaV, const std::vector<double>& Z) {
     if (st.models.PhiPhiConcept == 0) return false;
-    return EtaV < 1 ? EtaLinesShowNone(st, what, fixed, EtaV, Z)
-                    : EnvelopeShowsNone(st, what, fixed, 1.0, Z, true);
+    return EtaV < 1 ? EtaLinesShowNone(st, SplitSought::P, T, EtaV, Z)
+                    : EnvelopeShowsNone(st, SplitSought::P, T, EtaV, Z, true);
 }
 
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
@@ -482,7 +483,7 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
         p = RetryP(st, T, EtaV, Z, pBubble);
         confirmed = p > 0;
     }
-    if (!confirmed && NoneBeyondLines(st, SplitSought::P, T, EtaV, Z)) {
+    if (!confirmed && !(pBubble > 0) && NoneBeyondLines(st, T, EtaV, Z)) {
         if (lineNone) *lineNone = true;
         return 0;
     }
@@ -530,10 +531,6 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!confirmed && !aboveEnvelope) {
         T = RetryT(st, P, EtaV, Z, TBubble);
         confirmed = T > 0;
-    }
-    if (!confirmed && !aboveEnvelope && NoneBeyondLines(st, SplitSought::T, P, EtaV, Z)) {
-        if (envelopeNone) *envelopeNone = true;
-        return 0;
     }
     if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0) {
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
