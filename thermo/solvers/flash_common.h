@@ -17,6 +17,10 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 
+namespace thermo::solverdetail {
+struct Envelope;
+}
+
 namespace thermo::flashdetail {
 
 using solverdetail::EosEvalPhase;
@@ -394,6 +398,15 @@ enum class LineAnswer { Found, None, Open };
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
                          SplitVolumes* volumes = nullptr, bool fromCritical = false);
+// Whether the isobar (isotherm) at fixed may meet the traced line e below
+// its start: below its lowest p (by half of it), or below the largest T of
+// its points there.
+bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed);
+// phi-phi: whether the isobar fixed (what T) or the isotherm (what P) lies
+// beyond the feed's lines of constant eta that EtaV lies on (None of
+// EtaLineAnswer), the lines traced where they are not kept.
+bool EtaLinesShowNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                      const std::vector<double>& Z);
 // phi-phi: whether the isobar fixed (what T) or the isotherm (what P)
 // lies beyond the feed's envelope (its line of beta 0) closed at low
 // pressure: no split of vapour and liquid lies on it, only one of two

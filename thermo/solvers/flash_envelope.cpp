@@ -62,7 +62,10 @@ bool ExtremeClear(ThermoState& st, bool isobar, double fixed, double a, double b
 bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSought what,
                     double fixed, double EtaV, const std::vector<double>& Z, bool& onePhase) {
     const bool isobar = what == SplitSought::T;
-    if (!e.closed) return false;
+    // (Below its start, a tenth of the lowest critical pressure, the
+    // envelope shows no split: an isobar or isotherm that may meet it there
+    // is left open.)
+    if (!e.closed || BelowStart(e, isobar, fixed)) return false;
     // Between two points of the line its extremes may reach past the
     // points' own: a value up to the top of the parabola through a sampled
     // extreme and its neighbours (in ln T, ln p), and a little beyond, is

@@ -153,20 +153,6 @@ void CriticalLines(ThermoState& st, const std::vector<double>& Z,
     }
 }
 
-// Whether the isobar (isotherm) at fixed may meet the line e below its
-// start: below its lowest p (by half of it), or below the largest T of its
-// points there.
-bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
-    double pLow = HUGE_VAL, TLow = 0;
-    for (const solverdetail::EnvelopePoint& q : e.points)
-        if (q.T > 0) pLow = std::min(pLow, q.p);
-    if (!(pLow < HUGE_VAL)) return false;
-    if (isobar) return fixed < 1.5 * pLow;
-    for (const solverdetail::EnvelopePoint& q : e.points)
-        if (q.T > 0 && q.p < 1.5 * pLow) TLow = std::max(TLow, q.T);
-    return fixed < 1.02 * TLow;
-}
-
 // The lines a vapour fraction eta lies on, with the branch of each (1: y
 // the vapour, -1: y the liquid).
 int LinesOf(double eta, double beta[2], int branch[2]) {
@@ -186,7 +172,51 @@ int LinesOf(double eta, double beta[2], int branch[2]) {
     return 2;
 }
 
+// The lines of beta[0..lines) of the feed, traced where not kept, in e
+// (each also below its start where the isobar or isotherm may meet it
+// there): None where the isobar (isotherm) lies beyond all of them
+// (noneTold: that may be told), Open where a line is missing, else Found.
+LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isobar, double fixed,
+                       int lines, const double beta[2], bool noneTold,
+                       solverdetail::Envelope e[2]) {
+    double top = 0;
+    for (int k = 0; k < lines; ++k) {
+        if (!Line(st, Z, beta[k], true, e[k])) return LineAnswer::Open;
+        if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], true, e[k], true))
+            return LineAnswer::Open;
+        if (!e[k].closed) noneTold = false;
+        top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
+    }
+    if (top > 0 && std::log(fixed / top) > kBeyondLine && noneTold) return LineAnswer::None;
+    return LineAnswer::Found;
+}
+
 }  // namespace
+
+bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
+    double pLow = HUGE_VAL, TLow = 0;
+    for (const solverdetail::EnvelopePoint& q : e.points)
+        if (q.T > 0) pLow = std::min(pLow, q.p);
+    if (!(pLow < HUGE_VAL)) return false;
+    if (isobar) return fixed < 1.5 * pLow;
+    for (const solverdetail::EnvelopePoint& q : e.points)
+        if (q.T > 0 && q.p < 1.5 * pLow) TLow = std::max(TLow, q.T);
+    return fixed < 1.02 * TLow;
+}
+
+bool EtaLinesShowNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                      const std::vector<double>& Z) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
+        !(EtaV >= 0) || (what != SplitSought::T && what != SplitSought::P))
+        return false;
+    const bool isobar = what == SplitSought::T;
+    double beta[2];
+    int branch[2];
+    const int lines = LinesOf(std::min(EtaV, 1.0), beta, branch);
+    if (!((EtaV > 0 && EtaV < 1) || !isobar)) return false;
+    solverdetail::Envelope e[2];
+    return TracedLines(st, Z, isobar, fixed, lines, beta, true, e) == LineAnswer::None;
+}
 
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
@@ -225,16 +255,8 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
                                                                : LineAnswer::Open;
     }
     solverdetail::Envelope e[2];
-    double top = 0;
-    for (int k = 0; k < lines; ++k) {
-        if (!Line(st, Z, beta[k], trace, e[k])) return LineAnswer::Open;
-        if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], trace, e[k], true))
-            return LineAnswer::Open;
-        if (!e[k].closed) noneTold = false;
-        top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
-    }
-    if (top > 0 && std::log(fixed / top) > kBeyondLine && noneTold)
-        return LineAnswer::None;
+    const LineAnswer traced = TracedLines(st, Z, isobar, fixed, lines, beta, noneTold, e);
+    if (traced != LineAnswer::Found) return traced;
     WorkArrays& w = st.work;
     const std::vector<double> x0 = w.LiquidComposition, y0 = w.VapourComposition;
     const bool dew = EtaV >= 1, bubble = EtaV <= 0;

@@ -1,17 +1,18 @@
 // T or p of a vaporised fraction eta(V) of a feed, each try only where
 // those before found none: the secant iterations from the feed's bubble
 // point, their second tries (Wilson's K-values, gamma-phi the bubble or dew
-// point), the phi-phi continuation along eta(V) from the bubble point, then
-// phi-phi the feed's lines of constant eta(V) traced through the critical
-// point (flash_eta_line.cpp: their crossing with the isobar or isotherm,
-// or none beyond them), the settling of the phases, the split with a
-// stable liquid and the verdict on a liquid gap; phi-phi at eta 1 the dew
-// point by the scan of the vapour's stability, elsewhere the scan of T or
-// p along the flash. A split the searches end on whose liquid splits, or
-// none, gives way to that of the lines where they have one. T(p, eta 1) on
-// an isobar above the feed's closed envelope, where no split of vapour and
-// liquid lies, asks the vapour's stability alone (a second liquid, -2, or
-// none).
+// point), phi-phi p(T, eta) without a bubble point at T none where the
+// feed's lines of constant eta(V) (at eta 1 its envelope) lie short of the
+// isotherm, the phi-phi continuation along eta(V) from the bubble point,
+// then phi-phi the crossing of those lines, traced through the critical
+// point, with the isobar or isotherm (flash_eta_line.cpp), the settling of
+// the phases, the split with a stable liquid and the verdict on a liquid
+// gap; phi-phi at eta 1 the dew point by the scan of the vapour's
+// stability, elsewhere the scan of T or p along the flash. A split the
+// searches end on whose liquid splits, or none, gives way to that of the
+// lines where they have one. T(p, eta 1) on an isobar above the feed's
+// closed envelope, where no split of vapour and liquid lies, asks the
+// vapour's stability alone (a second liquid, -2, or none).
 #include "dew_search.h"
 #include "flash_common.h"
 #include "flash_scans.h"
@@ -458,6 +459,18 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
     return a;
 }
 
+// phi-phi p(T, eta) where the first two tries find no split and the feed
+// no bubble pressure at T: the feed's lines (traced once and kept) tell
+// whether the isotherm meets any before the continuation searches again
+// for a bubble point to start from: below eta 1 the lines of eta, at eta 1
+// the envelope. (Where the feed has a bubble point the continuation mostly
+// answers, for less than a trace of the lines.)
+bool NoneBeyondLines(ThermoState& st, double T, double EtaV, const std::vector<double>& Z) {
+    if (st.models.PhiPhiConcept == 0) return false;
+    return EtaV < 1 ? EtaLinesShowNone(st, SplitSought::P, T, EtaV, Z)
+                    : EnvelopeShowsNone(st, SplitSought::P, T, EtaV, Z, true);
+}
+
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                 ThreePhaseRec* ThreePhase, bool* lineNone) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
@@ -469,6 +482,10 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
     if (!confirmed) {
         p = RetryP(st, T, EtaV, Z, pBubble);
         confirmed = p > 0;
+    }
+    if (!confirmed && !(pBubble > 0) && NoneBeyondLines(st, T, EtaV, Z)) {
+        if (lineNone) *lineNone = true;
+        return 0;
     }
     if (!confirmed && st.models.PhiPhiConcept != 0) {
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);

@@ -131,6 +131,47 @@ TEST(HistoryFree, GammaPhiBesideALiquidGap) {
                          });
 }
 
+// CO2 (1) / propane (2), PR, kij 0.13, z1 0.95 at 202.574 K: its splits
+// lie near 270 kPa, below the start of the feed's envelope (a tenth of the
+// lowest critical pressure). The envelope that a call without an answer
+// keeps (p(450 K, eta 1), above the cricondentherm) does not show them and
+// may not tell that they are none. Each also against the reference.
+TEST(HistoryFree, PhiPhiIsothermBelowTheEnvelopesStart) {
+    const cubicref::Comp co2{304.12, 7374, 0.225}, propane{369.83, 4248, 0.152};
+    const ThermoState base = phiphitest::BinaryState(true, co2, propane, 0.13);
+    const double T = 202.574, z1 = 0.95;
+    CheckHistoryFree(base, {
+                               {"p(450 K, eta 1)", PressureOf(450, 1, z1)},
+                               {"p(202.574 K, eta 0)", PressureOf(T, 0, z1)},
+                               {"p(202.574 K, eta 0.5)", PressureOf(T, 0.5, z1)},
+                               {"p(202.574 K, eta 1)", PressureOf(T, 1, z1)},
+                           });
+    const cubicref::Mixture m = phiphitest::ReferenceOf(base);
+    const std::vector<double> z{z1, 1 - z1};
+    ThermoState st = base;
+    EXPECT_EQ(CalcPFromTEta(st, 450, 1, {0, z1, 1 - z1}), 0);
+    const float pb = CalcPFromTEta(st, T, 0, {0, z1, 1 - z1});
+    const float pm = CalcPFromTEta(st, T, 0.5, {0, z1, 1 - z1});
+    const float pd = CalcPFromTEta(st, T, 1, {0, z1, 1 - z1});
+    // The bubble point by Newton from Wilson's K-values at 300 kPa.
+    double v = 300, lnK[2];
+    const double comps[2][3] = {{co2.Tc, co2.pc, co2.omega}, {propane.Tc, propane.pc, propane.omega}};
+    for (int i = 0; i < 2; ++i)
+        lnK[i] = std::log(comps[i][1] / v) + 5.373 * (1 + comps[i][2]) * (1 - comps[i][0] / T);
+    ASSERT_TRUE(cubicref::BubbleNewton(m, z, false, T, v, lnK));
+    EXPECT_NEAR(pb, v, 1e-6 * v);
+    std::vector<double> x{0.93, 0.07}, y;
+    const double dew = cubicref::DewPoint(m, true, T, z, 300, 250, x);
+    EXPECT_NEAR(pd, dew, 1e-6 * dew);
+    // The flash at the pressure of eta 0.5 by substitution from the
+    // bubble point's K-values (from Wilson's the split is too narrow, 0.3
+    // kPa, to be found).
+    std::vector<double> K{std::exp(lnK[0]), std::exp(lnK[1])};
+    double eta = 0;
+    ASSERT_TRUE(cubicref::Substitute(m, T, pm, z, K, eta, x, y));
+    EXPECT_NEAR(eta, 0.5, 1e-3);
+}
+
 // Methane (1) / propane (2), Peng-Robinson, kij 0.
 TEST(HistoryFree, PhiPhiMethanePropane) {
     const ThermoState st = phiphitest::MethanePropane(kEosPR, 0);
