@@ -7,8 +7,8 @@
 // major component; for T, for a binary under the classical rule, the test
 // of whether its line of bubble points stays below p (none then, the rest
 // skipped; above the liquid's pseudo-critical pressure here, below it after
-// the probes of the searches); the retry from Wilson's K-values; the ways
-// from the components of the highest (and, for p, lowest) Tc where a dense
+// the probes of the searches); the retry from Wilson's K-values; for p the
+// ways from the components of the highest and lowest Tc where a dense
 // vapour was seen; for T then the searches where the liquid's stability
 // changes and the bubble points followed up from a lower p (a point of the
 // first tries where pb(T) falls through p goes to where it rises); last,
@@ -99,9 +99,9 @@ bool AboveEveryTc(const ThermoState& st, double T) {
 // the pure component), so that the saturation point itself is no start. 0
 // when there is none.
 // With from > 0 the way starts at that component whatever its fraction: the
-// last tries, from the component of the highest and of the lowest critical
-// temperature, for a liquid beside the critical point whose substitutions
-// all fall onto the trivial solution.
+// last tries of the bubble pressure, from the component of the highest and
+// of the lowest critical temperature, for a liquid beside the critical
+// point whose substitutions all fall onto the trivial solution.
 double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar, double T,
                       double p, std::vector<double>& K, double& VL, double& VV, int from = 0) {
     const int n = st.mix.NumComponents;
@@ -440,9 +440,8 @@ double PseudoCriticalPressure(const ThermoState& st, const std::vector<double>& 
 
 // phi-phi first tries: the iteration from Tw with the vapour y (or the
 // liquid with its component of the lowest critical pressure raised), then
-// from the major component, from Wilson's K-values, and (where the
-// iteration ended on a dense vapour) from the component of the highest
-// critical temperature. dense and boiled tell the search what was seen;
+// from the major component and from Wilson's K-values. boiled tells the
+// search what was seen;
 // lineBelow: none, the line of the liquid's bubble points stays below p;
 // onHeating: the point of a given start, where the liquid boils on heating.
 // phi-phi where the tries found none: the bubble point on the feed's
@@ -472,7 +471,7 @@ double BubbleOnEnvelope(ThermoState& st, const std::vector<double>& x, bool isob
 
 double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
                         const std::vector<double>& y, double Tw, bool given, std::vector<double>& K,
-                        double& VL, double& VV, bool& dense, bool& boiled, bool& lineBelow,
+                        double& VL, double& VV, bool& boiled, bool& lineBelow,
                         bool& onHeating) {
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
@@ -505,7 +504,6 @@ double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
         VV = VV0;
         result = t > 0 && std::isfinite(t) ? BubbleTPhiPhi(st, p, x, t, K, VL, VV) : 0;
     }
-    dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
     // A start vapour near the liquid (a light component above its
     // critical temperature, or a start T far from the answer) runs onto
     // the trivial solution: try once more from Wilson's K-values.
@@ -517,9 +515,6 @@ double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
                 solverdetail::BubbleLineBelow(st, x, p);
     if (lineBelow) return 0;
     if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV, &boiled);
-    if (!(result > 0) && dense)
-        result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
-                                HighestIndex(st.mix.CriticalTemperature, n));
     return result;
 }
 
@@ -811,8 +806,8 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     // judged by its phases, not by where it started.
     double result;
     if (phiPhi) {
-        bool dense = false, boiled = false, lineBelow = false, fromBelow = false, onHeating = false;
-        result = PhiPhiFirstTries(st, p, x, y, Tw, T0 >= 1, K, VL, VV, dense, boiled, lineBelow,
+        bool boiled = false, lineBelow = false, fromBelow = false, onHeating = false;
+        result = PhiPhiFirstTries(st, p, x, y, Tw, T0 >= 1, K, VL, VV, boiled, lineBelow,
                                   onHeating);
         if (!(result > 0)) {
             if (!lineBelow)

@@ -2,9 +2,9 @@
 // Wilson's dew point (else the mean critical data) moved to the stable side,
 // steps of 0.5 % in T (1 % in p) to the first unstable point, bisection to
 // 1e-4 in ln T (ln p), then Newton steps on the whole equilibrium from the
-// trial phase below the plane, started at the unstable end, else at the
-// stable end. The point must lie in the bracket (or up to 10 % in T, a
-// factor 1.5 in p, beyond its stable end) and pass VerifySplit; else 0.
+// trial phase below the plane, started at the unstable end. The point must
+// lie in the bracket (or up to 10 % in T, a factor 1.5 in p, beyond its
+// stable end) and pass VerifySplit; else 0.
 #include "dew_search.h"
 
 #include <cmath>
@@ -111,16 +111,13 @@ double DewBySearch(ThermoState& st, SplitSought what, double T, double P,
         if (!(trial[i] > 0)) return 0;
         K0[i] = Z[i] > 0 ? Z[i] / trial[i] : 1e-300;
     }
-    for (double from : {unstableEnd, stableEnd}) {
-        double Ts = byT ? from : T, ps = byT ? P : from;
-        std::vector<double> K = K0;
-        if (!SettleSplit(st, what, Z, 1.0, Ts, ps, K)) continue;
-        const double v = byT ? Ts : ps;
-        if (!inside(v)) continue;
-        st.work.VapourComposition = Z;
-        if (VerifySplit(st, Ts, ps, 1.0, Z) == SplitVerdict::Stable) return v;
-    }
-    return 0;
+    double Ts = byT ? unstableEnd : T, ps = byT ? P : unstableEnd;
+    std::vector<double> K = K0;
+    if (!SettleSplit(st, what, Z, 1.0, Ts, ps, K)) return 0;
+    const double v = byT ? Ts : ps;
+    if (!inside(v)) return 0;
+    st.work.VapourComposition = Z;
+    return VerifySplit(st, Ts, ps, 1.0, Z) == SplitVerdict::Stable ? v : 0;
 }
 
 }  // namespace thermo::solverdetail
