@@ -313,9 +313,18 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
         // The same split has that fraction again at 302.68 K, below CO2's
         // Tc, where the flash calls the two fluids two liquids; at 317 K
         // eta(V) jumps to 0.82, where the other fluid becomes the lighter.
-        // Figure from reference/two_dense_fluids_eta.py.
+        // Figures from reference/two_dense_fluids_eta.py.
         {"CO2/nC16 T eta 0.1758, two dense fluids", {kCO2, kNC16}, {0.1}, {0.95, 0.05},
          Path::TofP, 14748, 0.175815821, 307.042266, 1e-5, 0, true, false, {44.01, 226.44}},
+        // Feeds whose lines of that eta start from neither side at low
+        // pressure: the split lies on a piece from CO2's saturation (x
+        // nearly pure CO2 at its end), and on one from the critical point
+        // of CO2/nC10 at 478.9 K and 18.3 MPa.
+        {"CO2/nC16 p eta 0.8207, two dense fluids", {kCO2, kNC16}, {0.1}, {0.95, 0.05},
+         Path::PofT, 348.565846, 0.820658684, 14747.99688, 1e-4, 0, true, false,
+         {44.01, 226.44}},
+        {"CO2/nC10 p eta 0.6821", {kCO2, kNC10}, {0.114}, {0.8, 0.2}, Path::PofT, 482.349533,
+         0.682103097, 14747.99929, 1e-4, 0, true, false, {44.01, 142.285}},
     };
     Check(cases);
 }
