@@ -214,7 +214,9 @@ struct EtaLineMemo {
         double beta = 0;
         bool closed = false;
         bool low = false;           // traced below its start too
+        bool critical = false;      // pieces from the critical points or saturation
         double pTop = 0, TTop = 0;  // its largest p and T
+        double TOther = 0;          // the start T of the trace not kept
         std::vector<double> points;
     };
     std::vector<Line> lines;

@@ -283,6 +283,24 @@ double Spread(const double* w, const std::vector<double>& x, int n) {
 
 }  // namespace
 
+bool PhaseDerivatives(ThermoState& st, const double* z, int n, double T, double p, bool liquid,
+                      double* lnPhi, double* dT, double* dLnP,
+                      double (*dN)[kMaxComponents + 1]) {
+    if (n < 2 || n > kMaxN) return false;
+    Scratch s(n);
+    PhaseState a, b;
+    if (!EvalPhase(st, s, z, n, T, p, liquid, true, true, a) ||
+        !EvalPhase(st, s, z, n, T, p, liquid, false, false, b))
+        return false;
+    for (int i = 1; i <= n; ++i) {
+        lnPhi[i] = a.lnPhi[i];
+        dT[i] = a.dU[i];
+        dLnP[i] = b.dU[i];
+        for (int j = 1; j <= n; ++j) dN[i][j] = a.dN[i][j];
+    }
+    return true;
+}
+
 bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
                     double& p, std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;

@@ -18,4 +18,12 @@ namespace thermo::solverdetail {
 bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
                     double& p, std::vector<double>& K, double& VL, double& VV);
 
+// ln phi of the phase z (1-based, normalised) at T and p on its smallest
+// (liquid) or largest volume root, with its derivatives by T and by ln p
+// and dN[i][j] = n d ln phi_i / d n_j, exact as CriticalNewton takes them.
+// False where the phase has none.
+bool PhaseDerivatives(ThermoState& st, const double* z, int n, double T, double p, bool liquid,
+                      double* lnPhi, double* dT, double* dLnP,
+                      double (*dN)[kMaxComponents + 1]);
+
 }  // namespace thermo::solverdetail

@@ -28,6 +28,12 @@
 // line goes on through its metastable part (only where it has passed its
 // critical point already); those points stay only where the line then
 // closes on that side with T and p falling all the way.
+// A binary's line that starts at neither side at low pressure has its
+// pieces from each critical point (ln K of the light component 0.01 off
+// 0) and from each end on the light component's saturation (x the pure
+// light component: there ln f_light of y equals that of the pure
+// saturated component, found on a grid of its vapour pressure), the
+// Jacobian exact (PhaseDerivatives), steps up to 0.1 in the logarithms.
 // The crossings of a line with an isobar or isotherm are settled by Newton
 // with that T or p held, the segment halved along the line where the
 // chord across the critical point is too long a start, and sought in the
@@ -107,6 +113,7 @@ struct Tracer {
     // residuals took (-1 where the cubic had one).
     int keepY = -1, rootX = -1, rootY = -1;
     bool pinned = false;  // y's root kept from point to point
+    bool exact = false;   // the Jacobian with exact derivatives
 
     Tracer(ThermoState& s, const std::vector<double>& feed, double b = 0)
         : st(s), z(feed), n(s.mix.NumComponents), light(1), beta(b), Xz(n, 1), Xy(n, 1) {
@@ -187,8 +194,52 @@ struct Tracer {
         return true;
     }
 
+    // The same with exact derivatives (PhaseDerivatives), each phase on the
+    // root the residuals at u took (Residuals called last at u):
+    // d x_i / d ln K_i = -x_i beta K_i / (1 + beta (K_i - 1)),
+    // d y_i / d ln K_i = y_i (1 - beta) / (1 + beta (K_i - 1)).
+    bool ExactJacobian(const double* u, int held, double (&J)[kMaxN + 2][kMaxN + 2]) {
+        const double T = std::exp(u[n]), p = std::exp(u[n + 1]);
+        double xs[kMaxN + 1], ys[kMaxN + 1], dx[kMaxN + 1], dy[kMaxN + 1], sx = 0, sy = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double K = std::exp(u[i - 1]), den = 1 + beta * (K - 1);
+            xs[i] = z[i] / den;
+            ys[i] = K * xs[i];
+            dx[i] = -xs[i] * beta * K / den;
+            dy[i] = ys[i] * (1 - beta) / den;
+            sx += xs[i];
+            sy += ys[i];
+        }
+        double X[kMaxN + 1], Y[kMaxN + 1], lx[kMaxN + 1], lyv[kMaxN + 1], tx[kMaxN + 1],
+            ty[kMaxN + 1], px[kMaxN + 1], py[kMaxN + 1], nx[kMaxN + 1][kMaxN + 1],
+            ny[kMaxN + 1][kMaxN + 1];
+        for (int i = 1; i <= n; ++i) {
+            X[i] = xs[i] / sx;
+            Y[i] = ys[i] / sy;
+        }
+        if (!PhaseDerivatives(st, X, n, T, p, rootX != 1, lx, tx, px, nx) ||
+            !PhaseDerivatives(st, Y, n, T, p, rootY != 1, lyv, ty, py, ny))
+            return false;
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= n; ++j)
+                J[i - 1][j - 1] =
+                    (i == j ? 1.0 : 0.0) + ny[i][j] / sy * dy[j] - nx[i][j] / sx * dx[j];
+            J[i - 1][n] = T * (ty[i] - tx[i]);
+            J[i - 1][n + 1] = py[i] - px[i];
+            J[n][i - 1] = dy[i] - dx[i];
+        }
+        J[n][n] = J[n][n + 1] = 0;
+        for (int j = 0; j < n + 2; ++j) {
+            J[n + 1][j] = j == held ? 1.0 : 0.0;
+            for (int i = 0; i <= n; ++i)
+                if (!std::isfinite(J[i][j])) return false;
+        }
+        return true;
+    }
+
     // Newton steps with u[held] fixed, the derivatives by differences taken
-    // anew every few steps only; false where they do not settle.
+    // anew every few steps only (exact ones at every step); false where they
+    // do not settle.
     bool Solve(double* u, int held, double atRest = kAtRest) {
         const int m = n + 2;
         double F[kMaxN + 2], J[kMaxN + 2][kMaxN + 2], Jw[kMaxN + 2][kMaxN + 2];
@@ -196,7 +247,8 @@ struct Tracer {
             if (!Residuals(u, F)) return false;
             double r = 0;
             for (int i = 0; i <= n; ++i) r = std::max(r, std::fabs(F[i]));
-            if (it % 5 == 0 && !Jacobian(u, F, held, J)) return false;
+            if (exact ? !ExactJacobian(u, held, J) : it % 5 == 0 && !Jacobian(u, F, held, J))
+                return false;
             for (int i = 0; i < m; ++i)
                 for (int j = 0; j < m; ++j) Jw[i][j] = J[i][j];
             double d[kMaxN + 2];
@@ -289,6 +341,9 @@ namespace {
 
 constexpr int kMaxPoints = 120, kMaxPointsBelow = 80;
 constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e7;
+// The longest step of a line from a critical point (its pieces may lie
+// close beside others of the same beta, two dense fluids).
+constexpr double kCriticalStep = 0.1;
 // The lines reach down to this pressure (kPa) at both ends.
 constexpr double kPLowest = 5e-5;
 
@@ -313,7 +368,7 @@ void Record(Tracer& tr, const double* v, Envelope& e, Unknowns& us) {
 // step below 1e-4. Closed and below pLow, where ln p is nearly linear in
 // 1/T, the steps may be twice as long.
 void Walk(Tracer& tr, double* u, int held, double h, double pLow, double pEnd, bool closedBubble,
-          double pHigh, Envelope& e, Unknowns& us) {
+          double pHigh, Envelope& e, Unknowns& us, double maxStep = kMaxStep) {
     const int n = tr.n, m = n + 2;
     double prev[kMaxN + 2], next[kMaxN + 2];
     std::copy(u, u + m, prev);
@@ -390,7 +445,7 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, double pEnd, b
             }
         }
         held = best;
-        h = hLast = std::min(e.closed && q.p < pLow ? 2 * kMaxStep : kMaxStep, 1.5 * big);
+        h = hLast = std::min(e.closed && q.p < pLow ? 2 * maxStep : maxStep, 1.5 * big);
     }
     if (tr.pinned && !e.closed) {
         e.points.resize(freeEnd);
@@ -505,6 +560,132 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
     }
     Refine(tr, e, us);
     return e;
+}
+
+std::vector<Envelope> LinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z,
+                                              double beta) {
+    std::vector<Envelope> lines;
+    const int n = st.mix.NumComponents;
+    const double pcMin = LowestCriticalPressure(st, Z);
+    std::vector<std::array<double, 2>> critical;
+    if (!(pcMin > 0) || n != 2 || !(beta > 0 && beta < 1) ||
+        BinaryCriticalPoints(st, Z, critical) == 0)
+        return lines;
+    Tracer tr(st, Z, beta);
+    tr.exact = true;
+    const int light = tr.light, heavy = 3 - light, m = n + 2;
+    for (const auto& c : critical) {
+        for (double side : {1.0, -1.0}) {
+            // A split beside the point: ln K of the light component held at
+            // side * d, K of the other from the balance
+            // sum z_i (K_i - 1) / (1 + beta (K_i - 1)) = 0.
+            double u[kMaxN + 2];
+            bool started = false;
+            for (double d : {0.01, 0.003, 0.03}) {
+                const double Kl = std::exp(side * d);
+                const double a = Z[light] * (Kl - 1) / (1 + beta * (Kl - 1));
+                const double Kh = 1 - a / (Z[heavy] + a * beta);
+                if (started || !(Kh > 0)) continue;
+                u[light - 1] = side * d;
+                u[heavy - 1] = std::log(Kh);
+                u[n] = std::log(c[0]);
+                u[n + 1] = std::log(c[1]);
+                tr.pinned = false;
+                tr.keepY = -1;
+                started = tr.Solve(u, light - 1);
+            }
+            if (!started) continue;
+            // Away from the point (|ln K| growing), on to low pressure.
+            Envelope e;
+            Unknowns us;
+            Record(tr, u, e, us);
+            Walk(tr, u, light - 1, side * 0.01, 0.1 * pcMin, 0.1 * pcMin, side > 0, kPHigh, e, us,
+                 kCriticalStep);
+            for (const EnvelopePoint& q : e.points) {
+                e.pMax = std::max(e.pMax, q.p);
+                e.TMax = std::max(e.TMax, q.T);
+            }
+            if (e.points.size() >= 2 && static_cast<int>(e.points[0].u.size()) == m)
+                lines.push_back(std::move(e));
+        }
+    }
+    // Where beta > z_heavy a line may also end on the light component's
+    // saturation, x the pure light component (ln K_heavy without bound),
+    // y = (z - (1 - beta) x) / beta: there ln f_light(y) = ln f_light of the
+    // pure component at its vapour pressure. Such an end on a grid of ln p
+    // below its critical pressure (T its saturation temperature), each
+    // change of sign narrowed by bisection; from a split beside it (ln
+    // K_heavy above 5) the line away from that end.
+    if (beta > Z[heavy] && beta < 1) {
+        const double pc = st.mix.CriticalPressure[light];
+        const double yl = 1 - Z[heavy] / beta;
+        double T = 0;
+        auto g = [&](double lnp, double* u) {
+            double res = 0;
+            T = EosPureSaturationTemperature(st, light, std::exp(lnp), res, T);
+            if (!(T > 0)) return static_cast<double>(NAN);
+            u[light - 1] = std::log(yl);
+            u[heavy - 1] = 30;
+            u[n] = std::log(T);
+            u[n + 1] = lnp;
+            double F[kMaxN + 2];
+            tr.pinned = false;
+            tr.keepY = -1;
+            return tr.Residuals(u, F) ? F[light - 1] : static_cast<double>(NAN);
+        };
+        constexpr int kGrid = 40;
+        const double lo = std::log(0.02 * pc), hi = std::log(0.999 * pc);
+        double u[kMaxN + 2], prev = NAN, prevLnp = 0;
+        for (int k = 0; k <= kGrid; ++k) {
+            const double lnp = lo + (hi - lo) * k / kGrid;
+            const double gk = g(lnp, u);
+            if (std::isfinite(gk) && std::isfinite(prev) && (gk > 0) != (prev > 0)) {
+                double a = prevLnp, b = lnp, ga = prev;
+                for (int it = 0; it < 40; ++it) {
+                    const double mid = 0.5 * (a + b), gm = g(mid, u);
+                    if (!std::isfinite(gm)) break;
+                    if ((gm > 0) == (ga > 0))
+                        a = mid, ga = gm;
+                    else
+                        b = mid;
+                }
+                // (Beside the end, x nearly pure on one side of its
+                // saturation: T held at the saturation 1 % above in p, p a
+                // little below and above it.)
+                if (std::isfinite(g(0.5 * (a + b) + 0.01, u))) {
+                    const double T1 = T, p1 = std::exp(0.5 * (a + b) + 0.01);
+                    std::vector<double> starts;
+                    for (double side : {-1.0, 1.0}) {
+                        u[light - 1] = std::log(yl);
+                        u[heavy - 1] = 11;
+                        u[n] = std::log(T1);
+                        u[n + 1] = std::log(p1) + side * 2e-3;
+                        tr.pinned = false;
+                        tr.keepY = -1;
+                        const bool okStart = tr.SolveStart(u, n);
+                        if (!okStart || !(u[heavy - 1] > 5)) continue;
+                        bool known = false;
+                        for (double q : starts) known = known || std::fabs(q - u[n + 1]) < 1e-6;
+                        if (known) continue;
+                        starts.push_back(u[n + 1]);
+                        Envelope e;
+                        Unknowns us;
+                        Record(tr, u, e, us);
+                        Walk(tr, u, heavy - 1, -0.1, 0.1 * pcMin, 0.1 * pcMin, u[light - 1] > 0,
+                             kPHigh, e, us, kCriticalStep);
+                        for (const EnvelopePoint& q : e.points) {
+                            e.pMax = std::max(e.pMax, q.p);
+                            e.TMax = std::max(e.TMax, q.T);
+                        }
+                        if (e.points.size() >= 2) lines.push_back(std::move(e));
+                    }
+                }
+            }
+            prev = gk;
+            prevLnp = lnp;
+        }
+    }
+    return lines;
 }
 
 bool EnvelopeCrossings(ThermoState& st, const std::vector<double>& Z, const Envelope& e,

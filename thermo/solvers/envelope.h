@@ -19,6 +19,8 @@ struct Envelope {
     std::vector<EnvelopePoint> points;
     std::size_t below = 0;  // points before the start, below its pressure
     double pMax = 0, TMax = 0;  // cricondenbar, cricondentherm
+    bool critical = false;      // pieces from the critical points or saturation
+    double TOther = 0;          // the start T of the other trace (not closed)
 };
 
 // The envelope of the feed Z (normalised) from its bubble point at a low
@@ -31,6 +33,18 @@ struct Envelope {
 // start put before it).
 Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta = 0,
                        bool fromDew = false, bool low = false);
+
+// The pieces of the line of 0 < beta < 1 of a binary feed that start
+// from each of its critical points (BinaryCriticalPoints) on both sides (y
+// the lighter, the denser by its light component), and, where
+// beta > z_heavy, from each end on the light component's saturation (x the
+// pure light component), on to a tenth of the lowest critical pressure,
+// each point by Newton with exact derivatives (the Jacobian nearly
+// singular beside K = 1), steps up to 0.1 in the logarithms. Two dense
+// fluids have pieces that reach neither low pressure nor a critical point.
+// Empty where the feed has none.
+std::vector<Envelope> LinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z,
+                                              double beta);
 
 // The crossings of the envelope with the isobar p (or the isotherm T):
 // the temperatures (pressures) of its bubble and of its dew points there,

@@ -400,7 +400,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
                          SplitVolumes* volumes = nullptr, bool fromCritical = false);
 // Whether the isobar (isotherm) at fixed may meet the traced line e below
 // its start: below its lowest p (by half of it), or below the largest T of
-// its points there.
+// its points there (or of the other trace's start, where it did not close).
 bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed);
 // phi-phi: whether the isobar fixed (what T) or the isotherm (what P) lies
 // beyond the feed's lines of constant eta that EtaV lies on (None of

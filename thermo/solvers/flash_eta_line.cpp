@@ -4,7 +4,12 @@
 // an isobar or isotherm that may meet a line below its start (a tenth of
 // the lowest critical pressure) has it traced on down to 5e-5 kPa at both
 // ends (where it closes from neither side, the longer trace, and the other
-// trace's stretch below its start as a line of its own).
+// trace's stretch below its start as a line of its own; an isotherm below
+// the start of either trace of a line that closes from neither side). A
+// binary's line that starts from neither side at low pressure (beside a
+// gap of two liquids) is traced instead from the feed's critical points
+// and from the light component's saturation (LinesFromCriticalPoints);
+// those pieces answer isotherms only and tell no "none".
 // A split with the vapour fraction eta lies on the line of beta = eta up to
 // the critical point (y the vapour) and on that of beta = 1 - eta beyond it
 // (y the liquid); eta 0 and 1 are the two branches of the envelope (at
@@ -61,6 +66,8 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
             break;
         }
         e.closed = l.closed;
+        e.critical = l.critical;
+        e.TOther = l.TOther;
         for (std::size_t k = 0; k + stride <= l.points.size(); k += stride)
             e.points.push_back({l.points[k], l.points[k + 1], l.points[k + 2] != 0,
                                 std::vector<double>(l.points.begin() + k + 3,
@@ -80,12 +87,27 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
             solverdetail::Envelope d = solverdetail::TraceEnvelope(st, Z, beta, true, low);
             const bool longer = d.points.size() - d.below > e.points.size() - e.below;
             if (d.closed || longer) std::swap(e, d);
+            if (!e.closed && d.points.size() > d.below) e.TOther = d.points[d.below].T;
             const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
             if (!e.closed && d.below > 0) {
                 e.points.push_back({0, 0, false, gap});
                 e.points.insert(e.points.end(), d.points.begin(),
                                 d.points.begin() + static_cast<std::ptrdiff_t>(d.below) + 1);
             }
+        }
+        // Where it starts from neither side (a binary beside a gap of two
+        // liquids), its pieces from the feed's critical points and from the
+        // light component's saturation, parted by points at T 0; they tell
+        // no "none".
+        if (e.points.empty() && n == 2) {
+            const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
+            for (const solverdetail::Envelope& c :
+                 solverdetail::LinesFromCriticalPoints(st, Z, beta)) {
+                if (!e.points.empty()) e.points.push_back({0, 0, false, gap});
+                e.points.insert(e.points.end(), c.points.begin(), c.points.end());
+            }
+            e.closed = false;
+            e.critical = !e.points.empty();
         }
         EtaLineMemo kept = std::move(st.work.EtaLines);
         st.work = std::move(before);
@@ -94,7 +116,10 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     EtaLineMemo::Line l;
     l.beta = beta;
     l.closed = e.closed;
-    l.low = low;
+    // (A line from the critical points has no part below a start.)
+    l.low = low || e.critical;
+    l.critical = e.critical;
+    l.TOther = e.TOther;
     // (Its ends count as its top where they lie higher: the line may stop
     // short of low pressure, as at a three-phase line.)
     // Only a line closed at low pressure bounds the splits.
@@ -184,6 +209,10 @@ LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isoba
         if (!Line(st, Z, beta[k], true, e[k])) return LineAnswer::Open;
         if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], true, e[k], true))
             return LineAnswer::Open;
+        // (The pieces from the critical points answer isotherms only: an
+        // isobar is left, as before them, to the temperature along the
+        // flash.)
+        if (isobar && e[k].critical) e[k].points.clear();
         if (!e[k].closed) noneTold = false;
         top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
     }
@@ -201,6 +230,9 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
     if (isobar) return fixed < 1.5 * pLow;
     for (const solverdetail::EnvelopePoint& q : e.points)
         if (q.T > 0 && q.p < 1.5 * pLow) TLow = std::max(TLow, q.T);
+    // (Where neither trace closes, also below the other's start: the
+    // stretch below it is kept as a piece.)
+    if (!e.closed) TLow = std::max(TLow, e.TOther);
     return fixed < 1.02 * TLow;
 }
 
@@ -292,7 +324,9 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             // (At eta 0 the feed is the liquid: y the vapour where it is the
             // lighter by its light component or, beside a gap of two dense
             // fluids, where its molar volume is the larger, as the bubble
-            // point takes its phases.)
+            // point takes its phases. Between 0 and 1 no vapour that is the
+            // denser fluid by mass while each has one root: the flash names
+            // the other the vapour there.)
             const bool yVapour = s.yLighter || bubble;
             w.LiquidComposition = yVapour ? s.x : s.y;
             w.VapourComposition = yVapour ? s.y : s.x;
@@ -300,6 +334,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             SplitVolumes vol;
             if (VerifySplit(st, Ts, ps, std::min(EtaV, 1.0), Z, &vol) != SplitVerdict::Stable ||
                 (bubble && !s.yLighter && !(vol.known && vol.VV > vol.VL)) ||
+                (!bubble && !dew && NamedAgainstDensity(st, Ts, ps, &vol)) ||
                 (stableAbove && PhaseUnstable(st, Ts, ps * (1 + 1e-3), Z, false)))
                 continue;
             if (volumes) *volumes = vol;

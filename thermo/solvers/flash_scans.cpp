@@ -2,8 +2,10 @@
 // from the feed's bubble point find none (the scan of p is a template in
 // flash_scans.h): eta(V) on a grid of T, each change of side closed by
 // regula falsi, an edge of the two-phase range approached by bisection,
-// the result settled by Newton steps and handed to the caller's check; the
-// scan goes on past a result the check turns away.
+// without either (phi-phi) the extreme of eta(V) beside the grid point
+// nearest the value by golden section, the result settled by Newton steps
+// and handed to the caller's check; the scan goes on past a result the
+// check turns away.
 #include "flash_scans.h"
 
 #include "flash_common.h"
@@ -47,10 +49,11 @@ void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, do
 // on the whole equilibrium from the flash's phases settle the result
 // (gamma-phi: with a liquid that stays one phase). Each result goes to
 // accept, which checks it (its answer > 0 ends the scan, 0 lets it go on);
-// 0 where the grid finds no bracket or none is accepted.
+// phi-phi without any bracket, the extreme of eta(V) beside the grid split
+// nearest EtaV (as ScannedP does). 0 where nothing is accepted.
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
                double hi, const std::function<float(float)>& accept) {
-    constexpr int kGrid = 48, kEdgeSteps = 24, kFalsiSteps = 60;
+    constexpr int kGrid = 48, kEdgeSteps = 24, kFalsiSteps = 60, kExtremeSteps = 16;
     constexpr double kHit = 1e-7;
     if (!(EtaV > 0 && EtaV < 1) || !(P > 0) || !(lo > 0) || !(hi > lo)) return 0;
     const int n = st.mix.NumComponents;
@@ -101,11 +104,16 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
         return static_cast<float>(best);
     };
     const double h = (hi - lo) / kGrid;
-    double prevT = 0, prevG = NAN;
-    std::vector<double> prevK;
+    double prevT = 0, prevG = NAN, nearT = 0, nearG = NAN;
+    std::vector<double> prevK, nearK;
     for (int k = 0; k <= kGrid; ++k) {
         const double T = lo + k * h;
         const double gk = g(T, K);
+        if (std::isfinite(gk) && !(std::fabs(gk) >= std::fabs(nearG))) {
+            nearT = T;
+            nearG = gk;
+            nearK = K;
+        }
         if (std::fabs(gk) < kHit) {
             const float Ts = settle(T, K);
             if (Ts > 0 && accept(Ts) > 0) return Ts;
@@ -132,6 +140,39 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
         prevT = T;
         prevG = gk;
         prevK = K;
+    }
+    // No bracket on the grid: between grid points eta(V) may turn back
+    // (two dense fluids, where it passes EtaV twice within one step). Its
+    // extreme beside the grid split nearest EtaV, by golden section in T (a
+    // temperature without a split counts as farthest from EtaV); the first
+    // split on the far side closes the bracket with that grid split.
+    if (!phiPhi || !std::isfinite(nearG)) return 0;
+    const double side = nearG > 0 ? 1.0 : -1.0;
+    auto far = [&](double T, std::vector<double>& Kout) {
+        const double gv = g(T, Kout);
+        return std::isfinite(gv) ? side * gv : HUGE_VAL;
+    };
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double a = nearT - h, b = nearT + h;
+    double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    std::vector<double> Kc, Kd;
+    double fc = far(c, Kc), fd = far(d, Kd);
+    for (int it = 0; it < kExtremeSteps; ++it) {
+        if (fc < 0 || fd < 0) {
+            const bool atC = fc < 0;
+            const float Ts =
+                close(nearT, nearG, nearK, atC ? c : d, side * (atC ? fc : fd), atC ? Kc : Kd);
+            return Ts > 0 && accept(Ts) > 0 ? Ts : 0;
+        }
+        if (fc < fd) {
+            b = d, d = c, fd = fc, Kd = Kc;
+            c = b - ratio * (b - a);
+            fc = far(c, Kc);
+        } else {
+            a = c, c = d, fc = fd, Kc = Kd;
+            d = a + ratio * (b - a);
+            fd = far(d, Kd);
+        }
     }
     return 0;
 }

@@ -37,6 +37,7 @@ struct Case {
     double other = 0;  // a second answer of the same call (0: none)
     bool pr = true;    // else SRK
     bool onHeating = false;  // a binary liquid that boils there on heating (checked)
+    std::vector<double> molarMass = {};  // where the fluids are named by density
 };
 
 std::vector<std::vector<double>> KijMatrix(int n, const std::vector<double>& byPair) {
@@ -190,7 +191,7 @@ void Check(const std::vector<Case>& cases) {
             SCOPED_TRACE(single ? "32-bit" : "exact");
             const std::vector<double> z1 = Feed1(c.z, single);
             const std::vector<double> z0(z1.begin() + 1, z1.end());
-            ThermoState st = phiphitest::MixtureState(c.pr, c.comps, kij);
+            ThermoState st = phiphitest::MixtureState(c.pr, c.comps, kij, c.molarMass);
             const double got = Engine(st, c, z1);
             std::vector<double> K;
             for (int i = 1; i <= n && got > 0; ++i) {
@@ -307,6 +308,23 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
          Path::BubbleT, 23112.732343, 0, 270.449584, 1e-5, 0, false},
         {"CO2/nC16 bubble T, two dense fluids", {kCO2, kNC16}, {0.1}, {0.98, 0.02},
          Path::BubbleT, 22113.962132, 0, 392.200625, 1e-5},
+        // Two dense fluids of one root each; the fraction eta is the one
+        // poorer in CO2 (y1 0.778), the lighter by mass, hence the vapour.
+        // The same split has that fraction again at 302.68 K, below CO2's
+        // Tc, where the flash calls the two fluids two liquids; at 317 K
+        // eta(V) jumps to 0.82, where the other fluid becomes the lighter.
+        // Figures from reference/two_dense_fluids_eta.py.
+        {"CO2/nC16 T eta 0.1758, two dense fluids", {kCO2, kNC16}, {0.1}, {0.95, 0.05},
+         Path::TofP, 14748, 0.175815821, 307.042266, 1e-5, 0, true, false, {44.01, 226.44}},
+        // Feeds whose lines of that eta start from neither side at low
+        // pressure: the split lies on a piece from CO2's saturation (x
+        // nearly pure CO2 at its end), and on one from the critical point
+        // of CO2/nC10 at 478.9 K and 18.3 MPa.
+        {"CO2/nC16 p eta 0.8207, two dense fluids", {kCO2, kNC16}, {0.1}, {0.95, 0.05},
+         Path::PofT, 348.565846, 0.820658684, 14747.99688, 1e-4, 0, true, false,
+         {44.01, 226.44}},
+        {"CO2/nC10 p eta 0.6821", {kCO2, kNC10}, {0.114}, {0.8, 0.2}, Path::PofT, 482.349533,
+         0.682103097, 14747.99929, 1e-4, 0, true, false, {44.01, 142.285}},
     };
     Check(cases);
 }
