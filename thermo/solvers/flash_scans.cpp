@@ -152,29 +152,11 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
         const double gv = g(T, Kout);
         return std::isfinite(gv) ? side * gv : HUGE_VAL;
     };
-    const double ratio = (std::sqrt(5.0) - 1) / 2;
-    double a = nearT - h, b = nearT + h;
-    double c = b - ratio * (b - a), d = a + ratio * (b - a);
-    std::vector<double> Kc, Kd;
-    double fc = far(c, Kc), fd = far(d, Kd);
-    for (int it = 0; it < kExtremeSteps; ++it) {
-        if (fc < 0 || fd < 0) {
-            const bool atC = fc < 0;
-            const float Ts =
-                close(nearT, nearG, nearK, atC ? c : d, side * (atC ? fc : fd), atC ? Kc : Kd);
-            return Ts > 0 && accept(Ts) > 0 ? Ts : 0;
-        }
-        if (fc < fd) {
-            b = d, d = c, fd = fc, Kd = Kc;
-            c = b - ratio * (b - a);
-            fc = far(c, Kc);
-        } else {
-            a = c, c = d, fc = fd, Kc = Kd;
-            d = a + ratio * (b - a);
-            fd = far(d, Kd);
-        }
-    }
-    return 0;
+    auto past = [&](double T, double f, std::vector<double>& K) -> float {
+        const float Ts = close(nearT, nearG, nearK, T, side * f, K);
+        return Ts > 0 && accept(Ts) > 0 ? Ts : 0;
+    };
+    return PastEtaBesideGridSplit(far, past, nearT, h, kExtremeSteps);
 }
 
 }  // namespace flashdetail

@@ -73,6 +73,33 @@ float EdgeBisection(G& g, double in, double gin, std::vector<double> Kin, double
 // the scan go on to lower pressures. 0 where nothing is accepted. The
 // grid runs from highP down to lowP in steps (0: four a decade from 1e5
 // down to 1e-3 kPa).
+// Where every split of a scan's grid lies on one side of EtaV: the extreme
+// of side * g beside the grid split nearest EtaV (at x0, the grid step h on
+// either side), by golden section; far(x, K) gives side * g (HUGE_VAL
+// without a split). The first point past EtaV goes to past(x, far, K),
+// which closes the bracket with the grid split; 0 where none is met.
+template <class Far, class Past>
+float PastEtaBesideGridSplit(Far& far, Past past, double x0, double h, int steps) {
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double a = x0 - h, b = x0 + h;
+    double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    std::vector<double> Kc, Kd;
+    double fc = far(c, Kc), fd = far(d, Kd);
+    for (int it = 0; it < steps; ++it) {
+        if (fc < 0 || fd < 0) return fc < 0 ? past(c, fc, Kc) : past(d, fd, Kd);
+        if (fc < fd) {
+            b = d, d = c, fd = fc, Kd = Kc;
+            c = b - ratio * (b - a);
+            fc = far(c, Kc);
+        } else {
+            a = c, c = d, fc = fd, Kc = Kd;
+            d = a + ratio * (b - a);
+            fd = far(d, Kd);
+        }
+    }
+    return 0;
+}
+
 template <class Accept>
 float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, Accept accept,
                double highP = 0, double lowP = 0, int steps = 0) {
@@ -182,29 +209,11 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
         const double gv = g(lnp, Kout);
         return std::isfinite(gv) ? side * gv : HUGE_VAL;
     };
-    const double ratio = (std::sqrt(5.0) - 1) / 2;
-    double a = nearLnp - h, b = nearLnp + h;
-    double c = b - ratio * (b - a), d = a + ratio * (b - a);
-    std::vector<double> Kc, Kd;
-    double fc = far(c, Kc), fd = far(d, Kd);
-    for (int it = 0; it < kExtremeSteps; ++it) {
-        if (fc < 0 || fd < 0) {
-            const bool atC = fc < 0;
-            const float p =
-                close(nearLnp, nearG, nearK, atC ? c : d, side * (atC ? fc : fd), atC ? Kc : Kd);
-            return p > 0 && accept(p) > 0 ? p : 0;
-        }
-        if (fc < fd) {
-            b = d, d = c, fd = fc, Kd = Kc;
-            c = b - ratio * (b - a);
-            fc = far(c, Kc);
-        } else {
-            a = c, c = d, fc = fd, Kc = Kd;
-            d = a + ratio * (b - a);
-            fd = far(d, Kd);
-        }
-    }
-    return 0;
+    auto past = [&](double lnp, double f, std::vector<double>& K) -> float {
+        const float p = close(nearLnp, nearG, nearK, lnp, side * f, K);
+        return p > 0 && accept(p) > 0 ? p : 0;
+    };
+    return PastEtaBesideGridSplit(far, past, nearLnp, h, kExtremeSteps);
 }
 
 }  // namespace thermo::flashdetail
