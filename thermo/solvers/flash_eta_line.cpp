@@ -41,9 +41,11 @@ constexpr double kBeyondLine = 2e-3;
 // The line of beta of the feed: the one kept where it is this feed's under
 // the same model, else (trace) traced and kept. False without one. low:
 // the line also below its start (one kept without that part is traced
-// anew).
+// anew). pieces: a binary's line that starts from neither side traced from
+// the critical points and saturation (one kept without them is traced
+// anew); an isobar, which they do not answer, leaves them untraced.
 bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace,
-          solverdetail::Envelope& e, bool low = false) {
+          solverdetail::Envelope& e, bool low = false, bool pieces = true) {
     std::vector<double> key;
     if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
     EtaLineMemo& memo = st.work.EtaLines;
@@ -60,7 +62,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     for (std::size_t j = 0; j < memo.lines.size(); ++j) {
         const EtaLineMemo::Line& l = memo.lines[j];
         if (l.beta != beta) continue;
-        if (low && !l.low) {
+        if ((low && !l.low) || (pieces && l.piecesLeft)) {
             if (!trace) return false;
             memo.lines.erase(memo.lines.begin() + static_cast<std::ptrdiff_t>(j));
             break;
@@ -75,6 +77,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         return true;
     }
     if (!trace) return false;
+    bool piecesLeft = false;
     {
         WorkArrays before = st.work;
         e = solverdetail::TraceEnvelope(st, Z, beta, false, low);
@@ -99,7 +102,8 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         // liquids), its pieces from the feed's critical points and from the
         // light component's saturation, parted by points at T 0; they tell
         // no "none".
-        if (e.points.empty() && n == 2) {
+        piecesLeft = e.points.empty() && n == 2 && !pieces;
+        if (e.points.empty() && n == 2 && pieces) {
             const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
             for (const solverdetail::Envelope& c :
                  solverdetail::LinesFromCriticalPoints(st, Z, beta)) {
@@ -119,6 +123,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     // (A line from the critical points has no part below a start.)
     l.low = low || e.critical;
     l.critical = e.critical;
+    l.piecesLeft = piecesLeft;
     l.TOther = e.TOther;
     // (Its ends count as its top where they lie higher: the line may stop
     // short of low pressure, as at a three-phase line.)
@@ -206,8 +211,8 @@ LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isoba
                        solverdetail::Envelope e[2]) {
     double top = 0;
     for (int k = 0; k < lines; ++k) {
-        if (!Line(st, Z, beta[k], true, e[k])) return LineAnswer::Open;
-        if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], true, e[k], true))
+        if (!Line(st, Z, beta[k], true, e[k], false, !isobar)) return LineAnswer::Open;
+        if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], true, e[k], true, !isobar))
             return LineAnswer::Open;
         // (The pieces from the critical points answer isotherms only: an
         // isobar is left, as before them, to the temperature along the
