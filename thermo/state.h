@@ -218,6 +218,7 @@ struct EtaLineMemo {
         bool piecesLeft = false;    // starts from neither side, its pieces not traced
         double pTop = 0, TTop = 0;  // its largest p and T
         double TOther = 0;          // the start T of the trace not kept
+        std::size_t isobarEnd = SIZE_MAX;  // points from here on answer isotherms only
         std::vector<double> points;
     };
     std::vector<Line> lines;

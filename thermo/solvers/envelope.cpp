@@ -509,6 +509,76 @@ double LowestCriticalPressure(const ThermoState& st, const std::vector<double>& 
     return pcMin;
 }
 
+// The start of a line from K and T0 at p0 into u by Newton steps, damped
+// where the plain ones do not settle; false where neither does or the point
+// is the trivial solution K = 1.
+bool SettleStart(Tracer& tr, const std::vector<double>& K, double T0, double p0, double* u) {
+    const int n = tr.n, m = n + 2;
+    double start[kMaxN + 2];
+    for (int i = 1; i <= n; ++i) u[i - 1] = std::log(K[i]);
+    u[n] = std::log(T0);
+    u[n + 1] = std::log(p0);
+    std::copy(u, u + m, start);
+    if (!tr.Solve(u, n + 1)) {
+        std::copy(start, start + m, u);
+        if (!tr.SolveStart(u, n + 1)) return false;
+    }
+    double lnK = 0;
+    for (int i = 0; i < n; ++i) lnK = std::max(lnK, std::fabs(u[i]));
+    return lnK >= 1e-4;
+}
+
+// A binary's start of a line of 0 < beta < 1 at p from the equation of
+// state itself, where Wilson's K-values are orders of magnitude off (a
+// component that hardly dissolves in the other's liquid): K_i =
+// phi_i(x0) / phi_i(y0), x0 the component of the higher Tc nearly pure on
+// its liquid root, y0 the other nearly pure on its vapour root (each the
+// other's trace at infinite dilution); T where
+// sum z_i (K_i - 1) / (1 + beta (K_i - 1)) first changes from - to + on a
+// grid of ln T from 20 K to 3 times the highest Tc, narrowed by
+// bisection. inverse: K the other way round (y the denser). 0 without a
+// change.
+double EquationStartT(Tracer& tr, double p, bool inverse, std::vector<double>& K) {
+    constexpr int kGrid = 80, kBisections = 60;
+    const int n = tr.n, light = tr.light, heavy = 3 - light;
+    Matrix<double> X0(n, 1), Y0(n, 1);
+    X0(heavy, 0) = X0(heavy, 1) = Y0(light, 0) = Y0(light, 1) = 1 - 1e-9;
+    X0(light, 0) = X0(light, 1) = Y0(heavy, 0) = Y0(heavy, 1) = 1e-9;
+    std::vector<double> lx, ly;
+    auto g = [&](double lnT) {
+        const double T = std::exp(lnT);
+        int root = 0;
+        if (!tr.LnPhi(X0, T, p, 0, root, lx) || !tr.LnPhi(Y0, T, p, 1, root, ly))
+            return static_cast<double>(NAN);
+        double s = 0;
+        for (int i = 1; i <= n; ++i) {
+            K[i] = std::exp(inverse ? ly[i] - lx[i] : lx[i] - ly[i]);
+            s += tr.z[i] * (K[i] - 1) / (1 + tr.beta * (K[i] - 1));
+        }
+        return inverse ? -s : s;
+    };
+    const double a = std::log(kTLow), b = std::log(3.0 * tr.st.mix.TcMax);
+    double lo = 0, hi = 0, prev = NAN;
+    for (int k = 0; k <= kGrid; ++k) {
+        const double lnT = a + (b - a) * k / kGrid;
+        const double gk = g(lnT);
+        if (prev < 0 && gk > 0) {
+            hi = lnT;
+            break;
+        }
+        lo = lnT;
+        prev = gk;
+    }
+    if (!(hi > 0)) return 0;
+    for (int it = 0; it < kBisections; ++it) {
+        const double mid = 0.5 * (lo + hi), gm = g(mid);
+        if (!std::isfinite(gm)) break;
+        (gm > 0 ? hi : lo) = mid;
+    }
+    const double lnT = 0.5 * (lo + hi);
+    return std::isfinite(g(lnT)) ? std::exp(lnT) : 0;
+}
+
 }  // namespace
 
 Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta, bool fromDew,
@@ -519,23 +589,20 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
     if (!(pcMin > 0)) return e;
     Tracer tr(st, Z, beta);
     // The start: the bubble point (the split with beta in y) at a tenth of
-    // the lowest critical pressure, from Wilson's K-values.
+    // the lowest critical pressure, from Wilson's K-values; a binary's line
+    // of 0 < beta < 1 that does not start from them, from the equation's.
     const double p0 = 0.1 * pcMin;
     std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
     double vl = 0, vv = 0;
     const double T0 = beta == 0 && !fromDew
                           ? bubbledetail::BubbleRetry(st, Z, true, 0, p0, K, vl, vv)
                           : WilsonT(st, Z, beta, p0, K, fromDew);
-    if (!(T0 > 0)) return e;
     const int m = n + 2;
     double u[kMaxN + 2], start[kMaxN + 2];
-    for (int i = 1; i <= n; ++i) u[i - 1] = std::log(K[i]);
-    u[n] = std::log(T0);
-    u[n + 1] = std::log(p0);
-    std::copy(u, u + m, start);
-    if (!tr.Solve(u, n + 1)) {
-        std::copy(start, start + m, u);
-        if (!tr.SolveStart(u, n + 1)) return e;
+    if (!(T0 > 0 && SettleStart(tr, K, T0, p0, u))) {
+        if (n != 2 || !(beta > 0 && beta < 1)) return e;
+        const double T1 = EquationStartT(tr, p0, fromDew, K);
+        if (!(T1 > 0 && SettleStart(tr, K, T1, p0, u))) return e;
     }
     std::copy(u, u + m, start);
     Unknowns us;
@@ -559,6 +626,26 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
         }
     }
     Refine(tr, e, us);
+    return e;
+}
+
+Envelope TraceFromTop(ThermoState& st, const std::vector<double>& Z, double beta) {
+    Envelope e;
+    const int n = st.mix.NumComponents;
+    const double pcMin = LowestCriticalPressure(st, Z);
+    if (!(pcMin > 0) || n != 2 || !(beta > 0 && beta < 1)) return e;
+    Tracer tr(st, Z, beta);
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
+    double u[kMaxN + 2];
+    for (double p0 = kTopStart * st.mix.PcMax; p0 >= st.mix.PcMax; p0 *= 0.5) {
+        const double T0 = EquationStartT(tr, p0, false, K);
+        if (!(T0 > 0 && SettleStart(tr, K, T0, p0, u))) continue;
+        Unknowns us;
+        Record(tr, u, e, us);
+        Walk(tr, u, n + 1, -0.2, 0.1 * pcMin, 0.1 * pcMin, false, kPHigh, e, us);
+        Refine(tr, e, us);
+        break;
+    }
     return e;
 }
 

@@ -21,6 +21,7 @@ struct Envelope {
     double pMax = 0, TMax = 0;  // cricondenbar, cricondentherm
     bool critical = false;      // pieces from the critical points or saturation
     double TOther = 0;          // the start T of the other trace (not closed)
+    std::size_t isobarEnd = SIZE_MAX;  // points from here on answer isotherms only
 };
 
 // The envelope of the feed Z (normalised) from its bubble point at a low
@@ -33,6 +34,16 @@ struct Envelope {
 // start put before it).
 Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta = 0,
                        bool fromDew = false, bool low = false);
+
+// A binary's line of 0 < beta < 1 traced down from high pressure: the
+// piece of two fluids that never merge, from p -> infinity down to where
+// a phase changes its root (a three-phase line below it) or to a tenth of
+// the lowest critical pressure, which the start at low pressure and the
+// critical points need not reach. Started at 10 times the highest critical
+// pressure (halved until it settles, down to that pressure) from the
+// equation's own K-values at infinite dilution. Empty without a start.
+constexpr double kTopStart = 10;
+Envelope TraceFromTop(ThermoState& st, const std::vector<double>& Z, double beta);
 
 // The pieces of the line of 0 < beta < 1 of a binary feed that start
 // from each of its critical points (BinaryCriticalPoints) on both sides (y

@@ -371,7 +371,6 @@ bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>
 float DewByStability(ThermoState& st, double P, const std::vector<double>& Z,
                     bool liquidsOnly = false);
 // flash_scans.cpp
-void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, double eta);
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
                double hi, const std::function<float(float)>& accept);
 // flash_envelope.cpp

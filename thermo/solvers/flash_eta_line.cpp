@@ -70,6 +70,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         e.closed = l.closed;
         e.critical = l.critical;
         e.TOther = l.TOther;
+        e.isobarEnd = l.isobarEnd;
         for (std::size_t k = 0; k + stride <= l.points.size(); k += stride)
             e.points.push_back({l.points[k], l.points[k + 1], l.points[k + 2] != 0,
                                 std::vector<double>(l.points.begin() + k + 3,
@@ -102,9 +103,18 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         // liquids), its pieces from the feed's critical points and from the
         // light component's saturation, parted by points at T 0; they tell
         // no "none".
-        piecesLeft = e.points.empty() && n == 2 && !pieces;
-        if (e.points.empty() && n == 2 && pieces) {
-            const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
+        const bool fromCritical = e.points.empty() && n == 2;
+        // A binary's line of 0 < beta < 1 that stays open below the start
+        // pressure of TraceFromTop: also its piece from high pressure (two
+        // fluids that never merge, down to a three-phase line). Both kinds
+        // of piece answer isotherms only.
+        double pHigh = 0;
+        for (const solverdetail::EnvelopePoint& q : e.points) pHigh = std::max(pHigh, q.p);
+        const bool fromTop = !e.closed && n == 2 && beta > 0 && beta < 1 &&
+                             pHigh < solverdetail::kTopStart * st.mix.PcMax;
+        piecesLeft = !pieces && (fromCritical || fromTop);
+        const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
+        if (fromCritical && pieces) {
             for (const solverdetail::Envelope& c :
                  solverdetail::LinesFromCriticalPoints(st, Z, beta)) {
                 if (!e.points.empty()) e.points.push_back({0, 0, false, gap});
@@ -112,6 +122,14 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
             }
             e.closed = false;
             e.critical = !e.points.empty();
+        }
+        if (fromTop && pieces) {
+            const solverdetail::Envelope t = solverdetail::TraceFromTop(st, Z, beta);
+            if (t.points.size() >= 2) {
+                e.isobarEnd = e.points.size();
+                if (!e.points.empty()) e.points.push_back({0, 0, false, gap});
+                e.points.insert(e.points.end(), t.points.begin(), t.points.end());
+            }
         }
         EtaLineMemo kept = std::move(st.work.EtaLines);
         st.work = std::move(before);
@@ -125,6 +143,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     l.critical = e.critical;
     l.piecesLeft = piecesLeft;
     l.TOther = e.TOther;
+    l.isobarEnd = e.isobarEnd;
     // (Its ends count as its top where they lie higher: the line may stop
     // short of low pressure, as at a three-phase line.)
     // Only a line closed at low pressure bounds the splits.
@@ -218,6 +237,8 @@ LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isoba
         // isobar is left, as before them, to the temperature along the
         // flash.)
         if (isobar && e[k].critical) e[k].points.clear();
+        if (isobar && e[k].isobarEnd < e[k].points.size())
+            e[k].points.resize(e[k].isobarEnd);
         if (!e[k].closed) noneTold = false;
         top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
     }

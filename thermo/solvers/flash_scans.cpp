@@ -1,12 +1,12 @@
 // T of a vaporised fraction along the isothermal flash where the searches
-// from the feed's bubble point find none (the scan of p is a template in
-// flash_scans.h): eta(V) on a grid of T, each change of side closed by
-// regula falsi, an edge of the two-phase range approached by bisection,
-// without either (phi-phi) the extreme of eta(V) beside the grid point
-// nearest the value by golden section, the result settled by Newton steps
-// and handed to the caller's check; the scan goes on past a result the
-// check turns away.
-#include "flash_scans.h"
+// from the feed's bubble point find none: eta(V) on a grid of T, each
+// change of side closed by regula falsi, an edge of the two-phase range
+// approached by bisection, without either (phi-phi) the extreme of eta(V)
+// beside the grid point nearest the value by golden section, the result
+// settled by Newton steps and handed to the caller's check; the scan goes
+// on past a result the check turns away.
+#include <cmath>
+#include <vector>
 
 #include "flash_common.h"
 
@@ -18,23 +18,87 @@ using solverdetail::SplitPoint;
 using solverdetail::SplitSought;
 using namespace flashdetail;
 
-namespace flashdetail {
+namespace {
 
-// The material balance of the phases in the work arrays closed at eta, each
-// component in the phase that holds most of it: a trace in the other phase
-// (a component at 1e-16 in a phase that hardly dissolves it) keeps its
-// value, where taking a whole phase from the balance would round it away.
-void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, double eta) {
-    std::vector<double>& x = st.work.LiquidComposition;
-    std::vector<double>& y = st.work.VapourComposition;
-    if (!(eta > 0 && eta < 1)) return;
-    for (int i = 1; i <= st.mix.NumComponents; ++i) {
-        if ((1 - eta) * x[i] >= eta * y[i])
-            x[i] = (z[i] - eta * y[i]) / (1 - eta);
-        else
-            y[i] = (z[i] - (1 - eta) * x[i]) / eta;
+// Illinois regula falsi on the bracket [a, b] of g (ga, gb of opposite
+// signs; Ka, Kb the flash's K-values at the ends, as g gives them), until
+// |b - a| is within abs + rel |b|, g comes within hit of 0, g has no value
+// or the steps run out; the narrowed bracket on return.
+template <class G>
+void NarrowBracket(G& g, double& a, double& ga, std::vector<double>& Ka, double& b, double& gb,
+                   std::vector<double>& Kb, double abs, double rel, int steps, double hit) {
+    int side = 0;
+    for (int it = 0; it < steps && std::fabs(b - a) > abs + rel * b; ++it) {
+        double c = (a * gb - b * ga) / (gb - ga);
+        if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
+        std::vector<double> Kc;
+        const double gc = g(c, Kc);
+        if (!std::isfinite(gc)) break;
+        if ((gc > 0) == (ga > 0)) {
+            a = c, ga = gc, Ka = Kc;
+            if (side == -1) gb *= 0.5;
+            side = -1;
+        } else {
+            b = c, gb = gc, Kb = Kc;
+            if (side == 1) ga *= 0.5;
+            side = 1;
+        }
+        // The flash gives eta(V) as a 32-bit number.
+        if (std::fabs(gc) < hit) break;
     }
 }
+
+// The edge of the two-phase range between a split at in (g gin, K-values
+// Kin) and a point without one at out, approached by bisection of g; where
+// a split on the far side of 0 turns up, close(in, gin, Kin, m, gm, Km)
+// gives the answer of that bracket. 0 where none does within steps.
+template <class G, class Close>
+float EdgeBisection(G& g, double in, double gin, std::vector<double> Kin, double out, int steps,
+                    Close close) {
+    std::vector<double> Km;
+    for (int it = 0; it < steps; ++it) {
+        const double m = 0.5 * (in + out);
+        const double gm = g(m, Km);
+        if (!std::isfinite(gm))
+            out = m;
+        else if ((gm > 0) == (gin > 0))
+            in = m, gin = gm, Kin = Km;
+        else
+            return close(in, gin, Kin, m, gm, Km);
+    }
+    return 0;
+}
+
+// Where every split of a scan's grid lies on one side of EtaV: the extreme
+// of side * g beside the grid split nearest EtaV (at x0, the grid step h on
+// either side), by golden section; far(x, K) gives side * g (HUGE_VAL
+// without a split). The first point past EtaV goes to past(x, far, K),
+// which closes the bracket with the grid split; 0 where none is met.
+template <class Far, class Past>
+float PastEtaBesideGridSplit(Far& far, Past past, double x0, double h, int steps) {
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double a = x0 - h, b = x0 + h;
+    double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    std::vector<double> Kc, Kd;
+    double fc = far(c, Kc), fd = far(d, Kd);
+    for (int it = 0; it < steps; ++it) {
+        if (fc < 0 || fd < 0) return fc < 0 ? past(c, fc, Kc) : past(d, fd, Kd);
+        if (fc < fd) {
+            b = d, d = c, fd = fc, Kd = Kc;
+            c = b - ratio * (b - a);
+            fc = far(c, Kc);
+        } else {
+            a = c, c = d, fc = fd, Kc = Kd;
+            d = a + ratio * (b - a);
+            fd = far(d, Kd);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace flashdetail {
 
 // The temperature at which the isothermal flash of the feed at P gives
 // eta(V), where the searches from the feed's bubble point find none
@@ -50,7 +114,7 @@ void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, do
 // (gamma-phi: with a liquid that stays one phase). Each result goes to
 // accept, which checks it (its answer > 0 ends the scan, 0 lets it go on);
 // phi-phi without any bracket, the extreme of eta(V) beside the grid split
-// nearest EtaV (as ScannedP does). 0 where nothing is accepted.
+// nearest EtaV by golden section. 0 where nothing is accepted.
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
                double hi, const std::function<float(float)>& accept) {
     constexpr int kGrid = 48, kEdgeSteps = 24, kFalsiSteps = 60, kExtremeSteps = 16;
@@ -60,7 +124,9 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
     const bool phiPhi = st.models.PhiPhiConcept != 0;
     WorkArrays& w = st.work;
     // eta(V) - EtaV at T; NAN without a split. K gets the flash's K-values,
-    // the phases named as ScannedP names them. gamma-phi: the flash of the
+    // of two fluids of one root each the lighter by mass named the vapour
+    // (NamedAgainstDensity), so that eta(V) is the fraction of one phase
+    // all along. gamma-phi: the flash of the
     // split with a stable liquid where the feed's own splits.
     std::vector<double> K;
     auto g = [&](double T, std::vector<double>& Kout) -> double {

@@ -8,14 +8,13 @@
 // point, with the isobar or isotherm (flash_eta_line.cpp), the settling of
 // the phases, the split with a stable liquid and the verdict on a liquid
 // gap; phi-phi at eta 1 the dew point by the scan of the vapour's
-// stability, elsewhere the scan of T or p along the flash. A split the
+// stability, elsewhere (T) the scan of T along the flash. A split the
 // searches end on whose liquid splits, or none, gives way to that of the
 // lines where they have one. T(p, eta 1) on an isobar above the feed's
 // closed envelope, where no split of vapour and liquid lies, asks the
 // vapour's stability alone (a second liquid, -2, or none).
 #include "dew_search.h"
 #include "flash_common.h"
-#include "flash_scans.h"
 
 namespace thermo {
 
@@ -714,24 +713,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         st.work.SplitsRefused = after;
         return d;
     }
-    if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
-    // phi-phi without an answer, or with a liquid that splits: the pressure
-    // along the flash (eta(V) may reach EtaV at more than one pressure).
-    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
-    // Candidates of the scan the check turns away on its way to the answer
-    // are no answers refused: at most the scan's failure counts.
-    const auto refusedBefore = st.work.SplitsRefused;
-    float c = 0;
-    auto accept = [&](float candidate) {
-        c = Checked(st, candidate, 0, SplitSought::P, T, candidate, EtaV, Feed);
-        c = LighterNamedVapour(st, c, T, c, EtaV);
-        return c;
-    };
-    const float s = ScannedP(st, T, EtaV, Z, accept);
-    const bool found = s > 0 && c > 0;
-    if (st.work.SplitsRefused > refusedBefore)
-        st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
-    return found ? c : r;
+    return r;
 }
 
 namespace {
