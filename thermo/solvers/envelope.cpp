@@ -346,6 +346,9 @@ constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e7;
 constexpr double kCriticalStep = 0.1;
 // The lines reach down to this pressure (kPa) at both ends.
 constexpr double kPLowest = 5e-5;
+// A line from high pressure starts at this many times the higher critical
+// pressure (halved until it settles).
+constexpr double kTopStart = 10;
 
 // The unknowns of each point of a line, beside its points.
 using Unknowns = std::vector<std::vector<double>>;
@@ -557,7 +560,9 @@ double EquationStartT(Tracer& tr, double p, bool inverse, std::vector<double>& K
         }
         return inverse ? -s : s;
     };
-    const double a = std::log(kTLow), b = std::log(3.0 * tr.st.mix.TcMax);
+    const double tcMax =
+        std::max<double>(tr.st.mix.CriticalTemperature[1], tr.st.mix.CriticalTemperature[2]);
+    const double a = std::log(kTLow), b = std::log(3.0 * tcMax);
     double lo = 0, hi = 0, prev = NAN;
     for (int k = 0; k <= kGrid; ++k) {
         const double lnT = a + (b - a) * k / kGrid;
@@ -629,15 +634,18 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
     return e;
 }
 
-Envelope TraceFromTop(ThermoState& st, const std::vector<double>& Z, double beta) {
+Envelope TraceFromTop(ThermoState& st, const std::vector<double>& Z, double beta,
+                      double pReached) {
     Envelope e;
     const int n = st.mix.NumComponents;
     const double pcMin = LowestCriticalPressure(st, Z);
     if (!(pcMin > 0) || n != 2 || !(beta > 0 && beta < 1)) return e;
+    const double pcMax = std::max<double>(st.mix.CriticalPressure[1], st.mix.CriticalPressure[2]);
+    if (!(pReached < kTopStart * pcMax)) return e;
     Tracer tr(st, Z, beta);
     std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
     double u[kMaxN + 2];
-    for (double p0 = kTopStart * st.mix.PcMax; p0 >= st.mix.PcMax; p0 *= 0.5) {
+    for (double p0 = kTopStart * pcMax; p0 >= pcMax; p0 *= 0.5) {
         const double T0 = EquationStartT(tr, p0, false, K);
         if (!(T0 > 0 && SettleStart(tr, K, T0, p0, u))) continue;
         Unknowns us;

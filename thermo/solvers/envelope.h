@@ -38,12 +38,13 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
 // A binary's line of 0 < beta < 1 traced down from high pressure: the
 // piece of two fluids that never merge, from p -> infinity down to where
 // a phase changes its root (a three-phase line below it) or to a tenth of
-// the lowest critical pressure, which the start at low pressure and the
-// critical points need not reach. Started at 10 times the highest critical
+// the lower critical pressure, which the start at low pressure and the
+// critical points need not reach. Started at 10 times the higher critical
 // pressure (halved until it settles, down to that pressure) from the
-// equation's own K-values at infinite dilution. Empty without a start.
-constexpr double kTopStart = 10;
-Envelope TraceFromTop(ThermoState& st, const std::vector<double>& Z, double beta);
+// equation's own K-values at infinite dilution. Empty without a start, or
+// where the line's other traces reached that pressure (pReached) already.
+Envelope TraceFromTop(ThermoState& st, const std::vector<double>& Z, double beta,
+                      double pReached);
 
 // The pieces of the line of 0 < beta < 1 of a binary feed that start
 // from each of its critical points (BinaryCriticalPoints) on both sides (y

@@ -104,14 +104,12 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         // light component's saturation, parted by points at T 0; they tell
         // no "none".
         const bool fromCritical = e.points.empty() && n == 2;
-        // A binary's line of 0 < beta < 1 that stays open below the start
-        // pressure of TraceFromTop: also its piece from high pressure (two
-        // fluids that never merge, down to a three-phase line). Both kinds
-        // of piece answer isotherms only.
+        // A binary's line of 0 < beta < 1 that stays open: also its piece
+        // from high pressure (two fluids that never merge, down to a
+        // three-phase line). Both kinds of piece answer isotherms only.
         double pHigh = 0;
         for (const solverdetail::EnvelopePoint& q : e.points) pHigh = std::max(pHigh, q.p);
-        const bool fromTop = !e.closed && n == 2 && beta > 0 && beta < 1 &&
-                             pHigh < solverdetail::kTopStart * st.mix.PcMax;
+        const bool fromTop = !e.closed && n == 2 && beta > 0 && beta < 1;
         piecesLeft = !pieces && (fromCritical || fromTop);
         const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
         if (fromCritical && pieces) {
@@ -124,7 +122,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
             e.critical = !e.points.empty();
         }
         if (fromTop && pieces) {
-            const solverdetail::Envelope t = solverdetail::TraceFromTop(st, Z, beta);
+            const solverdetail::Envelope t = solverdetail::TraceFromTop(st, Z, beta, pHigh);
             if (t.points.size() >= 2) {
                 e.isobarEnd = e.points.size();
                 if (!e.points.empty()) e.points.push_back({0, 0, false, gap});

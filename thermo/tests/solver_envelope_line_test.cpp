@@ -21,7 +21,8 @@ namespace {
 const cubicref::Comp kC1{190.56, 4599, 0.011}, kC2{305.32, 4872, 0.099},
     kC3{369.83, 4248, 0.152}, kNC4{425.12, 3796, 0.2}, kNC5{469.7, 3370, 0.252},
     kNC6{507.6, 3025, 0.301}, kNC10{617.7, 2110, 0.49}, kCO2{304.12, 7374, 0.225},
-    kN2{126.2, 3398, 0.037}, kNC8{568.7, 2490, 0.399}, kNC16{723.0, 1400, 0.718};
+    kN2{126.2, 3398, 0.037}, kNC8{568.7, 2490, 0.399}, kNC16{723.0, 1400, 0.718},
+    kH2O{647.14, 22064, 0.344};
 
 enum class Path { PofT, TofP, BubbleP, BubbleT };
 
@@ -325,6 +326,29 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
          {44.01, 226.44}},
         {"CO2/nC10 p eta 0.6821", {kCO2, kNC10}, {0.114}, {0.8, 0.2}, Path::PofT, 482.349533,
          0.682103097, 14747.99929, 1e-4, 0, true, false, {44.01, 142.285}},
+    };
+    Check(cases);
+}
+
+// Water beside n-hexane, n-heptane and ethyl acetate (kij 0): a water-rich
+// liquid and a fluid rich in the other component, which never merge on
+// compression. Wilson's K-values are orders of magnitude off for the
+// organic dissolved in water, so the line of eta 0.5 starts from the
+// equation's own K-values; for n-heptane and ethyl acetate the split lies
+// on a piece that runs from high pressure down to a three-phase line,
+// reached only from above. Ethyl acetate has the split twice on that
+// isotherm (6,995.21 and 9,999.91 kPa); the answer is the first on
+// compression. Figures from reference/two_dense_fluids_eta.py.
+TEST(EnvelopeLine, FluidsThatNeverMergeOnCompression) {
+    const cubicref::Comp hexane{507.6, 3025, 0.3}, heptane{540.2, 2740, 0.35},
+        ethylAcetate{523.3, 3880, 0.366};
+    const std::vector<Case> cases = {
+        {"water/nC6 p eta 0.5", {kH2O, hexane}, {0}, {0.8, 0.2}, Path::PofT, 529.450256, 0.5,
+         10000.01764, 1e-4, 0, true, false, {18.015, 86.177}},
+        {"water/nC7 p eta 0.5", {kH2O, heptane}, {0}, {0.8, 0.2}, Path::PofT, 528.466675, 0.5,
+         10000.01738, 1e-4, 0, true, false, {18.015, 100.204}},
+        {"water/ethyl acetate p eta 0.5", {kH2O, ethylAcetate}, {0}, {0.8, 0.2}, Path::PofT,
+         519.754089, 0.5, 6995.21218, 1e-4, 0, true, false, {18.015, 88.106}},
     };
     Check(cases);
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Reference T(p, eta) and p(T, eta) of CO2 with heavy alkanes, PR.
+"""Reference T(p, eta) and p(T, eta) of CO2 with heavy alkanes and of water
+with alkanes and ethyl acetate, PR.
 
 Textbook Peng-Robinson (classical one-fluid rule, kij as given), Omega_a and
 Omega_b from their closed forms, the critical data as 32-bit floats (as
@@ -14,6 +15,11 @@ one root the vapour is the lighter by mass.
     the vapour is the one poorer in CO2 (y1 0.778).
   CO2/nC16 kij 0.1, z1 0.95, 348.565846 K, eta 0.820658684.
   CO2/nC10 kij 0.114, z1 0.8, 482.349533 K, eta 0.682103097.
+  Water with n-hexane, n-heptane and ethyl acetate, kij 0, z1 0.8, eta 0.5:
+    a water-rich liquid beside a fluid rich in the other component, two
+    phases that never merge on compression (no critical point between them).
+    Ethyl acetate at 519.754089 K has the split twice: 6,995.21 and
+    9,999.91 kPa.
 
 Run: python3 two_dense_fluids_eta.py
 """
@@ -36,6 +42,10 @@ R = mp.mpf("8.314462618")  # only for the densities
 CO2 = (304.12, 7374, 0.225, 44.01)  # Tc K, pc kPa, omega, M
 NC10 = (617.7, 2110, 0.49, 142.285)
 NC16 = (723.0, 1400, 0.718, 226.44)
+WATER = (647.14, 22064, 0.344, 18.015)
+NC6 = (507.6, 3025, 0.3, 86.177)
+NC7 = (540.2, 2740, 0.35, 100.204)
+ETAC = (523.3, 3880, 0.366, 88.106)
 
 
 def cubic(comps, kij, T, p, x):
@@ -110,6 +120,14 @@ CASES = [
      "348.565846", False, 0.7527, 0.9931, 14748),
     ("CO2/nC10 p(482.349533 K, eta 0.682103097)", [CO2, NC10], 0.114, 0.8, "0.682103097",
      "482.349533", False, 0.605, 0.8909, 14748),
+    ("water/nC6 p(529.450256 K, eta 0.5)", [WATER, NC6], 0, 0.8, "0.5", "529.450256", False,
+     0.99953, 0.60047, 10000),
+    ("water/nC7 p(528.466675 K, eta 0.5)", [WATER, NC7], 0, 0.8, "0.5", "528.466675", False,
+     0.99985, 0.60015, 10000),
+    ("water/ethyl acetate p(519.754089 K, eta 0.5)", [WATER, ETAC], 0, 0.8, "0.5",
+     "519.754089", False, 0.9967, 0.6033, 6995),
+    ("water/ethyl acetate p(519.754089 K, eta 0.5), the second", [WATER, ETAC], 0, 0.8, "0.5",
+     "519.754089", False, 0.9975, 0.6025, 10000),
 ]
 
 for name, comps, kij, z1, eta, fixed, by_t, x1, y1, guess in CASES:
