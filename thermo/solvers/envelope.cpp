@@ -11,11 +11,16 @@
 // and the cricondentherm (p) alike; the step grows where Newton had it
 // easy and is halved where it does not settle. Beside the critical point,
 // where the Jacobian is nearly singular, a point whose equations hold to
-// 1e-13 is at rest. Past the critical point y is the denser phase. The start is the split at a tenth of the lowest
-// critical pressure (beta 0: Wilson's retry of the bubble point, else
-// Wilson's K-values), settled by damped Newton steps where the plain ones
+// 1e-13 is at rest. Past the critical point y is the denser phase. The
+// start is the split at a tenth of the lowest critical pressure (beta 0:
+// Wilson's retry of the bubble point, else Wilson's K-values; a binary's
+// line of 0 < beta < 1 where those give none, the cubic's own K-values at
+// infinite dilution), settled by damped Newton steps where the plain ones
 // do not; where that fails on the side of the lighter y (beside a gap of
 // two liquids at low temperature) the caller may start on the other. A
+// binary's line that stays open is traced also from 10 times the higher
+// critical pressure down (two fluids that never merge), from the same
+// start. A
 // step that lands far from the line is halved; the line is closed back at
 // that pressure and ends there, or (asked below it) goes on down to 5e-5 kPa
 // at both ends (the same continuation, below the start with steps up to 1

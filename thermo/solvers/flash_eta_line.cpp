@@ -8,8 +8,10 @@
 // the start of either trace of a line that closes from neither side). A
 // binary's line that starts from neither side at low pressure (beside a
 // gap of two liquids) is traced instead from the feed's critical points
-// and from the light component's saturation (LinesFromCriticalPoints);
-// those pieces answer isotherms only and tell no "none".
+// and from the light component's saturation (LinesFromCriticalPoints), and
+// a binary's line that stays open also from high pressure down
+// (TraceFromTop: two fluids that never merge); those pieces answer
+// isotherms only and tell no "none".
 // A split with the vapour fraction eta lies on the line of beta = eta up to
 // the critical point (y the vapour) and on that of beta = 1 - eta beyond it
 // (y the liquid); eta 0 and 1 are the two branches of the envelope (at
