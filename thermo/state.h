@@ -215,10 +215,8 @@ struct EtaLineMemo {
         bool closed = false;
         bool low = false;           // traced below its start too
         bool critical = false;      // pieces from the critical points or saturation
-        bool piecesLeft = false;    // starts from neither side, its pieces not traced
         double pTop = 0, TTop = 0;  // its largest p and T
         double TOther = 0;          // the start T of the trace not kept
-        std::size_t isobarEnd = SIZE_MAX;  // points from here on answer isotherms only
         std::vector<double> points;
     };
     std::vector<Line> lines;

@@ -18,9 +18,10 @@
 // infinite dilution), settled by damped Newton steps where the plain ones
 // do not; where that fails on the side of the lighter y (beside a gap of
 // two liquids at low temperature) the caller may start on the other. A
-// binary's line that stays open is traced also from 10 times the higher
-// critical pressure down (two fluids that never merge), from the same
-// start. A
+// binary's line may also be traced both ways from starts the caller gives
+// on an isobar (its crossings with the isobar at 10 times the higher
+// critical pressure: two fluids that never merge), the unknown that moves
+// fastest held first. A
 // step that lands far from the line is halved; the line is closed back at
 // that pressure and ends there, or (asked below it) goes on down to 5e-5 kPa
 // at both ends (the same continuation, below the start with steps up to 1
@@ -351,9 +352,9 @@ constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e7;
 constexpr double kCriticalStep = 0.1;
 // The lines reach down to this pressure (kPa) at both ends.
 constexpr double kPLowest = 5e-5;
-// A line from high pressure starts at this many times the higher critical
-// pressure (halved until it settles).
-constexpr double kTopStart = 10;
+// The first step of a line from a start within it (in the logarithm of
+// the unknown held).
+constexpr double kFirstStep = 0.05;
 
 // The unknowns of each point of a line, beside its points.
 using Unknowns = std::vector<std::vector<double>>;
@@ -639,27 +640,68 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
     return e;
 }
 
-Envelope TraceFromTop(ThermoState& st, const std::vector<double>& Z, double beta,
-                      double pReached) {
-    Envelope e;
+namespace {
+
+// The unknown that moves fastest along the line at the point u: the
+// tangent (the Jacobian's null direction) scaled to a unit step in ln p;
+// ln T where p is stationary along the line.
+int FastestUnknown(Tracer& tr, double* u) {
+    const int n = tr.n, m = n + 2;
+    double F[kMaxN + 2], J[kMaxN + 2][kMaxN + 2];
+    if (!tr.Residuals(u, F) || !tr.Jacobian(u, F, n + 1, J)) return n + 1;
+    double t[kMaxN + 2] = {};
+    t[n + 1] = 1;
+    if (!SolveDense(J, t, m)) return n;
+    int best = n + 1;
+    double big = 1;
+    for (int j = 0; j < m; ++j)
+        if (std::fabs(t[j]) > big) {
+            big = std::fabs(t[j]);
+            best = j;
+        }
+    return best;
+}
+
+}  // namespace
+
+std::vector<Envelope> TraceFromStarts(ThermoState& st, const std::vector<double>& Z, double beta,
+                                      double p0, const std::vector<LineStart>& starts) {
+    std::vector<Envelope> pieces;
     const int n = st.mix.NumComponents;
     const double pcMin = LowestCriticalPressure(st, Z);
-    if (!(pcMin > 0) || n != 2 || !(beta > 0 && beta < 1)) return e;
-    const double pcMax = std::max<double>(st.mix.CriticalPressure[1], st.mix.CriticalPressure[2]);
-    if (!(pReached < kTopStart * pcMax)) return e;
+    if (!(pcMin > 0) || n != 2 || !(beta > 0 && beta < 1)) return pieces;
     Tracer tr(st, Z, beta);
-    std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
-    double u[kMaxN + 2];
-    for (double p0 = kTopStart * pcMax; p0 >= pcMax; p0 *= 0.5) {
-        const double T0 = EquationStartT(tr, p0, false, K);
-        if (!(T0 > 0 && SettleStart(tr, K, T0, p0, u))) continue;
-        Unknowns us;
+    const int m = n + 2;
+    double u[kMaxN + 2], start[kMaxN + 2];
+    std::vector<double> settled;
+    for (const LineStart& s : starts) {
+        tr.pinned = false;
+        tr.keepY = -1;
+        if (!SettleStart(tr, s.K, s.T, p0, u)) continue;
+        // (Two starts that settle on one point start one piece.)
+        const double T = std::exp(u[n]);
+        if (std::any_of(settled.begin(), settled.end(),
+                        [&](double t) { return std::fabs(t / T - 1) < 1e-6; }))
+            continue;
+        settled.push_back(T);
+        // Both ways from the start, the unknown that moves fastest held
+        // first (the start may lie where p hardly moves along the line).
+        std::copy(u, u + m, start);
+        const int held = FastestUnknown(tr, u);
+        Envelope e, up;
+        Unknowns us, uu;
         Record(tr, u, e, us);
-        Walk(tr, u, n + 1, -0.2, 0.1 * pcMin, 0.1 * pcMin, false, kPHigh, e, us);
+        Walk(tr, u, held, -kFirstStep, 0.1 * pcMin, 0.1 * pcMin, false, kPHigh, e, us);
+        tr.pinned = false;
+        tr.keepY = -1;
+        Record(tr, start, up, uu);
+        Walk(tr, start, held, kFirstStep, 0.1 * pcMin, 0.1 * pcMin, false, kPHigh, up, uu);
+        e.points.insert(e.points.begin(), up.points.rbegin(), up.points.rend() - 1);
+        us.insert(us.begin(), uu.rbegin(), uu.rend() - 1);
         Refine(tr, e, us);
-        break;
+        if (e.points.size() >= 2) pieces.push_back(std::move(e));
     }
-    return e;
+    return pieces;
 }
 
 std::vector<Envelope> LinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z,

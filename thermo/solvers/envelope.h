@@ -21,7 +21,6 @@ struct Envelope {
     double pMax = 0, TMax = 0;  // cricondenbar, cricondentherm
     bool critical = false;      // pieces from the critical points or saturation
     double TOther = 0;          // the start T of the other trace (not closed)
-    std::size_t isobarEnd = SIZE_MAX;  // points from here on answer isotherms only
 };
 
 // The envelope of the feed Z (normalised) from its bubble point at a low
@@ -35,16 +34,22 @@ struct Envelope {
 Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double beta = 0,
                        bool fromDew = false, bool low = false);
 
-// A binary's line of 0 < beta < 1 traced down from high pressure: the
-// piece of two fluids that never merge, from p -> infinity down to where
-// a phase changes its root (a three-phase line below it) or to a tenth of
-// the lower critical pressure, which the start at low pressure and the
-// critical points need not reach. Started at 10 times the higher critical
-// pressure (halved until it settles, down to that pressure) from the
-// equation's own K-values at infinite dilution. Empty without a start, or
-// where the line's other traces reached that pressure (pReached) already.
-Envelope TraceFromTop(ThermoState& st, const std::vector<double>& Z, double beta,
-                      double pReached);
+// A start of a line at a given pressure: T and the K-values (1-based).
+struct LineStart {
+    double T = 0;
+    std::vector<double> K;
+};
+
+// The pieces of a binary's line of 0 < beta < 1 through its crossings
+// with the isobar p0 (each start settled there by Newton, two that settle
+// on one point taken once), each traced both ways, the unknown that moves
+// fastest held first. At high pressure: two fluids that never merge, from
+// p -> infinity down to where a phase changes its root (a three-phase line
+// below), to a critical point of the feed or to a tenth of the lower
+// critical pressure, which neither the start at low pressure nor the
+// critical points need reach.
+std::vector<Envelope> TraceFromStarts(ThermoState& st, const std::vector<double>& Z, double beta,
+                                      double p0, const std::vector<LineStart>& starts);
 
 // The pieces of the line of 0 < beta < 1 of a binary feed that start
 // from each of its critical points (BinaryCriticalPoints) on both sides (y

@@ -6,12 +6,13 @@
 // ends (where it closes from neither side, the longer trace, and the other
 // trace's stretch below its start as a line of its own; an isotherm below
 // the start of either trace of a line that closes from neither side). A
-// binary's line that starts from neither side at low pressure (beside a
-// gap of two liquids) is traced instead from the feed's critical points
-// and from the light component's saturation (LinesFromCriticalPoints), and
-// a binary's line that stays open also from high pressure down
-// (TraceFromTop: two fluids that never merge); those pieces answer
-// isotherms only and tell no "none".
+// binary's line that stays open (it starts from neither side at low
+// pressure, beside a gap of two liquids, or ends at a three-phase line) is
+// traced also from the feed's critical points and from the light
+// component's saturation (LinesFromCriticalPoints), and both ways through
+// its crossings with the isobar at 10 times the higher critical pressure
+// (TraceFromStarts: two fluids that never merge); those pieces tell no
+// "none". Every piece answers isobars and isotherms alike.
 // A split with the vapour fraction eta lies on the line of beta = eta up to
 // the critical point (y the vapour) and on that of beta = 1 - eta beyond it
 // (y the liquid); eta 0 and 1 are the two branches of the envelope (at
@@ -39,15 +40,85 @@ constexpr std::size_t kKeptLines = 8;
 // Beyond the largest p or T of a line by this much (in ln) there is no split;
 // closer, the crossings decide.
 constexpr double kBeyondLine = 2e-3;
+// The isobar of the starts of a line's pieces from high pressure, times the
+// higher critical pressure.
+constexpr double kTopStart = 10;
+
+// The crossings of a binary's line of beta with the isobar p0 as starts:
+// the flash of the feed on a grid of ln T from 20 K to 1.5 times the higher
+// critical temperature; where its eta(V) passes beta (y its vapour) or
+// 1 - beta (y its liquid), the K-values of the split nearer it. Beside a
+// grid point without a split (the edge of the two-phase range, or a gap
+// of three phases) eta(V) may pass them before the edge: that interval is
+// halved towards the edge.
+std::vector<solverdetail::LineStart> TopStarts(ThermoState& st, const std::vector<double>& Z,
+                                               double beta, double p0) {
+    constexpr int kGrid = 48, kEdgeSteps = 12;
+    const int n = st.mix.NumComponents;
+    struct Point {
+        double lnT = 0, g[2] = {NAN, NAN};
+        std::vector<double> K[2];
+    };
+    auto at = [&](double lnT) {
+        Point q;
+        q.lnT = lnT;
+        const float e = EtaFromTP(st, std::exp(lnT), p0, Z);
+        if (!(e > 0 && e < 1)) return q;
+        const std::vector<double>& x = st.work.LiquidComposition;
+        const std::vector<double>& y = st.work.VapourComposition;
+        for (int side = 0; side < 2; ++side) {
+            q.g[side] = e - (side == 0 ? beta : 1 - beta);
+            q.K[side].assign(static_cast<std::size_t>(n) + 1, 1.0);
+            for (int i = 1; i <= n; ++i)
+                if (x[i] > 0 && y[i] > 0) q.K[side][i] = side == 0 ? y[i] / x[i] : x[i] / y[i];
+        }
+        return q;
+    };
+    std::vector<solverdetail::LineStart> starts;
+    auto crossing = [&](const Point& a, const Point& b, int side) {
+        if (!(std::isfinite(a.g[side]) && std::isfinite(b.g[side]) &&
+              (a.g[side] > 0) != (b.g[side] > 0)))
+            return false;
+        const Point& c = std::fabs(a.g[side]) < std::fabs(b.g[side]) ? a : b;
+        starts.push_back({std::exp(c.lnT), c.K[side]});
+        return true;
+    };
+    const double tcMax =
+        std::max<double>(st.mix.CriticalTemperature[1], st.mix.CriticalTemperature[n]);
+    const double lo = std::log(20.0), hi = std::log(1.5 * tcMax);
+    Point prev;
+    for (int k = 0; k <= kGrid; ++k) {
+        const Point q = at(lo + (hi - lo) * k / kGrid);
+        if (k > 0) {
+            for (int side = 0; side < 2; ++side) crossing(prev, q, side);
+            const bool inPrev = std::isfinite(prev.g[0]), inNow = std::isfinite(q.g[0]);
+            if (inPrev != inNow) {
+                Point in = inPrev ? prev : q;
+                double out = inPrev ? q.lnT : prev.lnT;
+                bool found[2] = {false, false};
+                for (int it = 0; it < kEdgeSteps && !(found[0] && found[1]); ++it) {
+                    const Point m = at(0.5 * (in.lnT + out));
+                    if (!std::isfinite(m.g[0])) {
+                        out = m.lnT;
+                        continue;
+                    }
+                    for (int side = 0; side < 2; ++side)
+                        if (!found[side]) found[side] = crossing(in, m, side);
+                    in = m;
+                }
+            }
+        }
+        prev = q;
+    }
+    return starts;
+}
 
 // The line of beta of the feed: the one kept where it is this feed's under
 // the same model, else (trace) traced and kept. False without one. low:
 // the line also below its start (one kept without that part is traced
-// anew). pieces: a binary's line that starts from neither side traced from
-// the critical points and saturation (one kept without them is traced
-// anew); an isobar, which they do not answer, leaves them untraced.
+// anew).
 bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace,
-          solverdetail::Envelope& e, bool low = false, bool pieces = true) {
+          solverdetail::Envelope& e, bool low = false) {
     std::vector<double> key;
     if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
     EtaLineMemo& memo = st.work.EtaLines;
@@ -64,7 +135,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     for (std::size_t j = 0; j < memo.lines.size(); ++j) {
         const EtaLineMemo::Line& l = memo.lines[j];
         if (l.beta != beta) continue;
-        if ((low && !l.low) || (pieces && l.piecesLeft)) {
+        if (low && !l.low) {
             if (!trace) return false;
             memo.lines.erase(memo.lines.begin() + static_cast<std::ptrdiff_t>(j));
             break;
@@ -72,7 +143,6 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         e.closed = l.closed;
         e.critical = l.critical;
         e.TOther = l.TOther;
-        e.isobarEnd = l.isobarEnd;
         for (std::size_t k = 0; k + stride <= l.points.size(); k += stride)
             e.points.push_back({l.points[k], l.points[k + 1], l.points[k + 2] != 0,
                                 std::vector<double>(l.points.begin() + k + 3,
@@ -80,7 +150,6 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         return true;
     }
     if (!trace) return false;
-    bool piecesLeft = false;
     {
         WorkArrays before = st.work;
         e = solverdetail::TraceEnvelope(st, Z, beta, false, low);
@@ -101,35 +170,34 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
                                 d.points.begin() + static_cast<std::ptrdiff_t>(d.below) + 1);
             }
         }
-        // Where it starts from neither side (a binary beside a gap of two
-        // liquids), its pieces from the feed's critical points and from the
-        // light component's saturation, parted by points at T 0; they tell
-        // no "none".
-        const bool fromCritical = e.points.empty() && n == 2;
-        // A binary's line of 0 < beta < 1 that stays open: also its piece
-        // from high pressure (two fluids that never merge, down to a
-        // three-phase line). Both kinds of piece answer isotherms only.
+        // A binary's line of 0 < beta < 1 that stays open below the isobar
+        // at 10 times the higher critical pressure: also its pieces through
+        // that isobar (two fluids that never merge, down to a three-phase
+        // line or a critical point of the feed), parted by points at T 0.
+        const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
+        const bool traced = !e.points.empty(), fromCritical = !e.closed && n == 2;
         double pHigh = 0;
         for (const solverdetail::EnvelopePoint& q : e.points) pHigh = std::max(pHigh, q.p);
-        const bool fromTop = !e.closed && n == 2 && beta > 0 && beta < 1;
-        piecesLeft = !pieces && (fromCritical || fromTop);
-        const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
-        if (fromCritical && pieces) {
+        const double pTop = kTopStart * std::max<double>(st.mix.CriticalPressure[1],
+                                                        st.mix.CriticalPressure[n]);
+        if (!e.closed && n == 2 && beta > 0 && beta < 1 && pHigh < pTop) {
+            for (const solverdetail::Envelope& t :
+                 solverdetail::TraceFromStarts(st, Z, beta, pTop, TopStarts(st, Z, beta, pTop))) {
+                if (!e.points.empty()) e.points.push_back({0, 0, false, gap});
+                e.points.insert(e.points.end(), t.points.begin(), t.points.end());
+            }
+        }
+        // Where it stays open (it starts from neither side, as beside a gap
+        // of two liquids, or ends at a three-phase line), also its pieces
+        // from the feed's critical points and from the light component's
+        // saturation; they tell no "none".
+        if (fromCritical) {
             for (const solverdetail::Envelope& c :
                  solverdetail::LinesFromCriticalPoints(st, Z, beta)) {
                 if (!e.points.empty()) e.points.push_back({0, 0, false, gap});
                 e.points.insert(e.points.end(), c.points.begin(), c.points.end());
             }
-            e.closed = false;
-            e.critical = !e.points.empty();
-        }
-        if (fromTop && pieces) {
-            const solverdetail::Envelope t = solverdetail::TraceFromTop(st, Z, beta, pHigh);
-            if (t.points.size() >= 2) {
-                e.isobarEnd = e.points.size();
-                if (!e.points.empty()) e.points.push_back({0, 0, false, gap});
-                e.points.insert(e.points.end(), t.points.begin(), t.points.end());
-            }
+            e.critical = !traced && !e.points.empty();
         }
         EtaLineMemo kept = std::move(st.work.EtaLines);
         st.work = std::move(before);
@@ -141,9 +209,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     // (A line from the critical points has no part below a start.)
     l.low = low || e.critical;
     l.critical = e.critical;
-    l.piecesLeft = piecesLeft;
     l.TOther = e.TOther;
-    l.isobarEnd = e.isobarEnd;
     // (Its ends count as its top where they lie higher: the line may stop
     // short of low pressure, as at a three-phase line.)
     // Only a line closed at low pressure bounds the splits.
@@ -230,15 +296,9 @@ LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isoba
                        solverdetail::Envelope e[2]) {
     double top = 0;
     for (int k = 0; k < lines; ++k) {
-        if (!Line(st, Z, beta[k], true, e[k], false, !isobar)) return LineAnswer::Open;
-        if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], true, e[k], true, !isobar))
+        if (!Line(st, Z, beta[k], true, e[k])) return LineAnswer::Open;
+        if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], true, e[k], true))
             return LineAnswer::Open;
-        // (The pieces from the critical points answer isotherms only: an
-        // isobar is left, as before them, to the temperature along the
-        // flash.)
-        if (isobar && e[k].critical) e[k].points.clear();
-        if (isobar && e[k].isobarEnd < e[k].points.size())
-            e[k].points.resize(e[k].isobarEnd);
         if (!e[k].closed) noneTold = false;
         top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
     }
@@ -323,9 +383,26 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         std::vector<solverdetail::LineSplit> some;
         WorkArrays before = st.work;
         // (eta 0: both branches; a point where y is the denser by its light
-        // component may still be the feed's bubble point, below.)
-        solverdetail::LineSplits(st, Z, e[k], beta[k], isobar, fixed, bubble ? 0 : branch[k],
-                                 some);
+        // component may still be the feed's bubble point, below. Between 0
+        // and 1 also the other branch, where the flash names two dense
+        // fluids of one root each by their density the other way round.)
+        const bool between = !bubble && !dew && lines == 2;
+        solverdetail::LineSplits(st, Z, e[k], beta[k], isobar, fixed,
+                                 bubble || between ? 0 : branch[k], some);
+        if (between) {
+            std::vector<solverdetail::LineSplit> named;
+            for (solverdetail::LineSplit& q : some) {
+                if ((branch[k] > 0) != q.yLighter) {
+                    w.VapourComposition = q.yLighter ? q.y : q.x;
+                    w.LiquidComposition = q.yLighter ? q.x : q.y;
+                    if (!NamedAgainstDensity(st, isobar ? q.T : fixed, isobar ? fixed : q.p))
+                        continue;
+                    q.yLighter = !q.yLighter;
+                }
+                named.push_back(q);
+            }
+            some = std::move(named);
+        }
         EtaLineMemo kept = std::move(st.work.EtaLines);
         st.work = std::move(before);
         st.work.EtaLines = std::move(kept);

@@ -1,10 +1,9 @@
-// T of a vaporised fraction along the isothermal flash where the searches
-// from the feed's bubble point find none: eta(V) on a grid of T, each
-// change of side closed by regula falsi, an edge of the two-phase range
-// approached by bisection, without either (phi-phi) the extreme of eta(V)
-// beside the grid point nearest the value by golden section, the result
-// settled by Newton steps and handed to the caller's check; the scan goes
-// on past a result the check turns away.
+// gamma-phi: T of a vaporised fraction along the isothermal flash where the
+// searches from the feed's bubble point find none: eta(V) on a grid of T,
+// each change of side closed by regula falsi, an edge of the two-phase
+// range approached by bisection, the result settled by Newton steps and
+// handed to the caller's check; the scan goes on past a result the check
+// turns away.
 #include <cmath>
 #include <vector>
 
@@ -69,73 +68,36 @@ float EdgeBisection(G& g, double in, double gin, std::vector<double> Kin, double
     return 0;
 }
 
-// Where every split of a scan's grid lies on one side of EtaV: the extreme
-// of side * g beside the grid split nearest EtaV (at x0, the grid step h on
-// either side), by golden section; far(x, K) gives side * g (HUGE_VAL
-// without a split). The first point past EtaV goes to past(x, far, K),
-// which closes the bracket with the grid split; 0 where none is met.
-template <class Far, class Past>
-float PastEtaBesideGridSplit(Far& far, Past past, double x0, double h, int steps) {
-    const double ratio = (std::sqrt(5.0) - 1) / 2;
-    double a = x0 - h, b = x0 + h;
-    double c = b - ratio * (b - a), d = a + ratio * (b - a);
-    std::vector<double> Kc, Kd;
-    double fc = far(c, Kc), fd = far(d, Kd);
-    for (int it = 0; it < steps; ++it) {
-        if (fc < 0 || fd < 0) return fc < 0 ? past(c, fc, Kc) : past(d, fd, Kd);
-        if (fc < fd) {
-            b = d, d = c, fd = fc, Kd = Kc;
-            c = b - ratio * (b - a);
-            fc = far(c, Kc);
-        } else {
-            a = c, c = d, fc = fd, Kc = Kd;
-            d = a + ratio * (b - a);
-            fd = far(d, Kd);
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 namespace flashdetail {
 
-// The temperature at which the isothermal flash of the feed at P gives
-// eta(V), where the searches from the feed's bubble point find none
-// (phi-phi: a light gas beside a heavy liquid at high pressure, eta(V) of
-// the flash need not rise steadily from the bubble to the dew temperature;
-// gamma-phi: a feed whose liquid splits has no bubble point to start from,
-// a light component's vapour-pressure equation may end just above the
-// answer). eta(V) on a grid of T between lo and hi, each change of side
-// bracketed and closed by regula falsi; where a temperature without a
-// split lies next to one whose eta(V) is on the far side, the edge of the
-// two-phase range between them is approached by bisection. Newton steps
-// on the whole equilibrium from the flash's phases settle the result
-// (gamma-phi: with a liquid that stays one phase). Each result goes to
-// accept, which checks it (its answer > 0 ends the scan, 0 lets it go on);
-// phi-phi without any bracket, the extreme of eta(V) beside the grid split
-// nearest EtaV by golden section. 0 where nothing is accepted.
+// gamma-phi: the temperature at which the isothermal flash of the feed at
+// P gives eta(V), where the searches from the feed's bubble point find
+// none (a feed whose liquid splits has no bubble point to start from, a
+// light component's vapour-pressure equation may end just above the
+// answer). eta(V) of the flash of the split with a stable liquid on a grid
+// of T between lo and hi, each change of side bracketed and closed by
+// regula falsi; where a temperature without a split lies next to one whose
+// eta(V) is on the far side, the edge of the two-phase range between them
+// is approached by bisection. Newton steps on the whole equilibrium from
+// the flash's phases, with a liquid that stays one phase, settle the
+// result. Each result goes to accept, which checks it (its answer > 0 ends
+// the scan, 0 lets it go on). 0 where nothing is accepted.
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
                double hi, const std::function<float(float)>& accept) {
-    constexpr int kGrid = 48, kEdgeSteps = 24, kFalsiSteps = 60, kExtremeSteps = 16;
+    constexpr int kGrid = 48, kEdgeSteps = 24, kFalsiSteps = 60;
     constexpr double kHit = 1e-7;
-    if (!(EtaV > 0 && EtaV < 1) || !(P > 0) || !(lo > 0) || !(hi > lo)) return 0;
+    if (st.models.PhiPhiConcept != 0 || !(EtaV > 0 && EtaV < 1) || !(P > 0) || !(lo > 0) ||
+        !(hi > lo))
+        return 0;
     const int n = st.mix.NumComponents;
-    const bool phiPhi = st.models.PhiPhiConcept != 0;
     WorkArrays& w = st.work;
-    // eta(V) - EtaV at T; NAN without a split. K gets the flash's K-values,
-    // of two fluids of one root each the lighter by mass named the vapour
-    // (NamedAgainstDensity), so that eta(V) is the fraction of one phase
-    // all along. gamma-phi: the flash of the
-    // split with a stable liquid where the feed's own splits.
+    // eta(V) - EtaV at T; NAN without a split. K gets the flash's K-values.
     std::vector<double> K;
     auto g = [&](double T, std::vector<double>& Kout) -> double {
-        float e = phiPhi ? EtaFromTP(st, T, P, Z) : EtaFromTPGap(st, T, P, Z, nullptr);
+        const float e = EtaFromTPGap(st, T, P, Z, nullptr);
         if (!(e > 0 && e < 1)) return NAN;
-        if (NamedAgainstDensity(st, T, P)) {
-            std::swap(w.LiquidComposition, w.VapourComposition);
-            e = 1 - e;
-        }
         Kout.assign(static_cast<std::size_t>(n) + 1, 0.0);
         for (int i = 1; i <= n; ++i) {
             const double x = w.LiquidComposition[i], y = w.VapourComposition[i];
@@ -146,8 +108,7 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
     auto settle = [&](double T, std::vector<double> Ks) -> float {
         double Ts = T, ps = P;
         if (!solverdetail::SettleSplit(st, SplitSought::T, Z, EtaV, Ts, ps, Ks) ||
-            !(std::fabs(Ts - T) < 0.05 * T) ||
-            (!phiPhi && LiquidUnstable(st, Ts, w.LiquidComposition)))
+            !(std::fabs(Ts - T) < 0.05 * T) || LiquidUnstable(st, Ts, w.LiquidComposition))
             return 0;
         Flash(st).CloseBalance(Z, EtaV);
         return static_cast<float>(Ts);
@@ -170,16 +131,11 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
         return static_cast<float>(best);
     };
     const double h = (hi - lo) / kGrid;
-    double prevT = 0, prevG = NAN, nearT = 0, nearG = NAN;
-    std::vector<double> prevK, nearK;
+    double prevT = 0, prevG = NAN;
+    std::vector<double> prevK;
     for (int k = 0; k <= kGrid; ++k) {
         const double T = lo + k * h;
         const double gk = g(T, K);
-        if (std::isfinite(gk) && !(std::fabs(gk) >= std::fabs(nearG))) {
-            nearT = T;
-            nearG = gk;
-            nearK = K;
-        }
         if (std::fabs(gk) < kHit) {
             const float Ts = settle(T, K);
             if (Ts > 0 && accept(Ts) > 0) return Ts;
@@ -207,22 +163,7 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
         prevG = gk;
         prevK = K;
     }
-    // No bracket on the grid: between grid points eta(V) may turn back
-    // (two dense fluids, where it passes EtaV twice within one step). Its
-    // extreme beside the grid split nearest EtaV, by golden section in T (a
-    // temperature without a split counts as farthest from EtaV); the first
-    // split on the far side closes the bracket with that grid split.
-    if (!phiPhi || !std::isfinite(nearG)) return 0;
-    const double side = nearG > 0 ? 1.0 : -1.0;
-    auto far = [&](double T, std::vector<double>& Kout) {
-        const double gv = g(T, Kout);
-        return std::isfinite(gv) ? side * gv : HUGE_VAL;
-    };
-    auto past = [&](double T, double f, std::vector<double>& K) -> float {
-        const float Ts = close(nearT, nearG, nearK, T, side * f, K);
-        return Ts > 0 && accept(Ts) > 0 ? Ts : 0;
-    };
-    return PastEtaBesideGridSplit(far, past, nearT, h, kExtremeSteps);
+    return 0;
 }
 
 }  // namespace flashdetail

@@ -8,7 +8,7 @@
 // point, with the isobar or isotherm (flash_eta_line.cpp), the settling of
 // the phases, the split with a stable liquid and the verdict on a liquid
 // gap; phi-phi at eta 1 the dew point by the scan of the vapour's
-// stability, elsewhere (T) the scan of T along the flash. A split the
+// stability, gamma-phi elsewhere (T) the scan of T along the flash. A split the
 // searches end on whose liquid splits, or none, gives way to that of the
 // lines where they have one. T(p, eta 1) on an isobar above the feed's
 // closed envelope, where no split of vapour and liquid lies, asks the
@@ -791,11 +791,10 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         if (r > 0) TStart = r;
         return r;
     }
-    if (r != 0 || !(EtaV > 0 && EtaV < 1) || !FeedOk(st, Feed)) return r;
-    if (EnvelopeShowsNone(st, SplitSought::T, P, EtaV,
-                          solverdetail::Normalised(Feed, st.mix.NumComponents), true))
+    // (phi-phi: the lines of constant eta(V) have answered, or there is none.)
+    if (r != 0 || !(EtaV > 0 && EtaV < 1) || st.models.PhiPhiConcept != 0 || !FeedOk(st, Feed))
         return r;
-    // Without an answer: the temperature along the flash, between
+    // gamma-phi without an answer: the temperature along the flash, between
     // the feed's bubble and dew temperatures where they answer (eta(V) may
     // reach EtaV at more than one temperature; any of them answers). Where
     // that finds none, the work arrays and the count of refused splits stay
@@ -814,9 +813,9 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
             lo = std::min<double>(T0, T1);
             hi = std::max<double>(T0, T1);
         } else {
-            // Without both ends: from well below the lowest to above the
-            // highest critical temperature (gamma-phi: up to it, above it no
-            // vapour pressure is a saturation).
+            // Without both ends: from well below the lowest up to the
+            // highest critical temperature (above it no vapour pressure is a
+            // saturation).
             double tcMin = INFINITY, tcMax = 0;
             for (int i = 1; i <= st.mix.NumComponents; ++i) {
                 if (!(Z[i] > 0)) continue;
@@ -824,7 +823,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
                 tcMax = std::max<double>(tcMax, st.mix.CriticalTemperature[i]);
             }
             lo = T0 > 0 ? T0 : 0.3 * tcMin;
-            hi = T1 > 0 ? T1 : (st.models.PhiPhiConcept != 0 ? 1.5 : 1.0) * tcMax;
+            hi = T1 > 0 ? T1 : tcMax;
         }
     }
     w.SplitsRefused = refused;

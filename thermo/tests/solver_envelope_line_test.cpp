@@ -326,6 +326,16 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
          {44.01, 226.44}},
         {"CO2/nC10 p eta 0.6821", {kCO2, kNC10}, {0.114}, {0.8, 0.2}, Path::PofT, 482.349533,
          0.682103097, 14747.99929, 1e-4, 0, true, false, {44.01, 142.285}},
+        // Two dense fluids of one root each, the fraction eta the lighter by
+        // mass; the isobar meets that eta again near 392.5 K: the answer is
+        // the first on heating.
+        {"CO2/nC10 T eta 0.7664, first on heating", {kCO2, kNC10}, {0.114}, {0.9, 0.1},
+         Path::TofP, 14748, 0.766386092, 348.549715, 1e-5, 0, true, false, {44.01, 142.285}},
+        // The line of eta 0.5 from low pressure ends at a three-phase line
+        // (184 K, 3.8 MPa); the split lies on its piece from the feed's
+        // critical point (331.9 K, 31.2 MPa).
+        {"CCl4/C1 T eta 0.5, piece from the critical point", {{556.35, 4560, 0.193}, kC1}, {0},
+         {0.2, 0.8}, Path::TofP, 10000, 0.5, 203.440132, 1e-5, 0, true, false, {153.82, 16.043}},
     };
     Check(cases);
 }

@@ -15,6 +15,11 @@ one root the vapour is the lighter by mass.
     the vapour is the one poorer in CO2 (y1 0.778).
   CO2/nC16 kij 0.1, z1 0.95, 348.565846 K, eta 0.820658684.
   CO2/nC10 kij 0.114, z1 0.8, 482.349533 K, eta 0.682103097.
+  CO2/nC10 kij 0.114, z1 0.9, 14,748 kPa, eta 0.766386092: the first split
+    on heating (that eta again near 392.5 K).
+  CCl4/methane kij 0, z1 0.2, 10,000 kPa, eta 0.5: on the piece of that line
+    from the feed's critical point (the one from low pressure ends at a
+    three-phase line below 10 MPa).
   Water with n-hexane, n-heptane and ethyl acetate, kij 0, z1 0.8, eta 0.5:
     a water-rich liquid beside a fluid rich in the other component, two
     phases that never merge on compression (no critical point between them).
@@ -46,6 +51,8 @@ WATER = (647.14, 22064, 0.344, 18.015)
 NC6 = (507.6, 3025, 0.3, 86.177)
 NC7 = (540.2, 2740, 0.35, 100.204)
 ETAC = (523.3, 3880, 0.366, 88.106)
+CCL4 = (556.35, 4560, 0.193, 153.82)
+C1 = (190.56, 4599, 0.011, 16.043)
 
 
 def cubic(comps, kij, T, p, x):
@@ -120,6 +127,10 @@ CASES = [
      "348.565846", False, 0.7527, 0.9931, 14748),
     ("CO2/nC10 p(482.349533 K, eta 0.682103097)", [CO2, NC10], 0.114, 0.8, "0.682103097",
      "482.349533", False, 0.605, 0.8909, 14748),
+    ("CO2/nC10 T(14748 kPa, eta 0.766386092)", [CO2, NC10], 0.114, 0.9, "0.766386092", 14748,
+     True, 0.8905, 0.9029, 348.5),
+    ("CCl4/C1 T(10000 kPa, eta 0.5)", [CCL4, C1], 0, 0.2, "0.5", 10000, True, 0.38564, 0.01436,
+     203.4),
     ("water/nC6 p(529.450256 K, eta 0.5)", [WATER, NC6], 0, 0.8, "0.5", "529.450256", False,
      0.99953, 0.60047, 10000),
     ("water/nC7 p(528.466675 K, eta 0.5)", [WATER, NC7], 0, 0.8, "0.5", "528.466675", False,
