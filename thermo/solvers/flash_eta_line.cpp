@@ -170,28 +170,28 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
                                 d.points.begin() + static_cast<std::ptrdiff_t>(d.below) + 1);
             }
         }
-        // A binary's line of 0 < beta < 1 that stays open below the isobar
-        // at 10 times the higher critical pressure: also its pieces through
-        // that isobar (two fluids that never merge, down to a three-phase
-        // line or a critical point of the feed), parted by points at T 0.
+        // A binary's line that stays open (it starts from neither side, as
+        // beside a gap of two liquids, or ends at a three-phase line) has
+        // more pieces, parted by points at T 0; they tell no "none". First
+        // those through the isobar at 10 times the higher critical pressure
+        // (two fluids that never merge, down to a three-phase line or a
+        // critical point of the feed), where the line stays below it.
         const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
-        const bool traced = !e.points.empty(), fromCritical = !e.closed && n == 2;
+        const bool traced = !e.points.empty(), open = !e.closed && n == 2;
         double pHigh = 0;
         for (const solverdetail::EnvelopePoint& q : e.points) pHigh = std::max(pHigh, q.p);
         const double pTop = kTopStart * std::max<double>(st.mix.CriticalPressure[1],
                                                         st.mix.CriticalPressure[n]);
-        if (!e.closed && n == 2 && beta > 0 && beta < 1 && pHigh < pTop) {
+        if (open && beta > 0 && beta < 1 && pHigh < pTop) {
             for (const solverdetail::Envelope& t :
                  solverdetail::TraceFromStarts(st, Z, beta, pTop, TopStarts(st, Z, beta, pTop))) {
                 if (!e.points.empty()) e.points.push_back({0, 0, false, gap});
                 e.points.insert(e.points.end(), t.points.begin(), t.points.end());
             }
         }
-        // Where it stays open (it starts from neither side, as beside a gap
-        // of two liquids, or ends at a three-phase line), also its pieces
-        // from the feed's critical points and from the light component's
-        // saturation; they tell no "none".
-        if (fromCritical) {
+        // Then those from the feed's critical points and from the light
+        // component's saturation.
+        if (open) {
             for (const solverdetail::Envelope& c :
                  solverdetail::LinesFromCriticalPoints(st, Z, beta)) {
                 if (!e.points.empty()) e.points.push_back({0, 0, false, gap});

@@ -6,10 +6,7 @@
 //   path      CalcTFromPEta at eta 0 and 1 against the bubble point and
 //             DewPointT, CalcPFromTEta and CalcEtaFromTP against the T of
 //             CalcTFromPEta at eta 0.5 (a p of CalcPFromTEta other than the
-//             case's own answers where the flash there gives eta 0.5; none
-//             where eta at T(.5) stays within 1e-6 of 0.5 from 100 kPa to
-//             100 MPa, two nearly pure phases whose eta does not fix p,
-//             counted apart)
+//             case's own answers where the flash there gives eta 0.5)
 //   missing   one path answers where the others say there is a split
 //             (T(p, eta 0.5) of a binary: see HalfExpected)
 //   equil     the liquid of a split has the bubble pressure p at T and the
@@ -102,7 +99,7 @@ struct System {
 struct Report {
     long cases = 0, gap = 0, noSplit = 0, refused = 0, caseFails = 0, gapsChecked = 0,
          threePhaseChecked = 0, gapChecked = 0, gapConfirmed = 0, noneChecked = 0,
-         noneConfirmed = 0, liquidFeed = 0, lighterPhase = 0, pFree = 0;
+         noneConfirmed = 0, liquidFeed = 0, lighterPhase = 0;
     std::vector<std::string> lighterExamples;
     std::vector<std::string> confirmedExamples;
     std::map<std::string, long> fails;
@@ -870,19 +867,7 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         if (a.T1 <= 0 && a.Td > 0 && a.T0 > 0) fail("missing:T(1)", std::string(what) + " (eta 1)");
     }
     if (a.Tm > 0) {
-        // (Where eta hardly moves with p, two nearly pure phases, the
-        // isotherm need not reach 0.5 exactly at all: no pressure is the
-        // answer.)
-        bool free = false;
-        if (check && a.pm == 0) {
-            free = true;
-            for (double q = 100; q <= 1.01e5 && free; q *= std::sqrt(10.0)) {
-                const float e = thermo::CalcEtaFromTP(st, a.Tm, q, z);
-                free = e > 0 && std::fabs(e - 0.5) < 1e-6;
-            }
-            if (free) ++rep.pFree;
-        }
-        if (!free && !(a.pm > 0 && (Close(a.pm, p, 1e-5) || std::fabs(pmEta - 0.5) < 1e-4)))
+        if (!(a.pm > 0 && (Close(a.pm, p, 1e-5) || std::fabs(pmEta - 0.5) < 1e-4)))
             fail("path:p(T,.5)", std::string(what) + " p(T(.5), .5) " + std::to_string(a.pm) +
                                      " eta there " + std::to_string(pmEta));
         // T(.5) is a 32-bit number: eta moves with its last digit.
@@ -1235,9 +1220,6 @@ int main(int argc, char** argv) {
                 "(a bubble point, no dew point) %ld\n",
                 rep.lighterPhase);
     for (const std::string& e : rep.lighterExamples) std::printf("    %s\n", e.c_str());
-    std::printf("phi-phi p(T(.5), .5) none where eta stays within 1e-6 of 0.5 from 100 kPa to "
-                "100 MPa %ld\n",
-                rep.pFree);
     for (const auto& [kind, count] : rep.fails) {
         std::printf("%-9s %ld\n", kind.c_str(), count);
         for (const std::string& e : rep.examples[kind]) std::printf("    %s\n", e.c_str());
