@@ -410,19 +410,22 @@ int BinaryCriticalPoints(ThermoState& st, const std::vector<double>& x,
             lastD = D;
             lastW = w;
         }
-        for (std::size_t i = 0; i < now.size(); ++i) {
+        // (Crossings that are gone at this T, where the limit closed below
+        // it, from the T before.)
+        for (std::size_t i = 0; i < std::max(now.size(), last.size()); ++i) {
             if (now.size() == last.size() && (now[i][1] > 0) == (last[i][1] > 0)) continue;
             // (From this crossing, else from that of the T before, else
             // from between the two.)
             Critical c;
-            const bool before = i < last.size();
+            const bool here = i < now.size(), before = i < last.size();
             // (Started on the limit, the Newton settles in a few steps or
             // not at all.)
             constexpr int kSteps = 15;
-            if (!FindCritical(st, sc, x1, c, T0, now[i][0], kSteps) &&
+            if (!(here && FindCritical(st, sc, x1, c, T0, now[i][0], kSteps)) &&
                 !(before && FindCritical(st, sc, x1, c, lastT, last[i][0], kSteps)) &&
-                !(before && FindCritical(st, sc, x1, c, std::sqrt(T0 * lastT),
-                                         std::sqrt(now[i][0] * last[i][0]), kSteps)))
+                !(here && before &&
+                  FindCritical(st, sc, x1, c, std::sqrt(T0 * lastT),
+                               std::sqrt(now[i][0] * last[i][0]), kSteps)))
                 continue;
             bool known = false;
             for (const auto& q : found) known = known || std::fabs(q[0] / c.T - 1) < 1e-6;

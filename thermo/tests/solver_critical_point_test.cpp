@@ -7,6 +7,7 @@
 // Each liquid exact and as the windows keep it (32-bit).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "phiphi_binary_state.h"
@@ -83,6 +84,24 @@ TEST(BinaryCriticalPoint, LineLeavingTheCriticalPointUpwardsNotBelow) {
         ASSERT_TRUE(solverdetail::BinaryCriticalPoint(st, x, Tc, pc, V));
         EXPECT_LT(pc, p);
         EXPECT_FALSE(solverdetail::BubbleLineBelow(st, x, p));
+    }
+}
+
+// Water (1) / n-heptane (2), PR, kij 0, x1 0.2: the stability limit of the
+// feed has two crossings on the scan in volume up to 520 K and none from
+// 551 K on; the critical point lies where it closes, between the two
+// temperatures of the scan. Reference: the textbook cubic's g'' = g''' = 0
+// at 90 digits (reference/water_heptane_critical.py), 534.411261353 K and
+// 3522.32045079 kPa; the only critical point of this feed.
+TEST(BinaryCriticalPoint, WhereTheStabilityLimitCloses) {
+    const phiphitest::Pair waterHeptane{true, cubicref::Of(testsupport::kWater),
+                                        cubicref::Of(testsupport::kHeptane), 0};
+    for (const std::vector<double>& x : phiphitest::ExactAndSingle(0.2)) {
+        ThermoState st = phiphitest::State(waterHeptane);
+        std::vector<std::array<double, 2>> found;
+        ASSERT_EQ(solverdetail::BinaryCriticalPoints(st, x, found), 1);
+        EXPECT_NEAR(found[0][0], 534.411261353, 1e-4);
+        EXPECT_NEAR(found[0][1], 3522.32045079, 1e-2);
     }
 }
 
