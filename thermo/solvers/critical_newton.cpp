@@ -52,11 +52,15 @@ struct Scratch {
 };
 
 // Order 0: a, b, c, d of the composition z; Order 1: their T-derivatives.
-bool MixAt(ThermoState& st, Scratch& s, const double* z, int n, double T, int order, Mix& m) {
+// pureAtT: the pure-component parameters are at T already (a call at T
+// before, nothing else since).
+bool MixAt(ThermoState& st, Scratch& s, const double* z, int n, double T, int order, Mix& m,
+           bool pureAtT = false) {
     for (int i = 1; i <= n; ++i) s.X(i, 0) = z[i];
     const ModelState& md = st.models;
     if (MixtureEosParameters(st, order, s.X, T, md.EosCode, md.MixingRuleCode, md.GeRuleModelCode,
-                             n, 0, m.q[0], m.q[1], m.q[2], m.q[3], s.DA, s.DB, s.DC, s.DD) != 0)
+                             n, 0, m.q[0], m.q[1], m.q[2], m.q[3], s.DA, s.DB, s.DC, s.DD,
+                             pureAtT) != 0)
         return false;
     for (int k = 1; k <= n; ++k) {
         m.dq[0][k] = s.DA(k, 0);
@@ -195,7 +199,8 @@ private:
 // fixed: the parameters of z at T where they are known already (the liquid
 // of an isotherm).
 bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, double p, bool liquid,
-               bool isobar, bool composition, PhaseState& out, const Mix* fixed = nullptr) {
+               bool isobar, bool composition, PhaseState& out, const Mix* fixed = nullptr,
+               double* dLnP = nullptr) {
     Mix own;
     if (!fixed && !MixAt(st, s, z, n, T, 0, own)) return false;
     const Mix& m = fixed ? *fixed : own;
@@ -237,12 +242,14 @@ bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, do
 
     double slopeQ[4] = {0, 0, 0, 0};
     double slopeDq[4][kMaxN + 1];  // [.][1..n] set before each use
+    static constexpr double kNoSlopes[4][kMaxN + 1] = {};
     if (isobar) {
         Mix t;
-        if (!MixAt(st, s, z, n, T, 1, t)) return false;
+        if (!MixAt(st, s, z, n, T, 1, t, !fixed)) return false;
         if (!direction(kR, 0, t.q, t.dq, out.dU)) return false;
+        // (Along ln p as well where asked: the same phase, its slopes in p.)
+        if (dLnP && !direction(0, p, slopeQ, kNoSlopes, dLnP)) return false;
     } else {
-        static constexpr double kNoSlopes[4][kMaxN + 1] = {};
         if (!direction(0, p, slopeQ, kNoSlopes, out.dU)) return false;
     }
     if (!composition) return true;
@@ -258,7 +265,9 @@ bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, do
             zm[i] = central ? z[i] - h * e : z[i];
         }
         Mix a, b;
-        if (!MixAt(st, s, zp, n, T, 0, a) || !MixAt(st, s, zm, n, T, 0, b)) return false;
+        const bool pure = !fixed || isobar;  // (a call at T above)
+        if (!MixAt(st, s, zp, n, T, 0, a, pure) || !MixAt(st, s, zm, n, T, 0, b, pure))
+            return false;
         const double span = central ? 2 * h : h;
         for (int c = 0; c < 4; ++c) {
             slopeQ[c] = m.dq[c][j];
@@ -287,15 +296,15 @@ bool PhaseDerivatives(ThermoState& st, const double* z, int n, double T, double 
                       double* lnPhi, double* dT, double* dLnP,
                       double (*dN)[kMaxComponents + 1]) {
     if (n < 2 || n > kMaxN) return false;
-    Scratch s(n);
-    PhaseState a, b;
-    if (!EvalPhase(st, s, z, n, T, p, liquid, true, true, a) ||
-        !EvalPhase(st, s, z, n, T, p, liquid, false, false, b))
-        return false;
+    // (One scratch per thread: the tracers ask this at every Newton step.)
+    thread_local Scratch s(kMaxN);
+    PhaseState a;
+    double dp[kMaxN + 1];
+    if (!EvalPhase(st, s, z, n, T, p, liquid, true, true, a, nullptr, dp)) return false;
     for (int i = 1; i <= n; ++i) {
         lnPhi[i] = a.lnPhi[i];
         dT[i] = a.dU[i];
-        dLnP[i] = b.dU[i];
+        dLnP[i] = dp[i];
         for (int j = 1; j <= n; ++j) dN[i][j] = a.dN[i][j];
     }
     return true;
