@@ -4,9 +4,9 @@
 // (beta 0: z at its bubble or dew point, y the incipient phase), the
 // unknowns ln K_i, ln T and ln p, the equations
 //   ln K_i + ln phi_i(y) - ln phi_i(x) = 0,  sum (y_i - x_i) = 0
-// and one unknown held fixed. Each point by Newton steps (differences for
-// the derivatives) from the line through the last two; the unknown
-// held is the one that moved most on the last step, so the line
+// and one unknown held fixed. Each point by Newton steps (exact
+// derivatives, PhaseDerivatives) from the line through the last two; the
+// unknown held is the one that moved most on the last step, so the line
 // passes the cricondenbar (T held), the mixture critical point (a ln K)
 // and the cricondentherm (p) alike; the step grows where Newton had it
 // easy and is halved where it does not settle. Beside the critical point,
@@ -38,13 +38,14 @@
 // pieces from each critical point (ln K of the light component 0.01 off
 // 0) and from each end on the light component's saturation (x the pure
 // light component: there ln f_light of y equals that of the pure
-// saturated component, found on a grid of its vapour pressure), the
-// Jacobian exact (PhaseDerivatives), steps up to 0.1 in the logarithms.
+// saturated component, found on a grid of its vapour pressure), its
+// steps up to 0.1 in the logarithms.
 // The crossings of a line with an isobar or isotherm are settled by Newton
 // with that T or p held, the segment halved along the line where the
 // chord across the critical point is too long a start, and sought in the
-// other unknown between the segment's ends (regula falsi, each point by
-// Newton) beside a turn of the line. An isobar (isotherm) just beyond the
+// unknown that moves most between the segment's ends (regula falsi, each
+// point by Newton) where that does not settle either (beside a turn of the
+// line, or across the critical point). An isobar (isotherm) just beyond the
 // largest p (T) of the points meets the line beside its top, settled by
 // golden section along the line.
 // Bubble points of a binary liquid off that line (a loop between two
@@ -65,6 +66,7 @@
 #include "critical_newton.h"
 #include "critical_point.h"
 #include "dense_solve.h"
+#include "solvers.h"
 #include "thermo/eos/eos.h"
 
 namespace thermo::solverdetail {
@@ -119,7 +121,7 @@ struct Tracer {
     // residuals took (-1 where the cubic had one).
     int keepY = -1, rootX = -1, rootY = -1;
     bool pinned = false;  // y's root kept from point to point
-    bool exact = false;   // the Jacobian with exact derivatives
+    bool fresh = false;   // the Jacobian taken anew at every step (beside K = 1)
 
     Tracer(ThermoState& s, const std::vector<double>& feed, double b = 0)
         : st(s), z(feed), n(s.mix.NumComponents), light(1), beta(b), Xz(n, 1), Xy(n, 1) {
@@ -243,9 +245,10 @@ struct Tracer {
         return true;
     }
 
-    // Newton steps with u[held] fixed, the derivatives by differences taken
-    // anew every few steps only (exact ones at every step); false where they
-    // do not settle.
+    // Newton steps with u[held] fixed, the derivatives exact (differences
+    // do not hold beside a nearly pure component's critical point, where its
+    // cubic's roots move fast), taken anew every few steps only (or at
+    // every one); false where they do not settle.
     bool Solve(double* u, int held, double atRest = kAtRest) {
         const int m = n + 2;
         double F[kMaxN + 2], J[kMaxN + 2][kMaxN + 2], Jw[kMaxN + 2][kMaxN + 2];
@@ -253,8 +256,7 @@ struct Tracer {
             if (!Residuals(u, F)) return false;
             double r = 0;
             for (int i = 0; i <= n; ++i) r = std::max(r, std::fabs(F[i]));
-            if (exact ? !ExactJacobian(u, held, J) : it % 5 == 0 && !Jacobian(u, F, held, J))
-                return false;
+            if ((fresh || it % 5 == 0) && !ExactJacobian(u, held, J)) return false;
             for (int i = 0; i < m; ++i)
                 for (int j = 0; j < m; ++j) Jw[i][j] = J[i][j];
             double d[kMaxN + 2];
@@ -637,6 +639,20 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
         }
     }
     Refine(tr, e, us);
+    // The envelope bounds the feed's splits only where the feed is one
+    // phase just above its hotter crossing of the start's isobar; else
+    // another branch starts there (a trace of a component that condenses
+    // on its own, as water from a gas).
+    if (e.closed && beta == 0) {
+        // (The crossings that settle: one that does not, as below the
+        // start, leaves those before it.)
+        std::vector<double> bubble, dew;
+        EnvelopeCrossings(st, Z, e, true, p0, bubble, dew);
+        double Thot = 0;
+        for (const std::vector<double>* v : {&bubble, &dew})
+            for (double T : *v) Thot = std::max(Thot, T);
+        if (!(Thot > 0) || thermo::PhaseUnstable(st, 1.02 * Thot, p0, Z, true)) e.closed = false;
+    }
     return e;
 }
 
@@ -714,7 +730,7 @@ std::vector<Envelope> LinesFromCriticalPoints(ThermoState& st, const std::vector
         BinaryCriticalPoints(st, Z, critical) == 0)
         return lines;
     Tracer tr(st, Z, beta);
-    tr.exact = true;
+    tr.fresh = true;
     const int light = tr.light, heavy = 3 - light, m = n + 2;
     for (const auto& c : critical) {
         for (double side : {1.0, -1.0}) {
@@ -905,11 +921,11 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
     // times.
     // The point of the line between a and b where the other unknown is q,
     // from the chord (false where Newton does not settle).
-    auto at = [&](const double* a, const double* b, double q, double* u) {
-        const double t = (q - a[other]) / (b[other] - a[other]);
+    auto at = [&](const double* a, const double* b, double q, double* u, int by) {
+        const double t = (q - a[by]) / (b[by] - a[by]);
         for (int j = 0; j < m; ++j) u[j] = a[j] + t * (b[j] - a[j]);
-        u[other] = q;
-        return tr.Solve(u, other);
+        u[by] = q;
+        return tr.Solve(u, by);
     };
     // The other unknown where the line meets the isobar (isotherm), by
     // regula falsi (Illinois) from q0 and q1, where value(q, u) - f has the
@@ -978,9 +994,14 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
             else
                 std::copy(mid, mid + m, lo);
         }
-        if (!(a[other] != b[other])) return;
-        auto value = [&](double q, double* w) { return at(a, b, q, w) ? w[held] : NAN; };
-        if (meet(a[other], a[held] - f, b[other], b[held] - f, value, u)) keep(u, a, b);
+        // (Sought in the unknown that moves most between the ends: the
+        // other one beside a turn, a ln K across the critical point.)
+        int by = other;
+        for (int j = 0; j < m; ++j)
+            if (j != held && std::fabs(b[j] - a[j]) > std::fabs(b[by] - a[by])) by = j;
+        if (!(a[by] != b[by])) return;
+        auto value = [&](double q, double* w) { return at(a, b, q, w, by) ? w[held] : NAN; };
+        if (meet(a[by], a[held] - f, b[by], b[held] - f, value, u)) keep(u, a, b);
     };
     for (std::size_t k = 1; k < e.points.size(); ++k) {
         const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
@@ -1013,7 +1034,7 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
         const double* uc = c.u.data();
         auto value = [&](double q, double* u) {
             const bool left = (q - uc[other]) * (ua[other] - uc[other]) > 0;
-            return at(left ? ua : uc, left ? uc : ub, q, u) ? sgn * u[held] : -HUGE_VAL;
+            return at(left ? ua : uc, left ? uc : ub, q, u, other) ? sgn * u[held] : -HUGE_VAL;
         };
         double top[kMaxN + 2], t2[kMaxN + 2];
         auto copy = [m](double* to, const double* from) { std::copy(from, from + m, to); };
@@ -1175,7 +1196,8 @@ void BubbleWalk(ThermoState& st, const std::vector<double>& Z, BubbleU u, double
 
 }  // namespace
 
-std::vector<Envelope> BubbleLinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z) {
+std::vector<Envelope> BubbleLinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z,
+                                                    const Envelope* traced) {
     std::vector<Envelope> lines;
     const int n = st.mix.NumComponents;
     const double pcMin = LowestCriticalPressure(st, Z);
@@ -1183,7 +1205,23 @@ std::vector<Envelope> BubbleLinesFromCriticalPoints(ThermoState& st, const std::
     if (!(pcMin > 0) || n != 2 || BinaryCriticalPoints(st, Z, critical) == 0) return lines;
     const int light = st.mix.CriticalTemperature[1] <= st.mix.CriticalTemperature[2] ? 1 : 2;
     const int heavy = 3 - light;
+    // (Where the envelope's ln K of the light component changes sign: its
+    // critical point, by the chord.)
+    auto onTraced = [&](const std::array<double, 2>& c) {
+        if (!traced || !traced->closed) return false;
+        for (std::size_t k = 1; k < traced->points.size(); ++k) {
+            const EnvelopePoint &a = traced->points[k - 1], &b = traced->points[k];
+            if (!(a.T > 0 && b.T > 0) || a.bubble == b.bubble ||
+                static_cast<int>(a.u.size()) != n + 2 || static_cast<int>(b.u.size()) != n + 2)
+                continue;
+            const double t = a.u[light - 1] / (a.u[light - 1] - b.u[light - 1]);
+            const double T = a.T + t * (b.T - a.T), p = a.p + t * (b.p - a.p);
+            if (std::fabs(T / c[0] - 1) < 1e-3 && std::fabs(p / c[1] - 1) < 1e-2) return true;
+        }
+        return false;
+    };
     for (const auto& c : critical) {
+        if (onTraced(c)) continue;
         for (double dir : {1.0, -1.0}) {
             // A bubble point a little off Tc on that side, from ln K of
             // either sign.

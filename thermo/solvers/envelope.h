@@ -24,7 +24,9 @@ struct Envelope {
 };
 
 // The envelope of the feed Z (normalised) from its bubble point at a low
-// pressure around to its dew point there. closed only where it got there.
+// pressure around to its dew point there. closed only where it got there
+// and the feed is one phase just above the hotter of the two (else another
+// branch of the envelope starts there).
 // With beta > 0 the line of the splits with the fraction beta of the feed
 // in the phase y (the lighter phase up to the critical point, the denser
 // one beyond it), from the low pressure back to it. fromDew: from the
@@ -93,7 +95,10 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
 // (also those that never reach low pressure: a loop between two critical
 // points, or two dense fluids), each point settled by Newton with exact
 // derivatives (CriticalNewton). Empty where Z has none.
-std::vector<Envelope> BubbleLinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z);
+// A critical point that the closed envelope `traced` passes through adds
+// no line (its bubble points are the envelope's).
+std::vector<Envelope> BubbleLinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z,
+                                                    const Envelope* traced = nullptr);
 
 // The bubble points where such a line e crosses the isobar p (isotherm T),
 // each settled as its points are, from the line between the points beside

@@ -230,16 +230,18 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
 
 // The lines of bubble points from the feed's critical points
 // (BubbleLinesFromCriticalPoints), kept with the others under the beta -1,
-// the pieces parted by a point at T 0.
+// the pieces parted by a point at T 0; none from a critical point that the
+// feed's closed envelope passes through.
 void CriticalLines(ThermoState& st, const std::vector<double>& Z,
-                   std::vector<solverdetail::Envelope>& pieces) {
+                   std::vector<solverdetail::Envelope>& pieces,
+                   const solverdetail::Envelope& envelope) {
     pieces.clear();
     solverdetail::Envelope all;
     constexpr double key = -1;
     if (!Line(st, Z, key, false, all)) {
         WorkArrays before = st.work;
         std::vector<solverdetail::Envelope> traced =
-            solverdetail::BubbleLinesFromCriticalPoints(st, Z);
+            solverdetail::BubbleLinesFromCriticalPoints(st, Z, &envelope);
         EtaLineMemo kept = std::move(st.work.EtaLines);
         st.work = std::move(before);
         st.work.EtaLines = std::move(kept);
@@ -437,9 +439,15 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             SplitVolumes vol;
             if (VerifySplit(st, Ts, ps, std::min(EtaV, 1.0), Z, &vol) != SplitVerdict::Stable ||
                 (bubble && !s.yLighter && !(vol.known && vol.VV > vol.VL)) ||
-                (!bubble && !dew && NamedAgainstDensity(st, Ts, ps, &vol)) ||
                 (stableAbove && PhaseUnstable(st, Ts, ps * (1 + 1e-3), Z, false)))
                 continue;
+            // (At eta 0.5 the other names are the same split: there the
+            // lighter fluid by mass is the vapour.)
+            if (!bubble && !dew && NamedAgainstDensity(st, Ts, ps, &vol)) {
+                if (EtaV != 0.5) continue;
+                std::swap(w.LiquidComposition, w.VapourComposition);
+                std::swap(vol.VL, vol.VV);
+            }
             if (volumes) *volumes = vol;
             w.KValues.resize(static_cast<std::size_t>(n) + 1);
             for (int i = 1; i <= n; ++i)
@@ -459,7 +467,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         found.clear();
         WorkArrays before = st.work;
         std::vector<solverdetail::Envelope> pieces;
-        CriticalLines(st, Z, pieces);
+        CriticalLines(st, Z, pieces, e[0]);
         for (const solverdetail::Envelope& piece : pieces) {
             std::vector<solverdetail::LineSplit> some;
             solverdetail::BubbleLineSplits(st, Z, piece, isobar, fixed, some);

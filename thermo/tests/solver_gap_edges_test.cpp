@@ -19,6 +19,7 @@
 #include "named_mixtures.h"
 #include "phiphi_binary_state.h"
 #include "solver_test_support.h"
+#include "thermo/solvers/flash_common.h"
 #include "thermo/solvers/solvers.h"
 #include "thermo/tests/reference/reference_eos.h"
 
@@ -204,6 +205,14 @@ TEST(GapEdges, MethanePropaneJustBelowTheCriticalPressureOfPropane) {
                     EXPECT_NEAR(TFromPEta(st, p, eta, z), ref.T, 1e-4) << eta;
                     EXPECT_NEAR(st.work.LiquidComposition[2], ref.x2, 1e-7) << eta;
                 }
+                // The feed's envelope, traced through its critical point
+                // beside propane's, has that dew point on its own.
+                ThermoState fresh = phiphitest::MethanePropane(kEosPR, 0.014);
+                double Td = 0;
+                EXPECT_EQ(flashdetail::EtaLineAnswer(fresh, solverdetail::SplitSought::T, p, 1.0,
+                                                     solverdetail::Normalised(z, 2), true, Td),
+                          flashdetail::LineAnswer::Found);
+                EXPECT_NEAR(Td, ref.T, 1e-4);
             }
         }
     }

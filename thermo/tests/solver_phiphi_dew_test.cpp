@@ -139,3 +139,32 @@ TEST(PhiPhiDew, DewTemperatureOfAVapourOverAnAlmostPureLiquid) {
         }
     }
 }
+
+// A trace of water (0.1 %) in methane, PR, kij 0.5: the envelope of the
+// feed closes around methane's critical point at low pressure, while the
+// water condenses on a branch of its own, up to 276 MPa at 350 K. p(T,
+// eta 1) is that dew point, not none. Reference: the dew condition of
+// the textbook cubic (an independent script by substitution and bisection
+// gives 275,882.2235 and 499.999733 kPa).
+TEST(PhiPhiDew, DewPressureOfATraceOfWaterBesideTheGassEnvelope) {
+    using namespace phiphidew;
+    struct Case {
+        double T, pForms, pNot;
+    };
+    const Case cases[] = {{350, 400000, 100000}, {273.21698, 800, 300}};
+    const cubicref::Mixture m = cubicref::Binary(true, phiphidew::kWater, kMethaneBank, 0.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "T " << c.T);
+        const std::vector<double> z0{0.001, 0.999};
+        std::vector<double> x{0.999, 0.001};
+        const double pd = cubicref::DewPoint(m, true, c.T, z0, c.pForms, c.pNot, x);
+        ASSERT_GT(pd, c.pNot);
+        ASSERT_LT(pd, c.pForms);
+        for (const std::vector<double>& z : phiphitest::ExactAndRounded(0.001, 0.999)) {
+            ThermoState st = phiphitest::BinaryState(true, phiphidew::kWater, kMethaneBank, 0.5);
+            const float p = CalcPFromTEta(st, c.T, 1, z);
+            EXPECT_NEAR(p / pd, 1, 1e-6);
+            EXPECT_NEAR(st.work.LiquidComposition[1], x[0], 1e-6);
+        }
+    }
+}

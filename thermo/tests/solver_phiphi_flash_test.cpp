@@ -375,7 +375,10 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
 // Water / p-xylene at 10 MPa beside the critical point: two fluids of one
 // root each, eta(V) from 0 to 1 within 9,870 .. 10,230 kPa; the pressure is
 // the independent root, the vapour the lighter fluid by mass (there the
-// one poorer in p-xylene, with the larger molar volume).
+// one poorer in p-xylene, with the larger molar volume). Water / ethyl
+// acetate at 124 MPa, 40 K above the acetate's critical point: two dense
+// fluids that never merge on compression, the one of 99 % water the
+// lighter by mass, of which the feed holds half.
 TEST(PhiPhiPressureAtEta, WaterUnderAGasAndBesideTheCriticalPoint) {
     struct Case {
         Binary sys;
@@ -393,6 +396,12 @@ TEST(PhiPhiPressureAtEta, WaterUnderAGasAndBesideTheCriticalPoint) {
          577.023132,
          10000,
          {9900, 10200}},
+        {{"water-ethyl acetate PR", true, kWater, {523.3, 3880, 0.366}},
+         88.106f,
+         0.8,
+         562.5,
+         123503.140625,
+         {115000, 130000}},
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
