@@ -4,9 +4,9 @@ classical one-fluid rule, kij = 0, at 90 significant digits (mpmath), for the
 critical-point tests.
 
 Critical data as the tests store them (32-bit floats): water 647.14 K,
-22064 kPa, omega 0.344; n-heptane 540.2 K, 2740 kPa, omega 0.35;
-R = 8.31451 kJ/(kmol K); Omega_a and Omega_b from the exact critical
-conditions of the cubic.
+22064 kPa, omega 0.344; n-heptane 540.2 K, 2740 kPa, omega 0.35; the cubic
+of methane_propane_critical.py (R = 8.31451 kJ/(kmol K), Omega_a and
+Omega_b from the exact critical conditions of the cubic).
 
 The critical point of a binary of fixed composition: the molar Gibbs energy
 g(x1) at T and p (the one volume root there) has g'' = 0 and g''' = 0 at the
@@ -15,51 +15,28 @@ feed. Both by central differences of 1e-15 in x1 at 90 digits; Newton in
 
 Run: python3 water_heptane_critical.py
 """
-from mpmath import mp, mpf, sqrt, log, exp, cbrt, polyroots
-import struct
+import os
+import sys
+
+from mpmath import mp, mpf, log, exp
+
+# The textbook cubic of the methane / propane script, its constants, roots
+# and ln phi, with this pair's data.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import methane_propane_critical as cubic  # noqa: E402
 
 mp.dps = 90
-R = mpf("8.31451")
-
-
-def f32(v):
-    return mpf(struct.unpack("f", struct.pack("f", v))[0])
-
-
-COMPS = [(f32(647.14), f32(22064), f32(0.344)), (f32(540.2), f32(2740), f32(0.35))]
-s = cbrt(2 ** mpf("4.5") + 13)
-OB = -mpf(1) / 32 - 21 / (32 * s) + 3 * s / 32
-OA = mpf(10) / 3 * OB * OB + mpf(4) / 3 * OB + mpf(1) / 3
-D1, D2 = 1 + sqrt(2), 1 - sqrt(2)
+cubic.COMPS = [(cubic.f32(647.14), cubic.f32(22064), cubic.f32(0.344)),
+               (cubic.f32(540.2), cubic.f32(2740), cubic.f32(0.35))]
+cubic.KIJ = mpf(0)
 
 
 def g(T, p, x1):
-    """Molar Gibbs energy of mixing / RT (ideal part included) at the root of
+    """Molar Gibbs energy of mixing / RT (ideal part included) on the root of
     lower Gibbs energy."""
     x = [x1, 1 - x1]
-    a, b = [], []
-    for tc, pc, w in COMPS:
-        m = mpf("0.37464") + mpf("1.54226") * w - mpf("0.26992") * w * w
-        a.append(OA * R * R * tc * tc / pc * (1 + m * (1 - sqrt(T / tc))) ** 2)
-        b.append(OB * R * tc / pc)
-    am = sum(x[i] * x[j] * sqrt(a[i] * a[j]) for i in range(2) for j in range(2))
-    bm = x[0] * b[0] + x[1] * b[1]
-    A, B = am * p / (R * T) ** 2, bm * p / (R * T)
-    u, w = D1 + D2, D1 * D2
-    c = [1, (u - 1) * B - 1, A + w * B * B - u * B - u * B * B, -(A * B + w * B * B + w * B ** 3)]
-    best = None
-    for z in polyroots(c, maxsteps=200, extraprec=200):
-        if abs(mp.im(z)) > mpf(10) ** -20:
-            continue
-        z = mp.re(z)
-        for _ in range(10):
-            z -= (((z + c[1]) * z + c[2]) * z + c[3]) / ((3 * z + 2 * c[1]) * z + c[2])
-        if z <= B:
-            continue
-        gr = z - 1 - log(z - B) - A / (B * (D1 - D2)) * log((z + D1 * B) / (z + D2 * B))
-        gm = gr + x[0] * log(x[0]) + x[1] * log(x[1])
-        best = gm if best is None else min(best, gm)
-    return best
+    return min(sum(x[i] * (log(x[i]) + l[i]) for i in range(2))
+               for l in (cubic.ln_phi(T, p, x, 0), cubic.ln_phi(T, p, x, 1)))
 
 
 def conditions(T, lnp, x1=mpf("0.2")):
