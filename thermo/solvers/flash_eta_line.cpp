@@ -156,18 +156,18 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         // (Where the line does not start or close from the side of the
         // lighter y, as beside a gap of two liquids at low temperature,
         // from the other side.)
-        // Where neither closes, the longer one, and the other trace's
-        // stretch below its start as a line of its own.
+        // Where neither closes, the longer one, and the other trace as a
+        // piece of its own (each may end at a three-phase line, the other
+        // past it).
         if (!e.closed) {
             solverdetail::Envelope d = solverdetail::TraceEnvelope(st, Z, beta, true, low);
             const bool longer = d.points.size() - d.below > e.points.size() - e.below;
             if (d.closed || longer) std::swap(e, d);
             if (!e.closed && d.points.size() > d.below) e.TOther = d.points[d.below].T;
             const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
-            if (!e.closed && d.below > 0) {
+            if (!e.closed && d.points.size() >= 2) {
                 e.points.push_back({0, 0, false, gap});
-                e.points.insert(e.points.end(), d.points.begin(),
-                                d.points.begin() + static_cast<std::ptrdiff_t>(d.below) + 1);
+                e.points.insert(e.points.end(), d.points.begin(), d.points.end());
             }
         }
         // A binary's line that stays open (it starts from neither side, as

@@ -309,6 +309,12 @@ TEST(EnvelopeLine, StatesBesideTheCriticalPointAreFound) {
          Path::BubbleT, 23112.732343, 0, 270.449584, 1e-5, 0, false},
         {"CO2/nC16 bubble T, two dense fluids", {kCO2, kNC16}, {0.1}, {0.98, 0.02},
          Path::BubbleT, 22113.962132, 0, 392.200625, 1e-5},
+        // The incipient phase rich in n-hexane, of the larger molar volume,
+        // at 10 MPa; the trace of this line from low pressure ends at a
+        // three-phase line (145 K, 3.4 MPa), the one from the other side
+        // passes through it.
+        {"O2/nC6 bubble T, two dense fluids", {{154.58, 5043, 0.022}, {507.6, 3025, 0.3}}, {0},
+         {0.95, 0.05}, Path::BubbleT, 10000, 0, 149.184597, 1e-5},
         // Two dense fluids of one root each; the fraction eta is the one
         // poorer in CO2 (y1 0.778), the lighter by mass, hence the vapour.
         // The same split has that fraction again at 302.68 K, below CO2's
