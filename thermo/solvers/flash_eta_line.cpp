@@ -3,9 +3,10 @@
 // continuation through the mixture critical point (TraceEnvelope) and kept;
 // an isobar or isotherm that may meet a line below its start (a tenth of
 // the lowest critical pressure) has it traced on down to 5e-5 kPa at both
-// ends (where it closes from neither side, the longer trace, and the other
-// trace's stretch below its start as a line of its own; an isotherm below
-// the start of either trace of a line that closes from neither side). A
+// ends. Where a line closes from neither side, the longer trace is kept
+// and the other as a piece of its own (each may end at a three-phase line
+// the other passes); an isotherm below the start of either trace asks it
+// below its start too. A
 // binary's line that stays open (it starts from neither side at low
 // pressure, beside a gap of two liquids, or ends at a three-phase line) is
 // traced also from the feed's critical points and from the light
@@ -318,8 +319,8 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
     if (isobar) return fixed < 1.5 * pLow;
     for (const solverdetail::EnvelopePoint& q : e.points)
         if (q.T > 0 && q.p < 1.5 * pLow) TLow = std::max(TLow, q.T);
-    // (Where neither trace closes, also below the other's start: the
-    // stretch below it is kept as a piece.)
+    // (Where neither trace closes, also below the other's start: that
+    // trace is kept as a piece.)
     if (!e.closed) TLow = std::max(TLow, e.TOther);
     return fixed < 1.02 * TLow;
 }
