@@ -726,9 +726,9 @@ std::vector<Envelope> LinesFromCriticalPoints(ThermoState& st, const std::vector
     const int n = st.mix.NumComponents;
     const double pcMin = LowestCriticalPressure(st, Z);
     std::vector<std::array<double, 2>> critical;
-    if (!(pcMin > 0) || n != 2 || !(beta > 0 && beta < 1) ||
-        BinaryCriticalPoints(st, Z, critical) == 0)
-        return lines;
+    if (!(pcMin > 0) || n != 2 || !(beta > 0 && beta < 1)) return lines;
+    // (A feed without a critical point may still end on the saturation.)
+    BinaryCriticalPoints(st, Z, critical);
     Tracer tr(st, Z, beta);
     tr.fresh = true;
     const int light = tr.light, heavy = 3 - light, m = n + 2;

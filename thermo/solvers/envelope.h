@@ -61,7 +61,8 @@ std::vector<Envelope> TraceFromStarts(ThermoState& st, const std::vector<double>
 // each point by Newton with exact derivatives (the Jacobian nearly
 // singular beside K = 1), steps up to 0.1 in the logarithms. Two dense
 // fluids have pieces that reach neither low pressure nor a critical point.
-// Empty where the feed has none.
+// Empty where the feed has neither (the saturation ends are sought also
+// where it has no critical point).
 std::vector<Envelope> LinesFromCriticalPoints(ThermoState& st, const std::vector<double>& Z,
                                               double beta);
 

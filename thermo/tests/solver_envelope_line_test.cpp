@@ -11,6 +11,7 @@
 
 #include "phiphi_binary_state.h"
 #include "solver_test_support.h"
+#include "thermo/solvers/flash_common.h"
 #include "thermo/solvers/solvers.h"
 #include "thermo/tests/reference/reference_eos.h"
 
@@ -367,6 +368,40 @@ TEST(EnvelopeLine, FluidsThatNeverMergeOnCompression) {
          519.754089, 0.5, 6995.21218, 1e-4, 0, true, false, {18.015, 88.106}},
     };
     Check(cases);
+}
+
+// N2/C2 z1 0.8 has no critical point, and its line of eta 0.7397 starts
+// from neither side at low pressure (there its splits crowd against the
+// three-phase line at 86 K): the line of eta itself, from its end on N2's
+// saturation, answers both ways. The state is an ordinary vapour-liquid
+// split: an independent PR flash (Python, substitution from several
+// starts, a scan of the tangent plane) gives eta 0.739727 there, x1 0.23698,
+// y1 0.99810, stable.
+TEST(EnvelopeLine, ALineEndingOnTheLightComponentsSaturation) {
+    const double T = 128.634157, p = 2858.609221, eta = 0.739727080;
+    cubicref::Mixture ref;
+    ref.pr = true;
+    ref.comps = Stored({kN2, kC2});
+    ref.kij = KijMatrix(2, {0.05});
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single ? "32-bit" : "exact");
+        const std::vector<double> z = Feed1({0.8, 0.2}, single);
+        const std::vector<double> z0(z.begin() + 1, z.end());
+        for (bool byT : {false, true}) {
+            ThermoState st = phiphitest::MixtureState(true, {kN2, kC2}, ref.kij);
+            double v = 0;
+            ASSERT_EQ(flashdetail::EtaLineAnswer(
+                          st, byT ? solverdetail::SplitSought::T : solverdetail::SplitSought::P,
+                          byT ? p : T, eta, solverdetail::Normalised(z, 2), true, v),
+                      flashdetail::LineAnswer::Found)
+                << byT;
+            const std::vector<double> K{st.work.VapourComposition[1] / st.work.LiquidComposition[1],
+                                        st.work.VapourComposition[2] / st.work.LiquidComposition[2]};
+            const double want = Reference(ref, z0, byT, byT ? p : T, eta, byT ? T : p, K);
+            EXPECT_NEAR(want, byT ? T : p, byT ? 1e-4 : 0.5);
+            EXPECT_NEAR(v, want, 1e-6 * want);
+        }
+    }
 }
 
 // Far below the start of the lines of constant eta (a tenth of the lower
