@@ -319,6 +319,8 @@ namespace {
 // The temperature at p where Wilson's K-values split the feed with the
 // fraction beta in y: sum z_i (K_i - 1) / (1 + beta (K_i - 1)) = 0, which
 // rises with T; bisection in ln T. 0 where it has no root below 1e4 K.
+// (ln K kept within +-700: at 5 K a heavy component's K underflows, and
+// its inverse, times beta 0, would be no number.)
 double WilsonT(const ThermoState& st, const std::vector<double>& z, double beta, double p,
                std::vector<double>& K, bool inverse) {
     const int n = st.mix.NumComponents;
@@ -326,8 +328,10 @@ double WilsonT(const ThermoState& st, const std::vector<double>& z, double beta,
         double s = 0;
         for (int i = 1; i <= n; ++i) {
             const double Tc = st.mix.CriticalTemperature[i], pc = st.mix.CriticalPressure[i];
-            K[i] = pc / p * std::exp(5.373 * (1 + st.mix.AcentricFactor[i]) * (1 - Tc / T));
-            if (inverse) K[i] = 1 / K[i];
+            double lnK =
+                std::log(pc / p) + 5.373 * (1 + st.mix.AcentricFactor[i]) * (1 - Tc / T);
+            if (inverse) lnK = -lnK;
+            K[i] = std::exp(std::clamp(lnK, -700.0, 700.0));
             s += z[i] * (K[i] - 1) / (1 + beta * (K[i] - 1));
         }
         return inverse ? -s : s;
