@@ -404,6 +404,26 @@ TEST(EnvelopeLine, ALineEndingOnTheLightComponentsSaturation) {
     }
 }
 
+// C1/nC10 z1 0.95 (PR, kij 0): the envelope traced from its bubble side
+// ends at 174 K and 2.7 MPa; from its dew side it starts at Wilson's
+// K-values at 211 kPa (n-decane's K underflows at the 5 K end of their
+// range) and, traced on down, answers the dew point at 250 K. Independent:
+// the incipient liquid by substitution and the pressure by bisection
+// (Python PR, the constants in 32 bits): 0.0767975798 kPa.
+TEST(EnvelopeLine, TheEnvelopeStartsFromItsDewSide) {
+    const std::vector<cubicref::Comp> comps{{190.564, 4599, 0.011}, {617.7, 2110, 0.49}};
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single ? "32-bit" : "exact");
+        ThermoState st = phiphitest::MixtureState(true, comps, KijMatrix(2, {0}));
+        double p = 0;
+        ASSERT_EQ(flashdetail::EtaLineAnswer(st, solverdetail::SplitSought::P, 250, 1.0,
+                                             solverdetail::Normalised(Feed1({0.95, 0.05}, single), 2),
+                                             true, p),
+                  flashdetail::LineAnswer::Found);
+        EXPECT_NEAR(p, 0.0767975798, 1e-6 * 0.0767975798);
+    }
+}
+
 // Far below the start of the lines of constant eta (a tenth of the lower
 // critical pressure), a light gas nearly all vaporised over a heavy liquid:
 // the line traced on down to low pressure answers. The figures are from
