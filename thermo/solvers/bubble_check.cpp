@@ -206,7 +206,8 @@ namespace bubbledetail {
 // higher up). The point is moved to where the liquid's stability changes:
 // in p the nearest above (decompressed it boils there); in T the nearest
 // below (it boils on heating), else above (stable only above, it boils on
-// cooling). Where there is none (a liquid inside a gap of two liquids) the
+// cooling); the incipient phase there may be the less packed of two dense
+// fluids. Where there is none (a liquid inside a gap of two liquids) the
 // point is left as it is.
 void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
                       double& v, std::vector<double>& K, double& VL, double& VV) {
@@ -223,6 +224,20 @@ void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar
     for (int j = 1; j <= 7; ++j) {
         std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
         for (int i = 1; i <= n; ++i) w[i] = x[i] + 0.125 * j * (x[i] * K[i] / sk - x[i]);
+        between.push_back(w);
+    }
+    // On the line past the liquid too, away from its vapour (above the
+    // light component's critical temperature a fluid poorer in it, of the
+    // larger molar volume, may split off first); as far as every fraction
+    // stays positive.
+    for (int j = 1; j <= 7; ++j) {
+        std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
+        bool inside = true;
+        for (int i = 1; i <= n; ++i) {
+            w[i] = x[i] - 0.125 * j * (x[i] * K[i] / sk - x[i]);
+            inside = inside && w[i] > 0;
+        }
+        if (!inside) break;
         between.push_back(w);
     }
     // Past the incipient phase too, towards the component it is richest in:
@@ -247,7 +262,7 @@ void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar
         if (solverdetail::StableBeside(st, x, isobar, fixed, v, up, isobar ? 1.5 : 4.0, stable,
                                        unstable))
             r = solverdetail::BubbleAtStabilityChange(st, x, isobar, fixed, stable, unstable, k, vl,
-                                                      vv);
+                                                      vv, true);
         if (r > 0 || up) break;
     }
     if (!(r > 0)) {

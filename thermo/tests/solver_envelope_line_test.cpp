@@ -424,6 +424,31 @@ TEST(EnvelopeLine, TheEnvelopeStartsFromItsDewSide) {
     }
 }
 
+// CO2/nC10 (PR, kij 0.114), liquid x1 0.9 above CO2's critical
+// temperature: the root of sum x K = 1 with a vapour rich in CO2 (314.74 K
+// at 8,303.78 kPa) lies where the liquid has already split off a fluid
+// poorer in CO2, of the larger molar volume (denser by mass). Heated at p,
+// or decompressed at T, the liquid first splits there: that is its bubble
+// point, on every path. Independent: Newton on equal fugacities (Python PR,
+// constants in 32 bits), y1 0.87257 and 0.87965, and a scan of the
+// liquid's tangent plane along T and p (stable on the near side).
+TEST(EnvelopeLine, BubblePointsWhereAFluidPoorerInTheGasSplitsFirst) {
+    const std::vector<cubicref::Comp> comps{kCO2, kNC10};
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single ? "32-bit" : "exact");
+        const std::vector<double> x = Feed1({0.9, 0.1}, single);
+        auto fresh = [&] {
+            return phiphitest::MixtureState(true, comps, KijMatrix(2, {0.114}), {44.01, 142.285});
+        };
+        ThermoState a = fresh(), b = fresh(), c = fresh();
+        EXPECT_NEAR(solvertest::BubbleP(a, 314.7447, x), 9311.894255, 1e-3);
+        EXPECT_NEAR(solvertest::BubbleT(b, 8303.781424, x), 308.532362, 1e-5);
+        double t0 = 0;
+        EXPECT_NEAR(CalcTFromPEta(c, 8303.781424, 0, x, t0, std::vector<double>(3, 0.0)),
+                    308.532362, 1e-4);
+    }
+}
+
 // Far below the start of the lines of constant eta (a tenth of the lower
 // critical pressure), a light gas nearly all vaporised over a heavy liquid:
 // the line traced on down to low pressure answers. The figures are from
