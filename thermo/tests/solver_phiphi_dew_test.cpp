@@ -168,3 +168,25 @@ TEST(PhiPhiDew, DewPressureOfATraceOfWaterBesideTheGassEnvelope) {
         }
     }
 }
+
+// Nitrogen with a trace of water (0.3 %), PR, kij 0, at 350 K: compressed,
+// the feed first splits near 1.89 GPa, but the phase that forms there is
+// the lighter by mass (the feed boils there): no dew point, on the path of
+// the lines of eta as on the others. Reference: the dew condition of the
+// textbook cubic, the two densities on the roots of lower Gibbs energy.
+TEST(PhiPhiDew, NoDewPointWhereThePhaseThatFormsIsTheLighter) {
+    using namespace phiphidew;
+    const cubicref::Mixture m = cubicref::Binary(true, phiphidew::kWater, kNitrogen, 0);
+    const std::vector<double> z0{0.003, 0.997};
+    std::vector<double> x{0.99, 0.01};
+    const double pd = cubicref::DewPoint(m, true, 350, z0, 2.5e6, 1e6, x);
+    ASSERT_GT(pd, 1.8e6);
+    ASSERT_LT(pd, 2.0e6);
+    const double M[2] = {18.015, 28.013};
+    EXPECT_LT(scanref::MassDensity(m, M, 350, pd, x[1]), scanref::MassDensity(m, M, 350, pd, z0[1]));
+    for (const std::vector<double>& z : phiphitest::ExactAndRounded(0.003, 0.997)) {
+        ThermoState st =
+            phiphitest::State(phiphitest::Pair{true, phiphidew::kWater, kNitrogen, 0, 18.015, 28.013});
+        EXPECT_EQ(CalcPFromTEta(st, 350, 1, z), 0.0f);
+    }
+}
