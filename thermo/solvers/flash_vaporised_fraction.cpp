@@ -640,8 +640,8 @@ float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, dou
 
 // phi-phi: where the searches give no split with a stable liquid (none,
 // or a liquid that splits), the split of the feed's lines of constant
-// eta(V), checked as every answer (at eta 1 a dew point whose vapour is
-// the lighter phase); 0 without one (the work arrays and
+// eta(V), checked as every answer (at eta 1 only a dew point whose vapour
+// is the lighter phase); 0 without one (the work arrays and
 // the count of refused splits then as they were).
 float FromLine(ThermoState& st, SplitSought what, double fixed, double EtaV,
                const std::vector<double>& Feed) {
