@@ -413,6 +413,15 @@ bool EtaLinesShowNone(ThermoState& st, SplitSought what, double fixed, double Et
 // one tells); the work arrays stay.
 bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
                           const std::vector<double>& Z, bool trace);
+// phi-phi: whether the isobar fixed (what T) or the isotherm (what P) lies
+// beyond every point of the feed's line of beta 0 (closed from either side,
+// or in pieces: both traces from the start's pressure and those from the
+// critical points and the light component's saturation), its largest p
+// (T) a top inside a piece, which the trace passed, not an end where it
+// stopped. trace: the line traced where it is not kept; openOnly: false
+// where the line closes; the work arrays stay.
+bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
+                          const std::vector<double>& Z, bool trace, bool openOnly);
 // flash_check.cpp
 // volumes (where given) gets those of the split returned, as its check took them.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,

@@ -1,7 +1,10 @@
 // phi-phi: a T or p of a vaporised fraction that the feed's phase envelope
 // shows to have no answer, told before the searches that would look for
-// one along the whole range of T or p. Where the envelope is not traced, or
-// leaves the answer open, the searches run as before.
+// one along the whole range of T or p. A closed envelope by its crossings;
+// one that stays open at eta 1 only beyond every point of the feed's line
+// of beta 0, traced from both sides; either where the feed is one phase on
+// a grid away from them. Where the envelope is not traced, or leaves the
+// answer open, the searches run as before.
 #include <cstring>
 #include <initializer_list>
 
@@ -59,6 +62,54 @@ bool ExtremeClear(ThermoState& st, bool isobar, double fixed, double a, double b
     return std::isfinite(fc) && std::isfinite(fd) && std::max(fc, fd) <= s * EtaV - kMargin;
 }
 
+// Whether the feed was found one phase before on this isobar (isotherm).
+bool SeenOnePhase(const ThermoState& st, bool isobar, double fixed) {
+    const std::vector<double>& seen = st.work.Envelope.onePhase;
+    for (std::size_t k = 0; k + 1 < seen.size(); k += 2)
+        if (seen[k] == (isobar ? 1.0 : 0.0) && seen[k + 1] == fixed) return true;
+    return false;
+}
+
+// Whether the feed is one phase on the isobar (isotherm) at fixed away from
+// the crossings all of its envelope (none where it lies beyond it); the
+// isotherm up to pHigh.
+bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
+                    const std::vector<double>& all, double pHigh = 1e5) {
+    // Beyond the envelope the feed is one phase: a split of two liquids (a
+    // gap the envelope does not show) would make it unstable there. A liquid
+    // that splits so lies below every critical temperature: there on a grid
+    // as fine as the searches' (10 % in T from their 20 K, 50 % in p), above
+    // on a coarse one; away from the crossings.
+    const int n = st.mix.NumComponents;
+    double tcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i) tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+    std::vector<double> grid;
+    auto span = [&grid](double lo, double hi, double ratio) {
+        const int k = std::max(1, static_cast<int>(std::ceil(std::log(hi / lo) / std::log(ratio))));
+        for (int j = grid.empty() ? 0 : 1; j <= k; ++j)  // (lo ends the span before)
+            grid.push_back(lo * std::pow(hi / lo, static_cast<double>(j) / k));
+    };
+    if (isobar) {
+        span(20, tcMin, 1.1);
+        span(tcMin, 1.5 * st.mix.TcMax, 1.25);
+    } else {
+        span(1e-3, pHigh, fixed < tcMin ? 1.5 : 3.2);
+    }
+    for (const double u : grid) {
+        bool inside = false;
+        for (std::size_t j = 0; j < all.size() && !inside; ++j)
+            inside = std::fabs(std::log(u / all[j])) < 0.05;
+        // (Inside a two-phase range of the envelope the feed splits anyway.)
+        std::size_t below = 0;
+        for (double c : all) below += c < u ? 1 : 0;
+        if (inside || below % 2 != 0) continue;
+        const double T = isobar ? u : fixed, p = isobar ? fixed : u;
+        if (PhaseStableByCurve(st, T, p, Z)) continue;
+        if (PhaseUnstable(st, T, p, Z, false) && PhaseUnstable(st, T, p, Z, true)) return false;
+    }
+    return true;
+}
+
 bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSought what,
                     double fixed, double EtaV, const std::vector<double>& Z, bool& onePhase) {
     const bool isobar = what == SplitSought::T;
@@ -109,44 +160,30 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
             if (!ExtremeClear(st, isobar, fixed, c[k], c[k + 1], !bubble.empty(), EtaV, Z))
                 return false;
     }
-    // (Found before for this isobar or isotherm of the feed.)
-    const std::vector<double>& seen = st.work.Envelope.onePhase;
-    for (std::size_t k = 0; k + 1 < seen.size(); k += 2)
-        if (seen[k] == (isobar ? 1.0 : 0.0) && seen[k + 1] == fixed) return true;
-    // Beyond the envelope the feed is one phase: a split of two liquids (a
-    // gap the envelope does not show) would make it unstable there. A liquid
-    // that splits so lies below every critical temperature: there on a grid
-    // as fine as the searches' (10 % in T from their 20 K, 50 % in p), above
-    // on a coarse one; away from the crossings.
-    const int n = st.mix.NumComponents;
-    double tcMin = HUGE_VAL;
-    for (int i = 1; i <= n; ++i) tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
-    std::vector<double> grid;
-    auto span = [&grid](double lo, double hi, double ratio) {
-        const int k = std::max(1, static_cast<int>(std::ceil(std::log(hi / lo) / std::log(ratio))));
-        for (int j = grid.empty() ? 0 : 1; j <= k; ++j)  // (lo ends the span before)
-            grid.push_back(lo * std::pow(hi / lo, static_cast<double>(j) / k));
-    };
-    if (isobar) {
-        span(20, tcMin, 1.1);
-        span(tcMin, 1.5 * st.mix.TcMax, 1.25);
-    } else {
-        span(1e-3, 1e5, fixed < tcMin ? 1.5 : 3.2);
-    }
+    if (SeenOnePhase(st, isobar, fixed)) return true;
     std::vector<double> all = bubble;
     all.insert(all.end(), dew.begin(), dew.end());
-    for (const double u : grid) {
-        bool inside = false;
-        for (std::size_t j = 0; j < all.size() && !inside; ++j)
-            inside = std::fabs(std::log(u / all[j])) < 0.05;
-        // (Inside a two-phase range of the envelope the feed splits anyway.)
-        std::size_t below = 0;
-        for (double c : all) below += c < u ? 1 : 0;
-        if (inside || below % 2 != 0) continue;
-        const double T = isobar ? u : fixed, p = isobar ? fixed : u;
-        if (PhaseStableByCurve(st, T, p, Z)) continue;
-        if (PhaseUnstable(st, T, p, Z, false) && PhaseUnstable(st, T, p, Z, true)) return false;
-    }
+    if (!OnePhaseBeyond(st, isobar, fixed, Z, all)) return false;
+    onePhase = true;
+    return true;
+}
+
+// An envelope that the trace from its bubble side leaves open tells none at
+// eta 1 only beyond every point of the feed's line of beta 0, traced from
+// both sides (BeyondEnvelopePieces), where the feed is one phase on the
+// grid of the closed envelope's check: a branch the traces missed that
+// reaches there (a trace of a component that condenses on its own, or a
+// second liquid) makes it unstable over a range of the grid, on the
+// isotherm up to the dew search's highest pressure (a trace of water in a
+// gas may condense only at some hundred MPa). (An isobar above a line
+// that closes from its dew side is the search's: it asks the vapour's
+// stability alone there.)
+bool NoneBeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                              const std::vector<double>& Z, bool trace, bool& onePhase) {
+    const bool isobar = what == SplitSought::T;
+    if (!(EtaV >= 1) || !BeyondEnvelopePieces(st, what, fixed, Z, trace, isobar)) return false;
+    if (SeenOnePhase(st, isobar, fixed)) return true;
+    if (!OnePhaseBeyond(st, isobar, fixed, Z, {}, 1e7)) return false;
     onePhase = true;
     return true;
 }
@@ -210,8 +247,12 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
         if (told[k] == kind && told[k + 1] == fixed && told[k + 2] == EtaV) return true;
     WorkArrays before = st.work;
     bool onePhase = false;
-    const bool none = NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase);
+    const bool none = e.closed
+                          ? NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase)
+                          : NoneBeyondEnvelopePieces(st, what, fixed, EtaV, Z, trace, onePhase);
+    EtaLineMemo lines = std::move(st.work.EtaLines);
     st.work = std::move(before);
+    st.work.EtaLines = std::move(lines);
     // Kept for the next call on the same line (a few of them).
     constexpr std::size_t kKeptLines = 8;
     auto keep = [](std::vector<double>& kept, std::initializer_list<double> entry) {

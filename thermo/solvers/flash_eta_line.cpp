@@ -515,4 +515,32 @@ bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
     return top > 0 && std::log(fixed / top) > kBeyondLine;
 }
 
+bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
+                          const std::vector<double>& Z, bool trace, bool openOnly) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
+        (what != SplitSought::T && what != SplitSought::P))
+        return false;
+    const bool isobar = what == SplitSought::T;
+    solverdetail::Envelope e;
+    bool have = Line(st, Z, 0, false, e);
+    if (!have && trace) {
+        WorkArrays before = st.work;
+        have = Line(st, Z, 0, true, e);
+        EtaLineMemo kept = std::move(st.work.EtaLines);
+        st.work = std::move(before);
+        st.work.EtaLines = std::move(kept);
+    }
+    if (!have || (openOnly && e.closed)) return false;
+    // The largest p (T) of the points, and whether both its neighbours lie
+    // on its piece (points at T 0 part the pieces).
+    const auto& q = e.points;
+    std::size_t k = q.size();
+    for (std::size_t j = 0; j < q.size(); ++j)
+        if (q[j].T > 0 && (k == q.size() || (isobar ? q[j].p > q[k].p : q[j].T > q[k].T))) k = j;
+    if (k == q.size() || k == 0 || k + 1 >= q.size() || !(q[k - 1].T > 0) || !(q[k + 1].T > 0))
+        return false;
+    const double top = solverdetail::LineExtreme(e, isobar);
+    return top > 0 && std::log(fixed / top) > kBeyondLine;
+}
+
 }  // namespace thermo::flashdetail

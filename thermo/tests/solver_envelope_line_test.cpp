@@ -11,6 +11,7 @@
 
 #include "phiphi_binary_state.h"
 #include "solver_test_support.h"
+#include "thermo/solvers/envelope.h"
 #include "thermo/solvers/flash_common.h"
 #include "thermo/solvers/solvers.h"
 #include "thermo/tests/reference/reference_eos.h"
@@ -595,6 +596,60 @@ TEST(EnvelopeLine, BubblePointsDoNotDependOnTheStart) {
             for (const double start : starts) {
                 std::vector<double> k;
                 EXPECT_NEAR(engine(start, k), got, 1e-9 * got) << "from " << start;
+            }
+        }
+    }
+}
+
+// Feeds whose envelope closes from neither side (PR): C1/nC6 z1 0.95 (kij
+// 0.03), its traces ending at three-phase lines, the one from its dew side
+// passing its cricondentherm at 349.9 K; N2/nC4 z1 0.8 (kij 0.08), whose
+// dew line runs on to p -> infinity past its cricondentherm at 348.2 K.
+// Beyond every point of the lines the feed is one phase, so an isotherm
+// there has no dew point: told by the lines and the check of a grid, before
+// the scan of the vapour's stability. That grid reaches the scan's highest
+// pressure: a trace of water in methane (kij 0.5, z1 0.001) condenses at
+// 350 K only at 275.9 MPa, on a branch of its own that no line shows.
+// Independent: the reference's tangent plane of the feed, scanned up the
+// isotherm from 1 kPa to 10 GPa in steps of 0.2 %, its first change
+// settled by Newton; and for the water a Newton on equal fugacities
+// (Python PR, constants in 32 bits): 275,876.479 kPa, x1 0.99997578.
+TEST(EnvelopeLine, NoDewPointBeyondAnEnvelopeThatStaysOpen) {
+    struct OpenCase {
+        const char* name;
+        phiphitest::Pair b;
+        double z1, T;
+        double dew;  // kPa, 0: none
+    };
+    const OpenCase cases[] = {
+        {"C1/nC6", {true, kC1, kNC6, 0.03, 16.043, 86.177}, 0.95, 352, 0},
+        {"N2/nC4", {true, kN2, kNC4, 0.08, 28.013, 58.123}, 0.8, 366, 0},
+        {"water/C1", {true, kH2O, kC1, 0.5, 18.015, 16.043}, 0.001, 350, 275876.479},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool unstableAtStart = false;
+        const scanref::Change ch = scanref::FirstChangeP(phiphitest::Reference(c.b), c.T,
+                                                         1 - c.z1, 1, 1e7, unstableAtStart);
+        ASSERT_FALSE(unstableAtStart);
+        ASSERT_EQ(ch.found, c.dew > 0) << "splits at " << ch.T << " kPa";
+        if (c.dew > 0) {
+            ASSERT_NEAR(ch.T, c.dew, 1e-6 * c.dew);
+        }
+        for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
+            SCOPED_TRACE("z1 " + std::to_string(z[1]));
+            ThermoState st = phiphitest::State(c.b);
+            const std::vector<double> Z = solverdetail::Normalised(z, 2);
+            ASSERT_FALSE(solverdetail::TraceEnvelope(st, Z).closed);
+            ASSERT_FALSE(solverdetail::TraceEnvelope(st, Z, 0, true).closed);
+            EXPECT_EQ(flashdetail::EnvelopeShowsNone(st, solverdetail::SplitSought::P, c.T, 1.0,
+                                                     Z, true),
+                      !(c.dew > 0));
+            const float p = CalcPFromTEta(st, c.T, 1.0, z);
+            if (c.dew > 0) {
+                EXPECT_NEAR(p, ch.T, 1e-6 * ch.T);
+            } else {
+                EXPECT_EQ(p, 0.0f);
             }
         }
     }
