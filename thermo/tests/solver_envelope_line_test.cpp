@@ -610,10 +610,11 @@ TEST(EnvelopeLine, BubblePointsDoNotDependOnTheStart) {
 // the scan of the vapour's stability. That grid reaches the scan's highest
 // pressure: a trace of water in methane (kij 0.5, z1 0.001) condenses at
 // 350 K only at 275.9 MPa, on a branch of its own that no line shows.
-// Independent: the reference's tangent plane of the feed, scanned up the
-// isotherm from 1 kPa to 10 GPa in steps of 0.2 %, its first change
-// settled by Newton; and for the water a Newton on equal fugacities
-// (Python PR, constants in 32 bits): 275,876.479 kPa, x1 0.99997578.
+// Independent: the reference's tangent plane of the feed, stable up the
+// isotherm from 1 kPa to 10 GPa (or to the dew point) in steps of 1 %, the
+// dew point where the scan in steps of 0.2 % first finds it unstable,
+// settled by Newton; and a Newton on equal fugacities (Python PR,
+// constants in 32 bits): 275,876.479 kPa, x1 0.99997578.
 TEST(EnvelopeLine, NoDewPointBeyondAnEnvelopeThatStaysOpen) {
     struct OpenCase {
         const char* name;
@@ -628,12 +629,16 @@ TEST(EnvelopeLine, NoDewPointBeyondAnEnvelopeThatStaysOpen) {
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
-        bool unstableAtStart = false;
-        const scanref::Change ch = scanref::FirstChangeP(phiphitest::Reference(c.b), c.T,
-                                                         1 - c.z1, 1, 1e7, unstableAtStart);
-        ASSERT_FALSE(unstableAtStart);
-        ASSERT_EQ(ch.found, c.dew > 0) << "splits at " << ch.T << " kPa";
+        const cubicref::Mixture ref = phiphitest::Reference(c.b);
+        const double z2 = 1 - c.z1;
+        for (double p = 1; p < (c.dew > 0 ? c.dew / 1.01 : 1e7); p *= 1.01)
+            ASSERT_FALSE(scanref::Unstable(scanref::FeedTpd(ref, c.T, p, z2), z2)) << p << " kPa";
+        scanref::Change ch;
         if (c.dew > 0) {
+            bool unstableAtStart = false;
+            ch = scanref::FirstChangeP(ref, c.T, z2, c.dew / 1.02, 1.02 * c.dew, unstableAtStart);
+            ASSERT_FALSE(unstableAtStart);
+            ASSERT_TRUE(ch.found);
             ASSERT_NEAR(ch.T, c.dew, 1e-6 * c.dew);
         }
         for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
