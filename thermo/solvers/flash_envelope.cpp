@@ -70,8 +70,8 @@ bool SeenOnePhase(const ThermoState& st, bool isobar, double fixed) {
     return false;
 }
 
-// Whether the feed is one phase on the isobar (isotherm) at fixed away from
-// the crossings all of its envelope (none where it lies beyond it); the
+// Whether the feed is one phase on the isobar (isotherm) at fixed, away from
+// all the crossings of its envelope (none where it lies beyond it); the
 // isotherm up to pHigh.
 bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
                     const std::vector<double>& all, double pHigh = 1e5) {
