@@ -6,8 +6,9 @@
 // unstable T (down to 20 K), bisection to 0.05 K, then Newton steps (else
 // substitution) from the trial below the plane and from its reflection
 // through the feed, at the unstable end and 3 and 10 K above it; above the
-// feed's closed envelope (a second liquid) first secant steps on sum W - 1
-// of the incipient liquid from the unstable end. Where none
+// feed's closed envelope a feed that is a liquid at the unstable end is in
+// the gap of two liquids at once, any other first takes secant steps on
+// sum W - 1 of the incipient liquid from the unstable end. Where none
 // settles: the incipient liquid followed up in steps of 1 K
 // (DewByIncipientLiquid; each stationary point of the tangent-plane
 // distance by substitution, with Newton steps on the stationarity where it
@@ -306,9 +307,11 @@ namespace flashdetail {
 // it (a gas over a liquid that hardly dissolves it) or one whose liquid
 // Wilson does not know.
 // liquidsOnly: P lies above the feed's closed envelope (no dew point of
-// vapour and liquid), and the incipient liquid is narrowed first.
+// vapour and liquid): a liquid feed is in the gap, and for any other the
+// incipient liquid is narrowed first.
 // 0 where there is none; kFeedInMiscibilityGap where the feed is a liquid
-// whose second liquid no step settles.
+// whose second liquid no step settles (above the closed envelope, any
+// liquid feed).
 float DewByStability(ThermoState& st, double P, const std::vector<double>& Z, bool liquidsOnly) {
     const int n = st.mix.NumComponents;
     std::vector<double> K;
@@ -368,6 +371,15 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z, bo
         }
     }
     if (static_cast<int>(trial.size()) <= n) return 0;
+    // Above the feed's closed envelope no split of vapour and liquid lies on
+    // the isobar: a feed that is a liquid where it first turns unstable on
+    // cooling splits into two liquids. (Its second liquid is not settled:
+    // the answer is the gap.)
+    if (liquidsOnly && FeedIsLiquid(st, lo, P, Z)) {
+        st.work.LiquidComposition = trial;
+        st.work.VapourComposition = Z;
+        return kFeedInMiscibilityGap;
+    }
     // Starts: the trial, and beside the mixture's critical point (where the
     // test finds the incipient liquid only some kelvin below the dew point
     // and the lowest trial there may lie on the vapour's side of the feed)
