@@ -94,4 +94,36 @@ ETA_BENCH(CO2C3_PR, kCO2C3Pr)
 ETA_BENCH(C3nC10_PR, kC3nC10Pr)
 ETA_BENCH(N2C2_PR, kN2C2Pr)
 
+// T(p, eta 1) above a closed envelope, where the feed has no dew point and
+// its liquid splits at the lowest temperatures (the gap): z1 0.95 of
+// C3/nC10 at 13.6 MPa, and z1 0.05 of N2/C1 (kij 0.03) 0.1 % above its
+// cricondenbar, which the parabola through the envelope's points places
+// within 0.1 %. p moved by up to 0.05 % from one iteration to the next.
+const Binary kN2C1Pr{kEosPR, {126.2f, 190.56f}, {3398, 4599}, {0.037f, 0.011f}, 0.03,
+                     0, 0, 0, 0};
+
+void GapCalls(benchmark::State& state, const Binary& b, double z1, double p0) {
+    ThermoState st = State(b);
+    const std::vector<double> z{0, z1, 1 - z1}, yStart(3, 0.0);
+    int gap = 0, k = 0;
+    for (auto _ : state) {
+        const double p = p0 * (1 + 1e-5 * (k++ % 50));
+        double t0 = 0;
+        const float T = CalcTFromPEta(st, p, 1.0, z, t0, yStart);
+        gap = T == kFeedInMiscibilityGap;
+        benchmark::DoNotOptimize(T);
+    }
+    state.counters["gap"] = gap;
+}
+
+void BM_CalcTFromPEta_PhiPhi_C3nC10_GapAboveTheEnvelope(benchmark::State& s) {
+    GapCalls(s, kC3nC10Pr, 0.95, 13590);
+}
+BENCHMARK(BM_CalcTFromPEta_PhiPhi_C3nC10_GapAboveTheEnvelope)->Unit(benchmark::kMicrosecond);
+
+void BM_CalcTFromPEta_PhiPhi_N2C1_GapBesideTheCricondenbar(benchmark::State& s) {
+    GapCalls(s, kN2C1Pr, 0.05, 4719.8);
+}
+BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2C1_GapBesideTheCricondenbar)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

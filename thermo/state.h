@@ -216,6 +216,7 @@ struct EtaLineMemo {
         bool low = false;           // traced below its start too
         bool critical = false;      // pieces from the critical points or saturation
         double pTop = 0, TTop = 0;  // its largest p and T
+        double pSettled = 0, TSettled = 0;  // its tops settled, where asked (-1: none)
         double TOther = 0;          // the start T of the trace not kept
         std::vector<double> points;
     };

@@ -26,7 +26,10 @@
 // that pressure and ends there, or (asked below it) goes on down to 5e-5 kPa
 // at both ends (the same continuation, below the start with steps up to 1
 // in the logarithms, where ln p is nearly linear in 1/T); it ends below
-// 20 K, above 1e7 kPa or on a step below 1e-4.
+// 20 K, above 1e7 kPa or on a step below 1e-4. A line's top (or bottom)
+// in p or T is settled between the points beside the sampled one by
+// Brent's method, each point by Newton with the unknown that moves fastest
+// there held.
 // Each phase takes the root of its lower Gibbs energy; where the steps
 // shrink below 1e-4 because the other root of the phase y became the lower
 // (the incipient vapour beside a three-phase line), y keeps from there the
@@ -1081,6 +1084,125 @@ double LineExtreme(const Envelope& e, bool pressure) {
             if (c < 0) top = std::max(top, v1 - b * b / (4 * c));
         }
     }
+    return std::exp(top);
+}
+
+double SettledExtreme(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
+                      std::size_t k, bool pressure, double beta) {
+    const int n = st.mix.NumComponents, m = n + 2, v = pressure ? n + 1 : n;
+    if (n < 2 || n > kMaxN || k == 0 || k + 1 >= e.points.size()) return NAN;
+    const EnvelopePoint &pa = e.points[k - 1], &pb = e.points[k], &pc = e.points[k + 1];
+    for (const EnvelopePoint* q : {&pa, &pb, &pc})
+        if (!(q->T > 0) || static_cast<int>(q->u.size()) != m) return NAN;
+    const double* a = pa.u.data();
+    const double* b = pb.u.data();
+    const double* c = pc.u.data();
+    // Held: the unknown that moves fastest across k (as the trace holds it;
+    // beside the critical point a ln K), moving one way there. A top (s 1)
+    // or a bottom (s -1) of v.
+    int held = -1;
+    for (int j = 0; j < m; ++j)
+        if (j != v && (held < 0 || std::fabs(c[j] - a[j]) > std::fabs(c[held] - a[held]))) held = j;
+    const double s = b[v] >= a[v] && b[v] >= c[v] ? 1.0 : b[v] <= a[v] && b[v] <= c[v] ? -1.0 : 0.0;
+    if (s == 0 || !((b[held] - a[held]) * (c[held] - b[held]) > 0)) return NAN;
+    // The line between the neighbours is smooth: a solution whose unknowns
+    // leave their range there by more than half of it (or the trivial one
+    // beside the critical point) is another.
+    double lo[kMaxN + 2], hi[kMaxN + 2];
+    for (int j = 0; j < m; ++j) {
+        const double l = std::min({a[j], b[j], c[j]}), h = std::max({a[j], b[j], c[j]});
+        lo[j] = l - 0.5 * (h - l) - 1e-9;
+        hi[j] = h + 0.5 * (h - l) + 1e-9;
+    }
+    Tracer tr(st, Z, beta);
+    // -s v on the line where the held unknown is x, settled from the chord
+    // of the segment that holds x; NAN where it does not settle there.
+    auto f = [&](double x) {
+        const double* p = (x - a[held]) * (x - b[held]) <= 0 ? a : c;
+        const double t = (x - p[held]) / (b[held] - p[held]);
+        double u[kMaxN + 2];
+        for (int j = 0; j < m; ++j) u[j] = p[j] + t * (b[j] - p[j]);
+        u[held] = x;
+        if (!tr.Solve(u, held)) return static_cast<double>(NAN);
+        for (int j = 0; j < m; ++j)
+            if (!(u[j] >= lo[j] && u[j] <= hi[j])) return static_cast<double>(NAN);
+        return -s * u[v];
+    };
+    // Brent's minimisation of -s v on the bracket of the neighbours, from
+    // the sampled extreme (golden sections where the parabola does not
+    // step well).
+    // (The value's error goes with the square of x's: 1e-8 in x leaves it
+    // exact to rounding.)
+    constexpr double kGold = 0.3819660112501051, kTol = 1e-8;
+    double A = std::min(a[held], c[held]), B = std::max(a[held], c[held]);
+    double x = b[held], w = x, z = x, fx = -s * b[v], fw = fx, fz = fx;
+    double d = 0, step = 0;
+    for (int it = 0; it < 60; ++it) {
+        const double xm = 0.5 * (A + B);
+        if (std::fabs(x - xm) <= 2 * kTol - 0.5 * (B - A)) return s * -fx;
+        bool golden = true;
+        if (std::fabs(step) > kTol) {
+            const double r = (x - w) * (fx - fz), q0 = (x - z) * (fx - fw);
+            double pp = (x - z) * q0 - (x - w) * r, q = 2 * (q0 - r);
+            if (q > 0) pp = -pp;
+            q = std::fabs(q);
+            const double before = step;
+            if (std::fabs(pp) < std::fabs(0.5 * q * before) && pp > q * (A - x) && pp < q * (B - x)) {
+                step = d;
+                d = pp / q;
+                const double u = x + d;
+                if (u - A < 2 * kTol || B - u < 2 * kTol) d = xm >= x ? kTol : -kTol;
+                golden = false;
+            }
+        }
+        if (golden) {
+            step = x >= xm ? A - x : B - x;
+            d = kGold * step;
+        }
+        const double u = std::fabs(d) >= kTol ? x + d : x + (d > 0 ? kTol : -kTol);
+        const double fu = f(u);
+        if (!std::isfinite(fu)) return NAN;
+        if (fu <= fx) {
+            (u >= x ? A : B) = x;
+            z = w, fz = fw;
+            w = x, fw = fx;
+            x = u, fx = fu;
+        } else {
+            (u < x ? A : B) = u;
+            if (fu <= fw || w == x) {
+                z = w, fz = fw;
+                w = u, fw = fu;
+            } else if (fu <= fz || z == x || z == w) {
+                z = u, fz = fu;
+            }
+        }
+    }
+    return NAN;
+}
+
+double SettledLineExtreme(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
+                          double beta, bool pressure, bool& settled) {
+    settled = false;
+    const double parabola = LineExtreme(e, pressure);
+    const int n = st.mix.NumComponents, v = pressure ? n + 1 : n;
+    if (!(parabola > 0)) return parabola;
+    const auto& q = e.points;
+    double top = -HUGE_VAL;
+    for (const EnvelopePoint& a : q)
+        if (a.T > 0 && static_cast<int>(a.u.size()) == n + 2) top = std::max(top, a.u[v]);
+    // Each sampled top within reach of the largest value (the parabola's
+    // and a margin past it, as the crossings allow) settled.
+    constexpr double kReach = 0.005;
+    const double reach = std::log(parabola) - kReach;
+    for (std::size_t k = 1; k + 1 < q.size(); ++k) {
+        if (!(q[k - 1].T > 0) || !(q[k].T > 0) || !(q[k + 1].T > 0)) continue;
+        const double vk = q[k].u[v];
+        if (!(vk >= q[k - 1].u[v] && vk >= q[k + 1].u[v]) || vk < reach) continue;
+        const double x = SettledExtreme(st, Z, e, k, pressure, beta);
+        if (!std::isfinite(x)) return parabola;
+        top = std::max(top, x);
+    }
+    settled = true;
     return std::exp(top);
 }
 

@@ -111,4 +111,19 @@ bool BubbleLineSplits(ThermoState& st, const std::vector<double>& Z, const Envel
 // the top of the parabola through it and its neighbours.
 double LineExtreme(const Envelope& e, bool pressure);
 
+// The top (or bottom) of ln p (pressure) or ln T of the line e of beta at its
+// sampled extreme k, settled: the point of the line at each trial value of
+// the unknown that moves fastest there (ln T, ln p or a ln K) by Newton,
+// that value by Brent's method between the neighbours of k. NAN where k is
+// no extreme between two neighbours on its piece, or a point does not
+// settle between them.
+double SettledExtreme(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
+                      std::size_t k, bool pressure, double beta = 0);
+
+// The largest p (pressure) or T of the line e of beta: every sampled top
+// within reach of LineExtreme settled (SettledExtreme), settled true; where
+// one does not settle, LineExtreme's value and settled false.
+double SettledLineExtreme(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
+                          double beta, bool pressure, bool& settled);
+
 }  // namespace thermo::solverdetail

@@ -120,8 +120,8 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
     // Between two points of the line its extremes may reach past the
     // points' own: a value up to the top of the parabola through a sampled
     // extreme and its neighbours (in ln T, ln p), and a little beyond, is
-    // left open.
-    constexpr double kBeyondExtreme = 0.005;
+    // left open unless it lies beyond the extreme settled on the line.
+    constexpr double kBeyondExtreme = 0.005, kPastSettled = 1e-7;
     const auto& q = e.points;
     for (std::size_t k = 1; k + 1 < q.size(); ++k) {
         auto v = [&](std::size_t j) { return std::log(isobar ? q[j].p : q[j].T); };
@@ -142,8 +142,13 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
         }
         const double f = std::log(fixed);
         if ((top && f >= v(k) && f <= std::max(reach, v(k)) + kBeyondExtreme) ||
-            (bottom && f <= v(k) && f >= std::min(reach, v(k)) - kBeyondExtreme))
-            return false;
+            (bottom && f <= v(k) && f >= std::min(reach, v(k)) - kBeyondExtreme)) {
+            // There the extreme itself, settled, tells: beyond it by more
+            // than the precision of its settled value, no point of the line
+            // between the neighbours reaches the isobar (isotherm).
+            const double x = solverdetail::SettledExtreme(st, Z, e, k, isobar);
+            if (!(top ? f > x + kPastSettled : f < x - kPastSettled)) return false;
+        }
     }
     std::vector<double> bubble, dew;
     if (!solverdetail::EnvelopeCrossings(st, Z, e, isobar, fixed, bubble, dew)) return false;

@@ -22,7 +22,8 @@
 // crossings of those lines with the isobar (isotherm) are settled by
 // Newton on the whole equilibrium and checked (VerifySplit); an isobar
 // above both lines' largest pressure, or an isotherm above their largest
-// temperature, has no split of eta. Where those lines have no bubble
+// temperature, has no split of eta (within the margin of the sampled top,
+// above the top settled on the line by Brent's method). Where those lines have no bubble
 // point of a binary, the lines from the liquid's critical points are
 // asked too (for the last of the searches only), kept beside the others.
 #include <algorithm>
@@ -39,8 +40,9 @@ namespace {
 
 constexpr std::size_t kKeptLines = 8;
 // Beyond the largest p or T of a line by this much (in ln) there is no split;
-// closer, the crossings decide.
-constexpr double kBeyondLine = 2e-3;
+// closer, the crossings decide. Beyond its top settled on the line, by more
+// than the precision of its points.
+constexpr double kBeyondLine = 2e-3, kBeyondSettled = 1e-7;
 // The isobar of the starts of a line's pieces from high pressure, times the
 // higher critical pressure.
 constexpr double kTopStart = 10;
@@ -229,6 +231,47 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     return true;
 }
 
+// Whether the isobar p (isotherm T) fixed lies beyond the closed line of
+// beta kept for the feed (the memo's key checked): beyond the top of the
+// parabola through its largest sampled value by kBeyondLine; closer, but
+// above every point, beyond the top settled on the line by kBeyondSettled
+// (settled where a value first asks so, and kept). False where no closed
+// line of beta is kept.
+bool BeyondKeptLine(ThermoState& st, const std::vector<double>& Z, double beta, bool isobar,
+                    double fixed) {
+    const int n = st.mix.NumComponents;
+    const std::size_t stride = static_cast<std::size_t>(n) + 5;
+    std::vector<EtaLineMemo::Line>& kept = st.work.EtaLines.lines;
+    std::size_t j = kept.size();
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        if (kept[k].beta == beta) j = k;
+    if (j == kept.size() || !kept[j].closed) return false;
+    const double top = isobar ? kept[j].pTop : kept[j].TTop;
+    if (!(top > 0)) return false;
+    if (std::log(fixed / top) > kBeyondLine) return true;
+    double sampled = 0;
+    const std::vector<double>& q = kept[j].points;
+    for (std::size_t k = 0; k + stride <= q.size(); k += stride)
+        if (q[k] > 0) sampled = std::max(sampled, q[k + (isobar ? 1 : 0)]);
+    if (!(fixed > sampled)) return false;
+    if ((isobar ? kept[j].pSettled : kept[j].TSettled) == 0) {
+        solverdetail::Envelope e;
+        double settled = -1;
+        if (Line(st, Z, beta, false, e)) {
+            WorkArrays before = st.work;
+            bool ok = false;
+            const double t = solverdetail::SettledLineExtreme(st, Z, e, beta, isobar, ok);
+            if (ok) settled = t;
+            EtaLineMemo lines = std::move(st.work.EtaLines);
+            st.work = std::move(before);
+            st.work.EtaLines = std::move(lines);
+        }
+        (isobar ? kept[j].pSettled : kept[j].TSettled) = settled;
+    }
+    const double settled = isobar ? kept[j].pSettled : kept[j].TSettled;
+    return settled > 0 && std::log(fixed / settled) > kBeyondSettled;
+}
+
 // The lines of bubble points from the feed's critical points
 // (BubbleLinesFromCriticalPoints), kept with the others under the beta -1,
 // the pieces parted by a point at T 0; none from a critical point that the
@@ -297,15 +340,15 @@ int LinesOf(double eta, double beta[2], int branch[2]) {
 LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isobar, double fixed,
                        int lines, const double beta[2], bool noneTold,
                        solverdetail::Envelope e[2]) {
-    double top = 0;
+    bool beyond = true;
     for (int k = 0; k < lines; ++k) {
         if (!Line(st, Z, beta[k], true, e[k])) return LineAnswer::Open;
         if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], true, e[k], true))
             return LineAnswer::Open;
         if (!e[k].closed) noneTold = false;
-        top = std::max(top, solverdetail::LineExtreme(e[k], isobar));
+        beyond = beyond && e[k].closed && BeyondKeptLine(st, Z, beta[k], isobar, fixed);
     }
-    if (top > 0 && std::log(fixed / top) > kBeyondLine && noneTold) return LineAnswer::None;
+    if (beyond && noneTold) return LineAnswer::None;
     return LineAnswer::Found;
 }
 
@@ -364,16 +407,9 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) != 0 ||
             !(memo.params == st.models.BinaryParams))
             return LineAnswer::Open;
-        double top = 0;
-        for (int k = 0; k < lines; ++k) {
-            const EtaLineMemo::Line* l = nullptr;
-            for (const EtaLineMemo::Line& c : memo.lines)
-                if (c.beta == beta[k]) l = &c;
-            if (!l || l->pTop <= 0) return LineAnswer::Open;
-            top = std::max(top, isobar ? l->pTop : l->TTop);
-        }
-        return top > 0 && std::log(fixed / top) > kBeyondLine ? LineAnswer::None
-                                                               : LineAnswer::Open;
+        for (int k = 0; k < lines; ++k)
+            if (!BeyondKeptLine(st, Z, beta[k], isobar, fixed)) return LineAnswer::Open;
+        return LineAnswer::None;
     }
     solverdetail::Envelope e[2];
     const LineAnswer traced = TracedLines(st, Z, isobar, fixed, lines, beta, noneTold, e);
@@ -492,7 +528,6 @@ bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
         (what != SplitSought::T && what != SplitSought::P))
         return false;
     const bool isobar = what == SplitSought::T;
-    double top = 0;
     // (The line kept for this feed tells by its largest p and T.)
     std::vector<double> key;
     const EtaLineMemo& memo = st.work.EtaLines;
@@ -504,15 +539,13 @@ bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
             if (l.beta == 0) {
                 kept = true;
                 if (!l.closed) return false;
-                top = isobar ? l.pTop : l.TTop;
             }
     if (!kept) {
         if (!trace) return false;
         solverdetail::Envelope e;
         if (!Line(st, Z, 0, true, e) || !e.closed) return false;
-        top = solverdetail::LineExtreme(e, isobar);
     }
-    return top > 0 && std::log(fixed / top) > kBeyondLine;
+    return BeyondKeptLine(st, Z, 0, isobar, fixed);
 }
 
 bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,

@@ -474,6 +474,10 @@ TEST(EnvelopeLine, PressuresFarBelowTheLinesStart) {
 // where a liquid below every critical temperature splits off a second
 // liquid (-2); where it forms the lighter phase, or never splits, there is
 // no dew point. Above the envelope only the second liquid is left.
+// Feeds rich in one component: propane and ethane over n-decane at high
+// pressure (the liquid splits at the lowest temperatures), and N2/C1
+// 0.1 % above its cricondenbar (4,715.16 kPa, 0.1 K below its critical
+// point).
 TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
     enum class Kind { Dew, Gap, None };
     struct IsobarCase {
@@ -481,19 +485,28 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         phiphitest::Pair b;
         double p;
         Kind kind;  // the reference's verdict, checked below
+        double z1 = 0.5;
     };
     const phiphitest::Pair c1c6pr{true, kC1, kNC6, 0.03, 16.043, 86.177},
         c1c6srk{false, kC1, kNC6, 0.03, 16.043, 86.177},
-        co2c3{true, kCO2, kC3, 0.13, 44.01, 44.097}, c1c3{true, kC1, kC3, 0, 16.043, 44.097};
+        co2c3{true, kCO2, kC3, 0.13, 44.01, 44.097}, c1c3{true, kC1, kC3, 0, 16.043, 44.097},
+        c3c10{true, kC3, kNC10, 0, 44.097, 142.285}, c2c10srk{false, kC2, kNC10, 0, 30.07, 142.285},
+        n2c1{true, kN2, kC1, 0.03, 28.013, 16.043};
     const IsobarCase cases[] = {
-        {"C1/nC6 PR", c1c6pr, 15000, Kind::Gap},  {"C1/nC6 SRK", c1c6srk, 15000, Kind::Gap},
-        {"C1/nC6 PR", c1c6pr, 14400, Kind::None}, {"CO2/C3 PR", co2c3, 10000, Kind::Gap},
-        {"CO2/C3 PR", co2c3, 6300, Kind::Dew},    {"C1/C3 PR", c1c3, 15000, Kind::None},
+        {"C1/nC6 PR", c1c6pr, 15000, Kind::Gap},
+        {"C1/nC6 SRK", c1c6srk, 15000, Kind::Gap},
+        {"C1/nC6 PR", c1c6pr, 14400, Kind::None},
+        {"CO2/C3 PR", co2c3, 10000, Kind::Gap},
+        {"CO2/C3 PR", co2c3, 6300, Kind::Dew},
+        {"C1/C3 PR", c1c3, 15000, Kind::None},
+        {"C3/nC10 PR z1 0.95", c3c10, 13590, Kind::Gap, 0.95},
+        {"C2/nC10 SRK z1 0.95", c2c10srk, 12320, Kind::Gap, 0.95},
+        {"N2/C1 PR z1 0.05", n2c1, 4719.8, Kind::Gap, 0.05},
     };
     for (const IsobarCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " p " + std::to_string(c.p));
         const cubicref::Mixture m = phiphitest::Reference(c.b);
-        const double z2 = 0.5;
+        const double z2 = 1 - c.z1;
         const scanref::Change ch = scanref::FirstChange(m, c.p, z2, 700, scanref::kTFloor, 1.005);
         Kind kind = Kind::None;
         if (ch.found) {
@@ -505,7 +518,7 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
             kind = gap ? Kind::Gap : denser ? Kind::Dew : Kind::None;
         }
         ASSERT_EQ(c.kind, kind) << "first change " << ch.found << " at " << ch.T;
-        for (const std::vector<double>& z : phiphitest::ExactAndSingle(0.5)) {
+        for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
             ThermoState st = phiphitest::State(c.b);
             double t0 = 0;
             const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, std::vector<double>(3, 0.0));
@@ -521,6 +534,61 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
                     break;
             }
         }
+    }
+}
+
+// The top of a feed's envelope settled on the line: the cricondenbar of
+// N2/C1 z1 0.05 (PR, kij 0.03) lies 0.1 K below its critical point, where
+// the parabola through the sampled points falls short of it. Independent:
+// the reference's Newton on the bubble points of the feed, continued up
+// from 180 K (Wilson's start) in steps that shrink towards the critical
+// point (a long one falls onto the trivial root K = 1), its pressure
+// maximised over T by golden section, each point from the nearest one
+// continued to.
+TEST(EnvelopeLine, TheCricondenbarSettledOnTheLine) {
+    const phiphitest::Pair n2c1{true, kN2, kC1, 0.03, 28.013, 16.043};
+    const cubicref::Mixture m = phiphitest::Reference(n2c1);
+    const std::vector<double> x{0.05, 0.95};
+    const cubicref::Comp c[2] = {kN2, kC1};
+    double lnK[2], p = 0;
+    for (int i = 0; i < 2; ++i) {
+        const double ps = c[i].pc * std::exp(5.373 * (1 + c[i].omega) * (1 - c[i].Tc / 180.0));
+        p += x[i] * ps;
+    }
+    for (int i = 0; i < 2; ++i)
+        lnK[i] = std::log(c[i].pc / p) + 5.373 * (1 + c[i].omega) * (1 - c[i].Tc / 180.0);
+    struct Solved {
+        double T, p, lnK[2];
+    };
+    std::vector<Solved> line;
+    for (double T = 180, step = 0.5; T < 188.11; T += step) {
+        ASSERT_TRUE(cubicref::BubbleNewton(m, x, false, T, p, lnK)) << T;
+        ASSERT_GT(lnK[0], 1e-3) << T;  // not the trivial root
+        line.push_back({T, p, {lnK[0], lnK[1]}});
+        step = std::min(0.5, 0.05 * lnK[0]);
+    }
+    ASSERT_GT(line.back().T, 188.105);
+    auto minusP = [&](double T) {
+        const Solved* near = &line.front();
+        for (const Solved& q : line)
+            if (std::fabs(q.T - T) < std::fabs(near->T - T)) near = &q;
+        double v = near->p, k[2] = {near->lnK[0], near->lnK[1]};
+        EXPECT_TRUE(cubicref::BubbleNewton(m, x, false, T, v, k)) << T;
+        EXPECT_GT(k[0], 1e-3) << T;
+        return -v;
+    };
+    double a = 188.0, b = 188.11;
+    refnum::GoldenSection(minusP, a, b, 1e-7, 200);
+    const double top = -minusP(0.5 * (a + b));
+    for (const std::vector<double>& z : phiphitest::ExactAndSingle(0.05)) {
+        ThermoState st = phiphitest::State(n2c1);
+        const std::vector<double> Z = solverdetail::Normalised(z, 2);
+        const solverdetail::Envelope e = solverdetail::TraceEnvelope(st, Z);
+        ASSERT_TRUE(e.closed);
+        EXPECT_LT(e.pMax, top - 0.05);
+        bool settled = false;
+        EXPECT_NEAR(solverdetail::SettledLineExtreme(st, Z, e, 0, true, settled), top, 1e-7 * top);
+        EXPECT_TRUE(settled);
     }
 }
 
