@@ -3,8 +3,10 @@
 // one along the whole range of T or p. A closed envelope by its crossings;
 // one that stays open at eta 1 only beyond every point of the feed's line
 // of beta 0, traced from both sides; either where the feed is one phase on
-// a grid away from them. Where the envelope is not traced, or leaves the
-// answer open, the searches run as before.
+// a grid away from them (an isobar at eta 1 that meets the closed envelope
+// at bubble points only: above the highest, where the feed first boils on
+// cooling). Where the envelope is not traced, or leaves the answer open,
+// the searches run as before.
 #include <cstring>
 #include <initializer_list>
 
@@ -72,9 +74,9 @@ bool SeenOnePhase(const ThermoState& st, bool isobar, double fixed) {
 
 // Whether the feed is one phase on the isobar (isotherm) at fixed, away from
 // all the crossings of its envelope (none where it lies beyond it); the
-// isotherm up to pHigh.
+// isotherm up to pHigh; only above `above` where given.
 bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
-                    const std::vector<double>& all, double pHigh = 1e5) {
+                    const std::vector<double>& all, double pHigh = 1e5, double above = 0) {
     // Beyond the envelope the feed is one phase: a split of two liquids (a
     // gap the envelope does not show) would make it unstable there. A liquid
     // that splits so lies below every critical temperature: there on a grid
@@ -96,6 +98,7 @@ bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vecto
         span(1e-3, pHigh, fixed < tcMin ? 1.5 : 3.2);
     }
     for (const double u : grid) {
+        if (!(u > above)) continue;
         bool inside = false;
         for (std::size_t j = 0; j < all.size() && !inside; ++j)
             inside = std::fabs(std::log(u / all[j])) < 0.05;
@@ -168,6 +171,12 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
     if (SeenOnePhase(st, isobar, fixed)) return true;
     std::vector<double> all = bubble;
     all.insert(all.end(), dew.begin(), dew.end());
+    // Cooled along an isobar that meets the envelope at bubble points only,
+    // the feed first splits at the highest of them, where its vapour forms:
+    // no dew point, whatever splits below. Above it the feed is one phase
+    // (a second liquid there would be its first split).
+    if (isobar && EtaV >= 1 && !bubble.empty())
+        return OnePhaseBeyond(st, isobar, fixed, Z, all, 1e5, bubble.back());
     if (!OnePhaseBeyond(st, isobar, fixed, Z, all)) return false;
     onePhase = true;
     return true;

@@ -775,6 +775,15 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
             st.work.SplitsRefused = refusedAtStart;
             return r;
         }
+        // Below the top of the closed envelope the feed that splits into two
+        // liquids far below may first have split at a bubble point on
+        // cooling: none where the envelope shows it.
+        if (r == kFeedInMiscibilityGap && FeedOk(st, Feed) &&
+            EnvelopeShowsNone(st, SplitSought::T, P, 1.0,
+                              solverdetail::Normalised(Feed, st.mix.NumComponents), true)) {
+            st.work.SplitsRefused = refusedAtStart;
+            return 0;
+        }
         const float d = DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
         if (d > 0) return d;
         const long refused = st.work.SplitsRefused;

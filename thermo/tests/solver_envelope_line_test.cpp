@@ -477,7 +477,9 @@ TEST(EnvelopeLine, PressuresFarBelowTheLinesStart) {
 // Feeds rich in one component: propane and ethane over n-decane at high
 // pressure (the liquid splits at the lowest temperatures), and N2/C1
 // 0.1 % above its cricondenbar (4,715.16 kPa, 0.1 K below its critical
-// point).
+// point) and just below it, where the isobar meets the envelope at two
+// bubble points 0.03 K apart (scanned in steps of 0.002 K there): the feed
+// first boils on cooling, and its liquid splits only at 22 K.
 TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
     enum class Kind { Dew, Gap, None };
     struct IsobarCase {
@@ -486,6 +488,7 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         double p;
         Kind kind;  // the reference's verdict, checked below
         double z1 = 0.5;
+        double from = 700, step = 1.005;  // the scan from above (one phase from 700 K)
     };
     const phiphitest::Pair c1c6pr{true, kC1, kNC6, 0.03, 16.043, 86.177},
         c1c6srk{false, kC1, kNC6, 0.03, 16.043, 86.177},
@@ -502,12 +505,16 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         {"C3/nC10 PR z1 0.95", c3c10, 13590, Kind::Gap, 0.95},
         {"C2/nC10 SRK z1 0.95", c2c10srk, 12320, Kind::Gap, 0.95},
         {"N2/C1 PR z1 0.05", n2c1, 4719.8, Kind::Gap, 0.05},
+        {"N2/C1 PR z1 0.05, bubble points only", n2c1, 4715.0, Kind::None, 0.05, 188.3, 1.00001},
     };
     for (const IsobarCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " p " + std::to_string(c.p));
         const cubicref::Mixture m = phiphitest::Reference(c.b);
         const double z2 = 1 - c.z1;
-        const scanref::Change ch = scanref::FirstChange(m, c.p, z2, 700, scanref::kTFloor, 1.005);
+        if (c.from < 700) {
+            ASSERT_FALSE(scanref::FirstChange(m, c.p, z2, 700, c.from, 1.005).found);
+        }
+        const scanref::Change ch = scanref::FirstChange(m, c.p, z2, c.from, scanref::kTFloor, c.step);
         Kind kind = Kind::None;
         if (ch.found) {
             const double M[2] = {c.b.ma, c.b.mb};
