@@ -1147,7 +1147,8 @@ double SettledExtreme(ThermoState& st, const std::vector<double>& Z, const Envel
             if (q > 0) pp = -pp;
             q = std::fabs(q);
             const double before = step;
-            if (std::fabs(pp) < std::fabs(0.5 * q * before) && pp > q * (A - x) && pp < q * (B - x)) {
+            if (std::fabs(pp) < std::fabs(0.5 * q * before) && pp > q * (A - x) &&
+                pp < q * (B - x)) {
                 step = d;
                 d = pp / q;
                 const double u = x + d;

@@ -23,9 +23,10 @@
 // Newton on the whole equilibrium and checked (VerifySplit); an isobar
 // above both lines' largest pressure, or an isotherm above their largest
 // temperature, has no split of eta (within the margin of the sampled top,
-// above the top settled on the line by Brent's method). Where those lines have no bubble
-// point of a binary, the lines from the liquid's critical points are
-// asked too (for the last of the searches only), kept beside the others.
+// above the top settled on the line by Brent's method). Where those lines
+// have no bubble point of a binary, the lines from the liquid's critical
+// points are asked too (for the last of the searches only), kept beside
+// the others.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -266,6 +267,7 @@ bool BeyondKeptLine(ThermoState& st, const std::vector<double>& Z, double beta, 
             st.work = std::move(before);
             st.work.EtaLines = std::move(lines);
         }
+        if (j >= kept.size() || kept[j].beta != beta) return false;
         (isobar ? kept[j].pSettled : kept[j].TSettled) = settled;
     }
     const double settled = isobar ? kept[j].pSettled : kept[j].TSettled;

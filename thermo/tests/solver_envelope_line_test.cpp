@@ -514,7 +514,8 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         if (c.from < 700) {
             ASSERT_FALSE(scanref::FirstChange(m, c.p, z2, 700, c.from, 1.005).found);
         }
-        const scanref::Change ch = scanref::FirstChange(m, c.p, z2, c.from, scanref::kTFloor, c.step);
+        const scanref::Change ch =
+            scanref::FirstChange(m, c.p, z2, c.from, scanref::kTFloor, c.step);
         Kind kind = Kind::None;
         if (ch.found) {
             const double M[2] = {c.b.ma, c.b.mb};
