@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "composition.h"
@@ -354,6 +355,14 @@ inline bool SecantStep(int iter, double first, double F, double FPrev, double& s
     if (F == FPrev) return false;
     step = -step * F / (F - FPrev);
     return std::isfinite(step);
+}
+
+// The work arrays back as they were before a trace, but for the lines of
+// constant eta kept in them meanwhile.
+inline void RestoreWorkKeepingLines(ThermoState& st, WorkArrays&& before) {
+    EtaLineMemo lines = std::move(st.work.EtaLines);
+    st.work = std::move(before);
+    st.work.EtaLines = std::move(lines);
 }
 
 // flash_isothermal.cpp

@@ -264,9 +264,7 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
     const bool none = e.closed
                           ? NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase)
                           : NoneBeyondEnvelopePieces(st, what, fixed, EtaV, Z, trace, onePhase);
-    EtaLineMemo lines = std::move(st.work.EtaLines);
-    st.work = std::move(before);
-    st.work.EtaLines = std::move(lines);
+    RestoreWorkKeepingLines(st, std::move(before));
     // Kept for the next call on the same line (a few of them).
     constexpr std::size_t kKeptLines = 8;
     auto keep = [](std::vector<double>& kept, std::initializer_list<double> entry) {

@@ -203,9 +203,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
             }
             e.critical = !traced && !e.points.empty();
         }
-        EtaLineMemo kept = std::move(st.work.EtaLines);
-        st.work = std::move(before);
-        st.work.EtaLines = std::move(kept);
+        RestoreWorkKeepingLines(st, std::move(before));
     }
     EtaLineMemo::Line l;
     l.beta = beta;
@@ -263,9 +261,7 @@ bool BeyondKeptLine(ThermoState& st, const std::vector<double>& Z, double beta, 
             bool ok = false;
             const double t = solverdetail::SettledLineExtreme(st, Z, e, beta, isobar, ok);
             if (ok) settled = t;
-            EtaLineMemo lines = std::move(st.work.EtaLines);
-            st.work = std::move(before);
-            st.work.EtaLines = std::move(lines);
+            RestoreWorkKeepingLines(st, std::move(before));
         }
         if (j >= kept.size() || kept[j].beta != beta) return false;
         (isobar ? kept[j].pSettled : kept[j].TSettled) = settled;
@@ -288,9 +284,7 @@ void CriticalLines(ThermoState& st, const std::vector<double>& Z,
         WorkArrays before = st.work;
         std::vector<solverdetail::Envelope> traced =
             solverdetail::BubbleLinesFromCriticalPoints(st, Z, &envelope);
-        EtaLineMemo kept = std::move(st.work.EtaLines);
-        st.work = std::move(before);
-        st.work.EtaLines = std::move(kept);
+        RestoreWorkKeepingLines(st, std::move(before));
         const int n = st.mix.NumComponents;
         EtaLineMemo::Line l;
         l.beta = key;
@@ -444,9 +438,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             }
             some = std::move(named);
         }
-        EtaLineMemo kept = std::move(st.work.EtaLines);
-        st.work = std::move(before);
-        st.work.EtaLines = std::move(kept);
+        RestoreWorkKeepingLines(st, std::move(before));
         found.insert(found.end(), some.begin(), some.end());
     }
     // Of several splits the first the feed meets: the dew point on cooling
@@ -512,9 +504,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             solverdetail::BubbleLineSplits(st, Z, piece, isobar, fixed, some);
             found.insert(found.end(), some.begin(), some.end());
         }
-        EtaLineMemo kept = std::move(st.work.EtaLines);
-        st.work = std::move(before);
-        st.work.EtaLines = std::move(kept);
+        RestoreWorkKeepingLines(st, std::move(before));
         // (There the liquid stable 0.1 % above p: beside a critical point a
         // liquid may also split on compression, into a denser fluid.)
         if (first(found, true)) return LineAnswer::Found;
@@ -561,9 +551,7 @@ bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
     if (!have && trace) {
         WorkArrays before = st.work;
         have = Line(st, Z, 0, true, e);
-        EtaLineMemo kept = std::move(st.work.EtaLines);
-        st.work = std::move(before);
-        st.work.EtaLines = std::move(kept);
+        RestoreWorkKeepingLines(st, std::move(before));
     }
     if (!have || (openOnly && e.closed)) return false;
     // The largest p (T) of the points, and whether both its neighbours lie
