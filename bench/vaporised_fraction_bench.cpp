@@ -102,14 +102,14 @@ ETA_BENCH(N2C2_PR, kN2C2Pr)
 const Binary kN2C1Pr{kEosPR, {126.2f, 190.56f}, {3398, 4599}, {0.037f, 0.011f}, 0.03,
                      0, 0, 0, 0};
 
-void GapCalls(benchmark::State& state, const Binary& b, double z1, double p0) {
+void GapCalls(benchmark::State& state, const Binary& b, double z1, double p0, double eta = 1) {
     ThermoState st = State(b);
     const std::vector<double> z{0, z1, 1 - z1}, yStart(3, 0.0);
     int gap = 0, k = 0;
     for (auto _ : state) {
         const double p = p0 * (1 + 1e-5 * (k++ % 50));
         double t0 = 0;
-        const float T = CalcTFromPEta(st, p, 1.0, z, t0, yStart);
+        const float T = CalcTFromPEta(st, p, eta, z, t0, yStart);
         gap = T == kFeedInMiscibilityGap;
         benchmark::DoNotOptimize(T);
     }
@@ -125,5 +125,12 @@ void BM_CalcTFromPEta_PhiPhi_N2C1_GapBesideTheCricondenbar(benchmark::State& s) 
     GapCalls(s, kN2C1Pr, 0.05, 4719.8);
 }
 BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2C1_GapBesideTheCricondenbar)->Unit(benchmark::kMicrosecond);
+
+// T(p, eta 0) where the feed's bubble point lies in the gap (its liquid,
+// the feed itself, splits): z1 0.8 of N2/C2 at 498 kPa.
+void BM_CalcTFromPEta_PhiPhi_N2C2_BubbleInTheGap(benchmark::State& s) {
+    GapCalls(s, kN2C2Pr, 0.8, 497.61, 0.0);
+}
+BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2C2_BubbleInTheGap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -243,8 +243,8 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
 }
 
 // A split found is returned only where it passes SettledVerdict. Where its
-// liquid splits, the split of the same sought quantity from the liquids the
-// stability test gives (phi-phi: the first trial below the plane, then
+// liquid splits (but for the feed itself, at eta 0 of T or p), the split of
+// the same sought quantity from the liquids the stability test gives (phi-phi: the first trial below the plane, then
 // every other one; gamma-phi: the edges of the gap): beside a gap of two
 // liquids the flash may converge from some starts to a split whose liquid
 // is itself unstable, far from the stable split. "In the gap" only where
@@ -258,7 +258,10 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
     if (v == SplitVerdict::Stable) return Rounded(st, what, u);
     WorkArrays& w = st.work;
     const double Tu = what == SplitSought::T ? u : T, Pu = what == SplitSought::P ? u : P;
-    if (v == SplitVerdict::LiquidSplits) {
+    // At eta 0 of T or p the liquid is the feed itself, whatever the start:
+    // no other liquid to settle from.
+    const bool feedIsTheLiquid = what != SplitSought::Eta && !(EtaV > 0);
+    if (v == SplitVerdict::LiquidSplits && !feedIsTheLiquid) {
         const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
         // The split from the liquid x0 in place of x, the vapour kept.
         double found = 0;
