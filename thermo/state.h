@@ -169,14 +169,15 @@ struct LiquidGapCache {
     double XA = 0, XB = 0;  // binary: x2 of the two liquids
 };
 
-// phi-phi bubble temperatures found lately (classical mixing rule), and
+// phi-phi bubble temperatures (pressures) found lately (classical mixing
+// rule), and
 // the last searches that found none: each with everything its calculation
 // reads (the call's inputs, the critical data, the constants of the
 // equation of state, the binary table; for a failure also the K-values
 // that came in) and what it leaves (result, start T, K-values, vapour, the
 // phases and pure parameters last evaluated). A call whose inputs match one
 // bit for bit gets that answer without the work.
-struct BubbleTMemo {
+struct BubbleMemo {
     struct Entry {
         std::vector<double> key;
         BinaryParamTable params;
@@ -241,7 +242,7 @@ struct WorkArrays {
     EosTables Eos;                        // module tables of the cubic EOS core
     NrtlParamCache Nrtl;
     LiquidGapCache LiquidGap;
-    BubbleTMemo BubbleT;
+    BubbleMemo BubbleT, BubbleP;
     EnvelopeMemo Envelope;
     EtaLineMemo EtaLines;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid

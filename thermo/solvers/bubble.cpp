@@ -265,36 +265,40 @@ bool PhiPhiKey(const ThermoState& st, double p, const std::vector<double>& x, do
 
 }  // namespace bubbledetail
 
-// A bubble temperature asked again with the same inputs and model (a table
-// of eta(V) of one feed starts each row from the feed's bubble point) is
-// the one found before, with the work arrays as that calculation left them.
-// So is a failure (the temperature flash asks the bubble point of a feed
-// that has none once per attempt): as a failed search may leave K-values
-// partly as they came in, those are part of its key, and all of them are
-// kept.
-double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
-                    const std::vector<double>& y, short& Warning, std::vector<double>& K,
-                    double& VL, double& VV) {
-    constexpr std::size_t kKept = 4, kFailures = 2;  // points found; failures after them
+namespace {
+
+// A bubble point asked again with the same inputs and model (a table of
+// eta(V) of one feed starts each row from the feed's bubble point; a curve
+// asks it at each eta of one T or p) is the one found before, with the work
+// arrays as that calculation left them. So is a failure (the flashes ask the
+// bubble point of a feed that has none once per attempt): where a failed
+// search may leave K-values partly as they came in (kIn), those are part of
+// its key, and all of them are kept. T: the start of a bubble temperature,
+// its result on return; gamma, corr: the arrays the search may resize.
+template <class Fresh>
+double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
+                       const std::vector<double>& xGiven, double& T,
+                       const std::vector<double>& y, short warning, std::vector<double>& K,
+                       const std::vector<double>& gamma, const std::vector<double>& corr,
+                       bool kIn, double& VL, double& VV, Fresh fresh) {
+    // Points found; failures after them (a call of p(T, eta) fails on up to
+    // four starts).
+    constexpr std::size_t kKept = 4, kFailures = 4;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
-    BubbleTMemo& memo = w.BubbleT;
     std::vector<double>& key = memo.key;
-    if (!PhiPhiKey(st, p, xGiven, T, y, Warning, key))
-        return FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
+    if (!PhiPhiKey(st, p, xGiven, T, y, warning, key)) return fresh();
     // The key of a failure: the point's key and the K-values that came in.
-    // (Only where the search cannot resize the activity arrays it passes
-    // on.)
+    // (Only where the search cannot resize the arrays it passes on.)
     const std::size_t pointKey = key.size();
-    const bool failureKept = static_cast<int>(w.Gamma.size()) > n &&
-                             static_cast<int>(w.VapourCorr.size()) > n &&
-                             static_cast<int>(K.size()) > n;
-    if (failureKept) {
+    const bool failureKept = static_cast<int>(gamma.size()) > n &&
+                             static_cast<int>(corr.size()) > n && static_cast<int>(K.size()) > n;
+    if (failureKept && kIn) {
         key.push_back(static_cast<double>(K.size()));
         key.insert(key.end(), K.begin(), K.end());
     }
     const BinaryParamTable& params = st.models.BinaryParams;
-    for (const BubbleTMemo::Entry& e : memo.entries) {
+    for (const BubbleMemo::Entry& e : memo.entries) {
         const bool found = e.result > 0;
         if (!found && !failureKept) continue;
         const std::size_t size = found ? pointKey : key.size();
@@ -305,7 +309,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         T = e.T;
         VL = e.VL;
         VV = e.VV;
-        if (found) {
+        if (found || !kIn) {
             EnsureSize(K, n);
             for (int i = 1; i <= n; ++i) K[i] = e.K[i];
         } else {
@@ -319,7 +323,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         }
         return e.result;
     }
-    const double r = FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
+    const double r = fresh();
     const bool found = r > 0;
     if ((!found && !(failureKept && r == 0)) || static_cast<int>(K.size()) <= n ||
         static_cast<int>(w.VapourComposition.size()) <= n)
@@ -337,14 +341,14 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         slot = kKept + memo.nextFailure;
         memo.nextFailure = (memo.nextFailure + 1) % kFailures;
     }
-    BubbleTMemo::Entry& e = memo.entries[slot];
+    BubbleMemo::Entry& e = memo.entries[slot];
     e.key.swap(key);
     e.params = params;
     e.result = r;
     e.T = T;
     e.VL = VL;
     e.VV = VV;
-    if (found)
+    if (found || !kIn)
         e.K.assign(K.begin(), K.begin() + n + 1);
     else
         e.K = K;
@@ -359,11 +363,19 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
     return r;
 }
 
+}  // namespace
+
+double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
+                    const std::vector<double>& y, short& Warning, std::vector<double>& K,
+                    double& VL, double& VV) {
+    return KeptBubblePoint(st, st.work.BubbleT, p, xGiven, T, y, Warning, K, st.work.Gamma,
+                           st.work.VapourCorr, true, VL, VV, [&] {
+                               return FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
+                           });
+}
+
 namespace {
 
-// The bubble point of a pure component i: its saturation temperature at p
-// (phi-phi, with the infinite-dilution K of the other of a binary; gamma-phi
-// from its vapour-pressure equation, with the K-values there).
 double PureBubbleT(ThermoState& st, int i, double p, const std::vector<double>& x, short& Warning,
                    std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
@@ -839,12 +851,10 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     return result;
 }
 
-}  // namespace
-
-double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven,
-                    const double& PStart, const std::vector<double>& y, std::vector<double>& Gamma,
-                    std::vector<double>& VapourCorr, std::vector<double>& K, double& VL,
-                    double& VV) {
+double FreshBubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven,
+                         const double& PStart, const std::vector<double>& y,
+                         std::vector<double>& Gamma, std::vector<double>& VapourCorr,
+                         std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
     if (!(T != 0) || !std::isfinite(T)) return 0;
     if (T >= st.mix.TcMax && st.mix.TcMax >= 1e-11) return 0;
@@ -922,7 +932,10 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
         return p;
     }
 
-    // phi-phi mixture: secant on ln sum x K = 0.
+    // phi-phi mixture: secant on ln sum x K = 0. (K-values from 1, not from
+    // those that came in: a K-value the search leaves unset is the same
+    // whatever came before.)
+    for (int i = 1; i <= n; ++i) K[i] = 1;
     const double p = PStart >= 1e-4 ? PStart : CriticalLineP(st, x, T);
     std::vector<double>& vc = w.VapourComposition;
     double s = 1;
@@ -982,6 +995,29 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     if (result > 0) StableAboveBubbleP(st, x, T, result, K, VL, VV);
     if (result > 0) MoveToStableSide(st, x, false, T, result, K, VL, VV);
     return result;
+}
+
+}  // namespace
+
+// The bubble pressure as the temperature: kept, asked again.
+double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven,
+                    const double& PStart, const std::vector<double>& y, std::vector<double>& Gamma,
+                    std::vector<double>& VapourCorr, std::vector<double>& K, double& VL,
+                    double& VV) {
+    const int n = st.mix.NumComponents;
+    auto fresh = [&] {
+        return FreshBubblePointP(st, T, xGiven, PStart, y, Gamma, VapourCorr, K, VL, VV);
+    };
+    // (The arrays sized as the search sizes them before it reads them.)
+    if (!(T != 0) || !std::isfinite(T) || (T >= st.mix.TcMax && st.mix.TcMax >= 1e-11) ||
+        n < 1 || static_cast<int>(xGiven.size()) < n + 1 || !CompositionOk(xGiven, n))
+        return fresh();
+    EnsureSize(K, n);
+    EnsureSize(Gamma, n);
+    EnsureSize(VapourCorr, n);
+    double t = T;
+    return KeptBubblePoint(st, st.work.BubbleP, PStart, xGiven, t, y, 0, K, Gamma, VapourCorr,
+                           false, VL, VV, fresh);
 }
 
 int VapourPressureEndsBelow(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,

@@ -246,29 +246,32 @@ TEST(HistoryFree, PhiPhiBubbleTemperatureAfterAModelChange) {
 
 namespace historyfree {
 
-// A phi-phi liquid without a bubble point asked again: the same answer and
-// the same work arrays as a calculation from the same arrays that starts
-// afresh (no answer kept), also where the K-values that came in differ.
-// Methane (1) / propane (2), PR, kij 0.014, at 9 MPa: x1 0.845 lies past
-// the critical composition (the isotherm search and the probes run), x1
-// 0.2 boils nowhere on the isobar.
-TEST(HistoryFree, PhiPhiBubbleTemperatureWithoutOneAskedAgain) {
+// A phi-phi bubble point asked again, found or not: the same answer and the
+// same work arrays as a calculation from the same arrays that starts afresh
+// (no answer kept), also where the K-values that came in differ. Methane
+// (1) / propane (2), PR, kij 0.014. At 9 MPa x1 0.845 lies past the critical
+// composition (the isotherm search and the probes run), x1 0.2 boils
+// nowhere on the isobar. At 300 K x1 0.2 boils, x1 0.845
+// lies past the critical composition again.
+TEST(HistoryFree, PhiPhiBubblePointAskedAgain) {
     struct Left {
         double r = 0, T = 0, VL = 0, VV = 0;
         std::vector<double> K, y, phases, eos;
     };
-    auto bubble = [](ThermoState& s, double x1) {
-        const std::vector<double> x{0, x1, 1 - x1};
+    auto bubble = [](ThermoState& s, bool pressure, double x1) {
+        const std::vector<double> x{0, x1, 1 - x1}, y(3, 0.0);
         Left l;
         short warn = 0;
-        l.r = BubblePointT(s, 9000, x, l.T, std::vector<double>(3, 0.0), warn, s.work.KValues, l.VL,
-                           l.VV);
-        l.K = s.work.KValues;
-        l.y = s.work.VapourComposition;
+        WorkArrays& w = s.work;
+        l.r = pressure ? BubblePointP(s, 300, x, 0.0, y, w.Gamma, w.VapourCorr, w.KValues, l.VL,
+                                      l.VV)
+                       : BubblePointT(s, 9000, x, l.T, y, warn, w.KValues, l.VL, l.VV);
+        l.K = w.KValues;
+        l.y = w.VapourComposition;
         for (int i = 1; i <= 2; ++i) {
-            l.phases.push_back(s.work.PhaseComposition(i, 0));
-            l.phases.push_back(s.work.PhaseComposition(i, 1));
-            for (int c = 1; c <= 4; ++c) l.eos.push_back(s.work.EosParamsAtT(i, c));
+            l.phases.push_back(w.PhaseComposition(i, 0));
+            l.phases.push_back(w.PhaseComposition(i, 1));
+            for (int c = 1; c <= 4; ++c) l.eos.push_back(w.EosParamsAtT(i, c));
         }
         return l;
     };
@@ -283,21 +286,27 @@ TEST(HistoryFree, PhiPhiBubbleTemperatureWithoutOneAskedAgain) {
         EXPECT_EQ(a.eos, b.eos);
     };
     const ThermoState base = phiphitest::MethanePropane(kEosPR, 0.014);
-    for (double x1 : {0.845, 0.2}) {
-        SCOPED_TRACE(x1);
+    const struct {
+        bool pressure;
+        double x1;
+        bool boils;
+    } cases[] = {{false, 0.845, false}, {false, 0.2, false}, {true, 0.2, true}, {true, 0.845, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.pressure ? "p " : "T ") << c.x1);
         ThermoState st = base;
         const std::vector<double> kIn = st.work.KValues;
-        EXPECT_EQ(bubble(st, x1).r, 0);
+        EXPECT_EQ(bubble(st, c.pressure, c.x1).r > 0, c.boils);
         // The K-values that came in the first time, then others.
         for (const double kScale : {1.0, 1.1}) {
             SCOPED_TRACE(kScale);
             st.work.KValues = kIn;
             st.work.KValues[1] *= kScale;
             ThermoState afresh = st;
-            afresh.work.BubbleT = BubbleTMemo{};
-            const Left want = bubble(afresh, x1);
-            EXPECT_EQ(want.r, 0);
-            expectSame(bubble(st, x1), want);
+            afresh.work.BubbleT = BubbleMemo{};
+            afresh.work.BubbleP = BubbleMemo{};
+            const Left want = bubble(afresh, c.pressure, c.x1);
+            EXPECT_EQ(want.r > 0, c.boils);
+            expectSame(bubble(st, c.pressure, c.x1), want);
         }
     }
 }
