@@ -170,13 +170,12 @@ struct LiquidGapCache {
 };
 
 // phi-phi bubble temperatures (pressures) found lately (classical mixing
-// rule), and
-// the last searches that found none: each with everything its calculation
-// reads (the call's inputs, the critical data, the constants of the
-// equation of state, the binary table; for a failure also the K-values
-// that came in) and what it leaves (result, start T, K-values, vapour, the
-// phases and pure parameters last evaluated). A call whose inputs match one
-// bit for bit gets that answer without the work.
+// rule), and the last searches that found none: each with everything its
+// calculation reads (the call's inputs, the critical data, the constants of
+// the equation of state, the binary table) and what it leaves (result,
+// start T, K-values, vapour, the phases and pure parameters last
+// evaluated). A call whose inputs match one bit for bit gets that answer
+// without the work.
 struct BubbleMemo {
     struct Entry {
         std::vector<double> key;

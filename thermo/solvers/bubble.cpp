@@ -271,16 +271,16 @@ namespace {
 // eta(V) of one feed starts each row from the feed's bubble point; a curve
 // asks it at each eta of one T or p) is the one found before, with the work
 // arrays as that calculation left them. So is a failure (the flashes ask the
-// bubble point of a feed that has none once per attempt): where a failed
-// search may leave K-values partly as they came in (kIn), those are part of
-// its key, and all of them are kept. T: the start of a bubble temperature,
-// its result on return; gamma, corr: the arrays the search may resize.
+// bubble point of a feed that has none once per attempt); the phi-phi
+// searches start from K-values of 1, so that the K-values that came in
+// tell nothing. T: the start of a bubble temperature, its result on return;
+// gamma, corr: the arrays the search may resize.
 template <class Fresh>
 double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
                        const std::vector<double>& xGiven, double& T,
                        const std::vector<double>& y, short warning, std::vector<double>& K,
                        const std::vector<double>& gamma, const std::vector<double>& corr,
-                       bool kIn, double& VL, double& VV, Fresh fresh) {
+                       double& VL, double& VV, Fresh fresh) {
     // Points found; failures after them (a call of p(T, eta) fails on up to
     // four starts).
     constexpr std::size_t kKept = 4, kFailures = 4;
@@ -288,33 +288,22 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
     WorkArrays& w = st.work;
     std::vector<double>& key = memo.key;
     if (!PhiPhiKey(st, p, xGiven, T, y, warning, key)) return fresh();
-    // The key of a failure: the point's key and the K-values that came in.
-    // (Only where the search cannot resize the arrays it passes on.)
-    const std::size_t pointKey = key.size();
+    // A failure only where the search cannot resize the arrays it passes on.
     const bool failureKept = static_cast<int>(gamma.size()) > n &&
                              static_cast<int>(corr.size()) > n && static_cast<int>(K.size()) > n;
-    if (failureKept && kIn) {
-        key.push_back(static_cast<double>(K.size()));
-        key.insert(key.end(), K.begin(), K.end());
-    }
     const BinaryParamTable& params = st.models.BinaryParams;
     for (const BubbleMemo::Entry& e : memo.entries) {
         const bool found = e.result > 0;
         if (!found && !failureKept) continue;
-        const std::size_t size = found ? pointKey : key.size();
-        if (e.key.size() != size ||
-            std::memcmp(e.key.data(), key.data(), size * sizeof(double)) != 0 ||
+        if (e.key.size() != key.size() ||
+            std::memcmp(e.key.data(), key.data(), key.size() * sizeof(double)) != 0 ||
             !(e.params == params))
             continue;
         T = e.T;
         VL = e.VL;
         VV = e.VV;
-        if (found || !kIn) {
-            EnsureSize(K, n);
-            for (int i = 1; i <= n; ++i) K[i] = e.K[i];
-        } else {
-            K = e.K;
-        }
+        EnsureSize(K, n);
+        for (int i = 1; i <= n; ++i) K[i] = e.K[i];
         w.VapourComposition = e.vapour;
         for (int i = 1; i <= n; ++i) {
             w.PhaseComposition(i, 0) = e.phases[2 * i];
@@ -335,7 +324,6 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
     if (found) {
         if (memo.entries.size() < kKept) memo.entries.emplace_back();
         memo.next = (memo.next + 1) % kKept;
-        key.resize(pointKey);
     } else {
         if (memo.entries.size() < kKept + kFailures) memo.entries.resize(kKept + kFailures);
         slot = kKept + memo.nextFailure;
@@ -348,10 +336,7 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
     e.T = T;
     e.VL = VL;
     e.VV = VV;
-    if (found || !kIn)
-        e.K.assign(K.begin(), K.begin() + n + 1);
-    else
-        e.K = K;
+    e.K.assign(K.begin(), K.begin() + n + 1);
     e.vapour = w.VapourComposition;
     e.phases.resize(2 * (static_cast<std::size_t>(n) + 1));
     e.eosAtT.resize(4 * (static_cast<std::size_t>(n) + 1));
@@ -369,7 +354,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
                     const std::vector<double>& y, short& Warning, std::vector<double>& K,
                     double& VL, double& VV) {
     return KeptBubblePoint(st, st.work.BubbleT, p, xGiven, T, y, Warning, K, st.work.Gamma,
-                           st.work.VapourCorr, true, VL, VV, [&] {
+                           st.work.VapourCorr, VL, VV, [&] {
                                return FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
                            });
 }
@@ -809,6 +794,10 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
     const int pure = PureComponent(x, n);
     if (pure != 0) return PureBubbleT(st, pure, p, x, Warning, K, VL, VV);
     const double T0 = T;
+    // (phi-phi: K-values from 1, not from those that came in, as for the
+    // pressure.)
+    if (phiPhi)
+        for (int i = 1; i <= n; ++i) K[i] = 1;
     double Tw = StartT(st, p, x, T, Warning);
     if (!(Tw > 0) || !std::isfinite(Tw)) {
         if (!phiPhi) return 0;
@@ -1017,7 +1006,7 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     EnsureSize(VapourCorr, n);
     double t = T;
     return KeptBubblePoint(st, st.work.BubbleP, PStart, xGiven, t, y, 0, K, Gamma, VapourCorr,
-                           false, VL, VV, fresh);
+                           VL, VV, fresh);
 }
 
 int VapourPressureEndsBelow(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
