@@ -258,6 +258,11 @@ float GapVerdict(ThermoState& st, float result, double T, double EtaV, const std
 // the first two tries run onto the trivial solution from the bubble point
 // and from Wilson's K-values. bubble: the first tries' bubble point (0:
 // none), a start.
+// Where a step does not settle, T or p is held in place of eta(V) (as
+// toward a turn, where it changes faster) and eta(V) settled at each step
+// of it: where eta(V) falls back, its top, settled by golden section, tells
+// whether it turned below EtaV (none); else the halved steps go on from
+// where they failed (the split they find stays the one found before).
 float Continued(ThermoState& st, SplitSought what, double T, double P, double EtaV,
                 const std::vector<double>& Z, double bubble) {
     const int n = st.mix.NumComponents;
@@ -280,13 +285,71 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
     // The first step settles the bubble point itself (eta(V) = 0).
     double eta = 0, step = 0.25;
     bool settled = false;
+    // The sought quantity as it steps: T, or ln p.
+    auto sought = [&](double t, double p) { return byT ? t : std::log(p); };
+    auto shiftOk = [&](double t, double p) {
+        return byT ? std::fabs(t - T) < kContinuationShiftT
+                   : std::fabs(std::log(p / P)) < kContinuationShiftLnP;
+    };
+    // eta(V) settled with the sought quantity held at u, from e and Ks.
+    auto etaAt = [&](double u, double& e, std::vector<double>& Ks) {
+        const double t = byT ? u : T, p = byT ? P : std::exp(u);
+        return solverdetail::SettleEta(st, Z, t, p, e, Ks, true) && e > 0 && e < 1;
+    };
+    enum class Turn { Open, Moved, Found, None };
+    bool turnAsked = false;
+    double uBefore = NAN;  // the sought quantity at the settled point before
+    // One step du with the sought quantity held, from the settled point.
+    auto heldStep = [&](double du) {
+        const double u = sought(T, P);
+        double e = eta;
+        std::vector<double> Ks = K;
+        if (!etaAt(u + du, e, Ks)) return Turn::Open;
+        const double t = byT ? u + du : T, p = byT ? P : std::exp(u + du);
+        if (!shiftOk(t, p)) return Turn::Open;
+        if (e >= EtaV) return Turn::Found;
+        if (e > eta) {
+            uBefore = u;
+            eta = e;
+            T = t;
+            P = p;
+            K = Ks;
+            return Turn::Moved;
+        }
+        // eta(V) turned between uBefore and u + du: its top by golden
+        // section (each point settled from the nearest settled before).
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        double a = uBefore, b = u + du;
+        double c = b - g * (b - a), d = a + g * (b - a);
+        double ec = eta, ed = eta;
+        std::vector<double> Kc = K, Kd = K;
+        if (!etaAt(c, ec, Kc) || !etaAt(d, ed, Kd)) return Turn::Open;
+        constexpr int kGolden = 40;
+        for (int it = 0; it < kGolden && std::fabs(b - a) > 1e-10 * (1 + std::fabs(u)); ++it) {
+            if (ec > ed) {
+                b = d, d = c, ed = ec, Kd = Kc;
+                c = b - g * (b - a);
+                ec = ed;
+                Kc = Kd;
+                if (!etaAt(c, ec, Kc)) return Turn::Open;
+            } else {
+                a = c, c = d, ec = ed, Kc = Kd;
+                d = a + g * (b - a);
+                ed = ec;
+                Kd = Kc;
+                if (!etaAt(d, ed, Kd)) return Turn::Open;
+            }
+        }
+        // (eta to 1e-9, as its settled value)
+        return std::max(ec, ed) < EtaV - 1e-9 ? Turn::None : Turn::Found;
+    };
     while (!settled || eta < EtaV) {
         const double next = settled ? std::min(EtaV, eta + step) : 0.0;
         double Tn = T, pn = P;
         Kn = K;
         const bool settles = solverdetail::SettleSplit(st, what, Z, next, Tn, pn, Kn);
-        if (settles && (byT ? std::fabs(Tn - T) < kContinuationShiftT
-                            : std::fabs(std::log(pn / P)) < kContinuationShiftLnP)) {
+        if (settles && shiftOk(Tn, pn)) {
+            if (settled) uBefore = sought(T, P);
             eta = next;
             T = Tn;
             P = pn;
@@ -301,6 +364,35 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
                 envelopeAsked = true;
                 if (EnvelopeShowsNone(st, what, fixed, byT ? std::min(EtaV, 1.0) : EtaV, Z, true))
                     return 0;
+            }
+            if (settled && eta > 0 && std::isfinite(uBefore) && !turnAsked) {
+                // Held steps 1.5 times the last one that moved, halved where
+                // one does not settle; once.
+                turnAsked = true;
+                const double etaKept = eta, TKept = T, PKept = P, uKept = uBefore;
+                const std::vector<double> KKept = K;
+                WorkArrays before = st.work;
+                constexpr int kHeldSteps = 100, kHalved = 8;
+                double du = sought(T, P) - uBefore;
+                Turn r = Turn::Open;
+                for (int k = 0, halved = 0; k < kHeldSteps && du != 0 && halved <= kHalved; ++k) {
+                    r = heldStep(du);
+                    if (r == Turn::Moved) {
+                        du *= 1.5;
+                    } else if (r == Turn::Open) {
+                        du *= 0.5;
+                        ++halved;
+                    } else {
+                        break;
+                    }
+                }
+                if (r == Turn::None) return 0;
+                eta = etaKept;
+                T = TKept;
+                P = PKept;
+                uBefore = uKept;
+                K = KKept;
+                RestoreWorkKeepingLines(st, std::move(before));
             }
             step *= 0.5;
             if (!settled || step < kContinuationMinStep) return 0;
