@@ -133,4 +133,22 @@ void BM_CalcTFromPEta_PhiPhi_N2C2_BubbleInTheGap(benchmark::State& s) {
 }
 BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2C2_BubbleInTheGap)->Unit(benchmark::kMicrosecond);
 
+// p(T, eta 0.5) where eta(V) turns back below it along the isotherm: z1 0.8
+// of N2/nC4 (kij 0.08) at 241.6 K, whose eta(V) rises from the bubble point
+// near 78 MPa to 0.34 and falls again. T moved by up to 0.05 %.
+const Binary kN2nC4Pr{kEosPR, {126.2f, 425.12f}, {3398, 3796}, {0.037f, 0.2f}, 0.08, 0, 0, 0, 0};
+
+void BM_CalcPFromTEta_PhiPhi_N2nC4_EtaTurnsBack(benchmark::State& state) {
+    ThermoState st = State(kN2nC4Pr);
+    const std::vector<double> z{0, 0.8, 0.2};
+    int none = 0, k = 0;
+    for (auto _ : state) {
+        const float p = CalcPFromTEta(st, 241.61 * (1 + 1e-5 * (k++ % 50)), 0.5, z);
+        none = p == 0;
+        benchmark::DoNotOptimize(p);
+    }
+    state.counters["none"] = none;
+}
+BENCHMARK(BM_CalcPFromTEta_PhiPhi_N2nC4_EtaTurnsBack)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -41,7 +41,7 @@ const cubicref::Comp kWater{cubicref::Of(testsupport::kWater)},
     kPropanol2{cubicref::Of(testsupport::kIsopropanol)},
     kPXylene{cubicref::Of(testsupport::kPXylene)}, kPentane{cubicref::Of(testsupport::kPentane)},
     kEther{cubicref::Of(testsupport::kDiethylEther)}, kHeptane{cubicref::Of(testsupport::kHeptane)},
-    kOctane{cubicref::Of(testsupport::kOctane)};
+    kOctane{cubicref::Of(testsupport::kOctane)}, kButane{cubicref::Of(testsupport::kButane)};
 
 ThermoState PhiPhi(const Binary& c) { return phiphitest::BinaryState(c.pr, c.a, c.b); }
 
@@ -723,6 +723,55 @@ TEST(PhiPhiTemperatureAtEta, NoDewPointWhereTheFeedBoilsAtTheUpperEdge) {
             ts = 0;
             EXPECT_EQ(CalcTFromPEta(st, p, 0.5, z, ts, none), 0);
         }
+    }
+}
+
+
+// The pressure of eta(V) where it turns back along the isotherm: nitrogen /
+// n-butane (PR, kij 0.08), z1 0.8 at 241.61 K. From the bubble point near
+// 78 MPa eta(V) rises as p falls, to a top near 0.34 some 10 MPa lower, and
+// falls again. The reference's top: golden section of its flash over ln p.
+// Just below the top a pressure answers at which the reference flash gives
+// that eta(V); just above it none does.
+TEST(PhiPhiPressureAtEta, EtaTurnsBackAlongTheIsotherm) {
+    constexpr double kT = 241.61;
+    for (const std::vector<double>& z : Feeds(0.8)) {
+        SCOPED_TRACE("z1 " + std::to_string(z[1]));
+        ThermoState st = phiphitest::BinaryState(true, kNitrogen, kButane, 0.08);
+        const cubicref::Mixture ref = ReferenceOf(st);
+        const double z2 = z[2] / (z[1] + z[2]);
+        auto eta = [&](double lnp) {
+            RefSplit r;
+            return RefFlash(ref, kT, std::exp(lnp), z2, r) ? r.eta : NAN;
+        };
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        double a = std::log(55000.0), b = std::log(76000.0);
+        double c = b - g * (b - a), d = a + g * (b - a), ec = eta(c), ed = eta(d);
+        for (int it = 0; it < 40; ++it) {
+            ASSERT_TRUE(std::isfinite(ec) && std::isfinite(ed)) << std::exp(c) << " " << std::exp(d);
+            if (ec > ed) {
+                b = d, d = c, ed = ec;
+                c = b - g * (b - a);
+                ec = eta(c);
+            } else {
+                a = c, c = d, ec = ed;
+                d = a + g * (b - a);
+                ed = eta(d);
+            }
+        }
+        const double top = std::max(ec, ed), pTop = std::exp(0.5 * (a + b));
+        // (A top inside the bracket, not at its ends.)
+        ASSERT_LT(eta(std::log(55000.0)), top - 1e-3);
+        ASSERT_LT(eta(std::log(76000.0)), top - 1e-3);
+        ASSERT_NEAR(top, 0.34, 0.01);
+        ASSERT_NEAR(pTop, 68000, 3000);
+        EXPECT_EQ(CalcPFromTEta(st, kT, top + 1e-4, z), 0);
+        const float p = CalcPFromTEta(st, kT, top - 1e-4, z);
+        ASSERT_GT(p, 0);
+        RefSplit r;
+        ASSERT_TRUE(RefFlash(ref, kT, p, z2, r)) << "p " << p;
+        // eta(V) moves little with p here: 1e-6 within the 32-bit p.
+        EXPECT_NEAR(r.eta, top - 1e-4, 1e-6) << "p " << p;
     }
 }
 
