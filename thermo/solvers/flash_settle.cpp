@@ -250,7 +250,7 @@ bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z
 }
 
 bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p, double& eta,
-               std::vector<double>& K, bool toRounding) {
+               std::vector<double>& K, bool toRounding, bool again) {
     if (!(eta > 0 && eta < 1)) return false;
     const std::vector<double> K0 = K;
     {
@@ -265,6 +265,7 @@ bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p
     // (a trial phase of the stability test beside the bubble point, eta
     // 0.001 against 0.5) the first Newton step carries ln K across the
     // trivial solution.
+    if (!again) return false;
     K = K0;
     double e0 = eta;
     if (!RachfordRiceEta(z, K, st.mix.NumComponents, e0) || !(e0 > 0 && e0 < 1) || e0 == eta)

@@ -54,9 +54,10 @@ bool RachfordRiceEta(const std::vector<double>& z, const std::vector<double>& K,
 bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta,
                  double& T, double& p, std::vector<double>& K, bool toRounding = false);
 
-// The same at the given T and p with eta sought (0 < eta < 1).
+// The same at the given T and p with eta sought (0 < eta < 1); again:
+// where the first start fails, once more from the eta of the K-values.
 bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p, double& eta,
-               std::vector<double>& K, bool toRounding = false);
+               std::vector<double>& K, bool toRounding = false, bool again = true);
 
 // Wilson's estimate K_i = pc_i/p exp(5.373 (1 + omega_i)(1 - Tc_i/T));
 // false when a critical temperature or pressure is missing.

@@ -291,10 +291,11 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
         return byT ? std::fabs(t - T) < kContinuationShiftT
                    : std::fabs(std::log(p / P)) < kContinuationShiftLnP;
     };
-    // eta(V) settled with the sought quantity held at u, from e and Ks.
+    // eta(V) settled with the sought quantity held at u, from e and Ks (a
+    // point beside: no second start).
     auto etaAt = [&](double u, double& e, std::vector<double>& Ks) {
         const double t = byT ? u : T, p = byT ? P : std::exp(u);
-        return solverdetail::SettleEta(st, Z, t, p, e, Ks, true) && e > 0 && e < 1;
+        return solverdetail::SettleEta(st, Z, t, p, e, Ks, true, false) && e > 0 && e < 1;
     };
     enum class Turn { Open, Moved, Found, None };
     bool turnAsked = false;
@@ -367,18 +368,20 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
             }
             if (settled && eta > 0 && std::isfinite(uBefore) && !turnAsked) {
                 // Held steps 1.5 times the last one that moved, halved where
-                // one does not settle; once.
+                // one does not settle (once in a row: where the split ends,
+                // as at a three-phase line, none settles); once.
                 turnAsked = true;
                 const double etaKept = eta, TKept = T, PKept = P, uKept = uBefore;
                 const std::vector<double> KKept = K;
                 WorkArrays before = st.work;
-                constexpr int kHeldSteps = 100, kHalved = 8;
+                constexpr int kHeldSteps = 100, kHalved = 1;
                 double du = sought(T, P) - uBefore;
                 Turn r = Turn::Open;
                 for (int k = 0, halved = 0; k < kHeldSteps && du != 0 && halved <= kHalved; ++k) {
                     r = heldStep(du);
                     if (r == Turn::Moved) {
                         du *= 1.5;
+                        halved = 0;
                     } else if (r == Turn::Open) {
                         du *= 0.5;
                         ++halved;
