@@ -277,10 +277,9 @@ namespace {
 // gamma, corr: the arrays the search may resize.
 template <class Fresh>
 double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
-                       const std::vector<double>& xGiven, double& T,
-                       const std::vector<double>& y, short warning, std::vector<double>& K,
-                       const std::vector<double>& gamma, const std::vector<double>& corr,
-                       double& VL, double& VV, Fresh fresh) {
+                       const std::vector<double>& xGiven, double& T, const std::vector<double>& y,
+                       short warning, std::vector<double>& K, const std::vector<double>& gamma,
+                       const std::vector<double>& corr, double& VL, double& VV, Fresh fresh) {
     // Points found; failures after them (a call of p(T, eta) fails on up to
     // four starts).
     constexpr std::size_t kKept = 4, kFailures = 4;
@@ -353,10 +352,9 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
 double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
                     const std::vector<double>& y, short& Warning, std::vector<double>& K,
                     double& VL, double& VV) {
-    return KeptBubblePoint(st, st.work.BubbleT, p, xGiven, T, y, Warning, K, st.work.Gamma,
-                           st.work.VapourCorr, VL, VV, [&] {
-                               return FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
-                           });
+    return KeptBubblePoint(
+        st, st.work.BubbleT, p, xGiven, T, y, Warning, K, st.work.Gamma, st.work.VapourCorr, VL, VV,
+        [&] { return FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV); });
 }
 
 namespace {
@@ -998,15 +996,15 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
         return FreshBubblePointP(st, T, xGiven, PStart, y, Gamma, VapourCorr, K, VL, VV);
     };
     // (The arrays sized as the search sizes them before it reads them.)
-    if (!(T != 0) || !std::isfinite(T) || (T >= st.mix.TcMax && st.mix.TcMax >= 1e-11) ||
-        n < 1 || static_cast<int>(xGiven.size()) < n + 1 || !CompositionOk(xGiven, n))
+    if (!(T != 0) || !std::isfinite(T) || (T >= st.mix.TcMax && st.mix.TcMax >= 1e-11) || n < 1 ||
+        static_cast<int>(xGiven.size()) < n + 1 || !CompositionOk(xGiven, n))
         return fresh();
     EnsureSize(K, n);
     EnsureSize(Gamma, n);
     EnsureSize(VapourCorr, n);
     double t = T;
-    return KeptBubblePoint(st, st.work.BubbleP, PStart, xGiven, t, y, 0, K, Gamma, VapourCorr,
-                           VL, VV, fresh);
+    return KeptBubblePoint(st, st.work.BubbleP, PStart, xGiven, t, y, 0, K, Gamma, VapourCorr, VL,
+                           VV, fresh);
 }
 
 int VapourPressureEndsBelow(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,

@@ -244,8 +244,9 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
 
 // A split found is returned only where it passes SettledVerdict. Where its
 // liquid splits (but for the feed itself, at eta 0 of T or p), the split of
-// the same sought quantity from the liquids the stability test gives (phi-phi: the first trial below the plane, then
-// every other one; gamma-phi: the edges of the gap): beside a gap of two
+// the same sought quantity from the liquids the stability test gives
+// (phi-phi: the first trial below the plane, then every other one;
+// gamma-phi: the edges of the gap): beside a gap of two
 // liquids the flash may converge from some starts to a split whose liquid
 // is itself unstable, far from the stable split. "In the gap" only where
 // none of them has a stable liquid; what else fails is none.

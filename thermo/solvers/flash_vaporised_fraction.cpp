@@ -327,6 +327,7 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
         if (!etaAt(c, ec, Kc) || !etaAt(d, ed, Kd)) return Turn::Open;
         constexpr int kGolden = 40;
         for (int it = 0; it < kGolden && std::fabs(b - a) > 1e-10 * (1 + std::fabs(u)); ++it) {
+            // (A new point starts from the one beside it.)
             if (ec > ed) {
                 b = d, d = c, ed = ec, Kd = Kc;
                 c = b - g * (b - a);

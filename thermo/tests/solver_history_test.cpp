@@ -263,9 +263,9 @@ TEST(HistoryFree, PhiPhiBubblePointAskedAgain) {
         Left l;
         short warn = 0;
         WorkArrays& w = s.work;
-        l.r = pressure ? BubblePointP(s, 300, x, 0.0, y, w.Gamma, w.VapourCorr, w.KValues, l.VL,
-                                      l.VV)
-                       : BubblePointT(s, 9000, x, l.T, y, warn, w.KValues, l.VL, l.VV);
+        l.r = pressure
+                  ? BubblePointP(s, 300, x, 0.0, y, w.Gamma, w.VapourCorr, w.KValues, l.VL, l.VV)
+                  : BubblePointT(s, 9000, x, l.T, y, warn, w.KValues, l.VL, l.VV);
         l.K = w.KValues;
         l.y = w.VapourComposition;
         for (int i = 1; i <= 2; ++i) {
@@ -290,7 +290,8 @@ TEST(HistoryFree, PhiPhiBubblePointAskedAgain) {
         bool pressure;
         double x1;
         bool boils;
-    } cases[] = {{false, 0.845, false}, {false, 0.2, false}, {true, 0.2, true}, {true, 0.845, false}};
+    } cases[] = {
+        {false, 0.845, false}, {false, 0.2, false}, {true, 0.2, true}, {true, 0.845, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.pressure ? "p " : "T ") << c.x1);
         ThermoState st = base;

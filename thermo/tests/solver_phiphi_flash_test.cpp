@@ -726,7 +726,6 @@ TEST(PhiPhiTemperatureAtEta, NoDewPointWhereTheFeedBoilsAtTheUpperEdge) {
     }
 }
 
-
 // The pressure of eta(V) where it turns back along the isotherm: nitrogen /
 // n-butane (PR, kij 0.08), z1 0.8 at 241.61 K. From the bubble point near
 // 78 MPa eta(V) rises as p falls, to a top near 0.34 some 10 MPa lower, and
@@ -748,7 +747,8 @@ TEST(PhiPhiPressureAtEta, EtaTurnsBackAlongTheIsotherm) {
         double a = std::log(55000.0), b = std::log(76000.0);
         double c = b - g * (b - a), d = a + g * (b - a), ec = eta(c), ed = eta(d);
         for (int it = 0; it < 40; ++it) {
-            ASSERT_TRUE(std::isfinite(ec) && std::isfinite(ed)) << std::exp(c) << " " << std::exp(d);
+            ASSERT_TRUE(std::isfinite(ec) && std::isfinite(ed))
+                << std::exp(c) << " " << std::exp(d);
             if (ec > ed) {
                 b = d, d = c, ed = ec;
                 c = b - g * (b - a);
