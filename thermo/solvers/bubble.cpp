@@ -281,8 +281,10 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
                        short warning, std::vector<double>& K, const std::vector<double>& gamma,
                        const std::vector<double>& corr, double& VL, double& VV, Fresh fresh) {
     // Points found; failures after them (a call of p(T, eta) fails on up to
-    // four starts).
-    constexpr std::size_t kKept = 4, kFailures = 4;
+    // four starts; the isotherms of a bubble temperature's search lie on one
+    // grid of T whatever the pressure, and a curve asks them again at each
+    // of its pressures).
+    constexpr std::size_t kKept = 8, kFailures = 8;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     std::vector<double>& key = memo.key;
