@@ -357,12 +357,29 @@ inline bool SecantStep(int iter, double first, double F, double FPrev, double& s
     return std::isfinite(step);
 }
 
-// The work arrays back as they were before a trace, but for the lines of
-// constant eta kept in them meanwhile.
-inline void RestoreWorkKeepingLines(ThermoState& st, WorkArrays&& before) {
-    EtaLineMemo lines = std::move(st.work.EtaLines);
+// The work arrays before a trace or a try, to restore after it: all but
+// the bubble points kept, which stay as the try leaves them (a point kept
+// is the search's own answer, whenever it was kept).
+inline WorkArrays WorkBeforeTry(ThermoState& st) {
+    BubbleMemo t = std::move(st.work.BubbleT), p = std::move(st.work.BubbleP);
+    WorkArrays before = st.work;
+    st.work.BubbleT = std::move(t);
+    st.work.BubbleP = std::move(p);
+    return before;
+}
+
+// The work arrays back as they were before a trace or a try, but for the
+// bubble points kept meanwhile.
+inline void RestoreWork(ThermoState& st, WorkArrays&& before) {
+    before.BubbleT = std::move(st.work.BubbleT);
+    before.BubbleP = std::move(st.work.BubbleP);
     st.work = std::move(before);
-    st.work.EtaLines = std::move(lines);
+}
+
+// The same, keeping also the lines of constant eta kept meanwhile.
+inline void RestoreWorkKeepingLines(ThermoState& st, WorkArrays&& before) {
+    before.EtaLines = std::move(st.work.EtaLines);
+    RestoreWork(st, std::move(before));
 }
 
 // flash_isothermal.cpp

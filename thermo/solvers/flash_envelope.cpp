@@ -229,9 +229,9 @@ bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
         return true;
     }
     if (!trace) return false;
-    WorkArrays before = st.work;
+    WorkArrays before = WorkBeforeTry(st);
     e = solverdetail::TraceEnvelope(st, Z);
-    st.work = std::move(before);
+    RestoreWork(st, std::move(before));
     EnvelopeMemo& m = st.work.Envelope;
     m.key = std::move(key);
     m.params = st.models.BinaryParams;
@@ -259,7 +259,7 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
     const std::vector<double>& told = st.work.Envelope.none;
     for (std::size_t k = 0; k + 2 < told.size(); k += 3)
         if (told[k] == kind && told[k + 1] == fixed && told[k + 2] == EtaV) return true;
-    WorkArrays before = st.work;
+    WorkArrays before = WorkBeforeTry(st);
     bool onePhase = false;
     const bool none = e.closed
                           ? NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase)

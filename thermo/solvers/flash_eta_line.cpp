@@ -155,7 +155,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     }
     if (!trace) return false;
     {
-        WorkArrays before = st.work;
+        WorkArrays before = WorkBeforeTry(st);
         e = solverdetail::TraceEnvelope(st, Z, beta, false, low);
         // (Where the line does not start or close from the side of the
         // lighter y, as beside a gap of two liquids at low temperature,
@@ -257,7 +257,7 @@ bool BeyondKeptLine(ThermoState& st, const std::vector<double>& Z, double beta, 
         solverdetail::Envelope e;
         double settled = -1;
         if (Line(st, Z, beta, false, e)) {
-            WorkArrays before = st.work;
+            WorkArrays before = WorkBeforeTry(st);
             bool ok = false;
             const double t = solverdetail::SettledLineExtreme(st, Z, e, beta, isobar, ok);
             if (ok) settled = t;
@@ -281,7 +281,7 @@ void CriticalLines(ThermoState& st, const std::vector<double>& Z,
     solverdetail::Envelope all;
     constexpr double key = -1;
     if (!Line(st, Z, key, false, all)) {
-        WorkArrays before = st.work;
+        WorkArrays before = WorkBeforeTry(st);
         std::vector<solverdetail::Envelope> traced =
             solverdetail::BubbleLinesFromCriticalPoints(st, Z, &envelope);
         RestoreWorkKeepingLines(st, std::move(before));
@@ -416,7 +416,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     std::vector<solverdetail::LineSplit> found;
     for (int k = 0; k < lines; ++k) {
         std::vector<solverdetail::LineSplit> some;
-        WorkArrays before = st.work;
+        WorkArrays before = WorkBeforeTry(st);
         // (eta 0: both branches; a point where y is the denser by its light
         // component may still be the feed's bubble point, below. Between 0
         // and 1 also the other branch, where the flash names two dense
@@ -496,7 +496,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     // points, or two dense fluids.
     if (fromCritical && bubble && n == 2) {
         found.clear();
-        WorkArrays before = st.work;
+        WorkArrays before = WorkBeforeTry(st);
         std::vector<solverdetail::Envelope> pieces;
         CriticalLines(st, Z, pieces, e[0]);
         for (const solverdetail::Envelope& piece : pieces) {
@@ -549,7 +549,7 @@ bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
     solverdetail::Envelope e;
     bool have = Line(st, Z, 0, false, e);
     if (!have && trace) {
-        WorkArrays before = st.work;
+        WorkArrays before = WorkBeforeTry(st);
         have = Line(st, Z, 0, true, e);
         RestoreWorkKeepingLines(st, std::move(before));
     }

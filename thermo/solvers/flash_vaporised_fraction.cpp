@@ -374,7 +374,7 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
                 turnAsked = true;
                 const double etaKept = eta, TKept = T, PKept = P, uKept = uBefore;
                 const std::vector<double> KKept = K;
-                WorkArrays before = st.work;
+                WorkArrays before = WorkBeforeTry(st);
                 constexpr int kHeldSteps = 100, kHalved = 1;
                 double du = sought(T, P) - uBefore;
                 Turn r = Turn::Open;
