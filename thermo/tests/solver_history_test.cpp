@@ -172,6 +172,22 @@ TEST(HistoryFree, PhiPhiIsothermBelowTheEnvelopesStart) {
     EXPECT_NEAR(eta, 0.5, 1e-3);
 }
 
+// Nitrogen (1) / ethane (2), PR, kij 0.05, z1 0.5: the isobars between
+// the feed's two branches of bubble points (2 to 13 MPa) have no bubble
+// temperature, and 17 MPa no dew point; their searches settle bubble
+// points inside the traces of the feed's lines, which stay kept after
+// each trace.
+TEST(HistoryFree, PhiPhiBubblePointsKeptThroughTraces) {
+    const cubicref::Comp n2{126.2, 3398, 0.037}, ethane{305.32, 4872, 0.099};
+    const ThermoState base = phiphitest::BinaryState(true, n2, ethane, 0.05);
+    CheckHistoryFree(base, {
+                               {"T(4 MPa, eta 1)", TemperatureOf(4000, 1, 0.5)},
+                               {"T(4 MPa, eta 0)", TemperatureOf(4000, 0, 0.5)},
+                               {"T(17 MPa, eta 1)", TemperatureOf(17000, 1, 0.5)},
+                               {"p(200 K, eta 0.5)", PressureOf(200, 0.5, 0.5)},
+                           });
+}
+
 // Methane (1) / propane (2), Peng-Robinson, kij 0.
 TEST(HistoryFree, PhiPhiMethanePropane) {
     const ThermoState st = phiphitest::MethanePropane(kEosPR, 0);
