@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "thermo/eos/eos.h"
+#include "thermo/tests/phiphi_binary_state.h"
 #include "thermo/solvers/solvers.h"
 
 using namespace thermo;
@@ -152,3 +153,25 @@ void BM_CalcPFromTEta_PhiPhi_N2nC4_EtaTurnsBack(benchmark::State& state) {
 BENCHMARK(BM_CalcPFromTEta_PhiPhi_N2nC4_EtaTurnsBack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// p(T, eta 0.5) of the feed 0.5/0.2/0.2/0.1 of N2/C1/C3/nC6 (SRK), whose
+// fractions do not sum to 1 exactly, on isotherms from 330 to 500 K
+// without an answer: the feed's lines of constant eta, traced once, are
+// kept whether a path hands the feed on as given or normalised once more.
+void BM_CalcPFromTEta_PhiPhi_QuaternaryLinesKept(benchmark::State& s) {
+    const std::vector<cubicref::Comp> comps{
+        {126.2, 3398, 0.037}, {190.56, 4599, 0.011}, {369.83, 4248, 0.152}, {507.6, 3025, 0.301}};
+    const std::vector<std::vector<double>> kij{
+        {0, 0.03, 0.08, 0.1}, {0.03, 0, 0.01, 0.03}, {0.08, 0.01, 0, 0}, {0.1, 0.03, 0, 0}};
+    ThermoState st = phiphitest::MixtureState(false, comps, kij);
+    const std::vector<double> z{0, 0.5, 0.2, 0.2, 0.1};
+    int answered = 0, k = 0;
+    for (auto _ : s) {
+        const double T = 330 + 170.0 * (k++ % 50) / 49;
+        const float p = CalcPFromTEta(st, T, 0.5, z);
+        answered = p > 0;
+        benchmark::DoNotOptimize(p);
+    }
+    s.counters["answered"] = answered;
+}
+BENCHMARK(BM_CalcPFromTEta_PhiPhi_QuaternaryLinesKept)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #pragma once
 // Check and normalisation of the mole fractions a solver is given.
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace thermo::solverdetail {
@@ -21,11 +23,15 @@ inline bool CompositionOk(const std::vector<double>& x, int n) {
 // The fractions 1..n scaled to sum 1. The workbench keeps a feed as the
 // fractions of 32-bit amounts, which sum to 1 only within about 1e-7; the
 // balance and convergence tests of the solvers are tighter than that, and
-// the answer of such a feed is that of the feed it stands for.
+// the answer of such a feed is that of the feed it stands for. Fractions
+// that sum to 1 within the rounding of their sum stay as they are, so that
+// a feed normalised once more on the way is the same feed to the last bit
+// (the lines kept for a feed are found by its fractions bit for bit).
 inline std::vector<double> Normalised(const std::vector<double>& x, int n) {
     double s = 0;
     for (int i = 1; i <= n; ++i) s += x[i];
     std::vector<double> v(x.begin(), x.begin() + n + 1);
+    if (std::fabs(s - 1) <= 4.0 * n * std::numeric_limits<double>::epsilon()) return v;
     for (int i = 1; i <= n; ++i) v[i] /= s;
     return v;
 }
