@@ -11,6 +11,7 @@
 #include "eos_test_support.h"
 #include "gemodel_support.h"
 #include "solver_test_support.h"
+#include "thermo/solvers/composition.h"
 #include "thermo/solvers/flash_split.h"
 #include "thermo/solvers/solvers.h"
 #include "unifac_testutil.h"
@@ -116,6 +117,33 @@ double PressureAtEta(double T, double z2, double eta) {
         ((z2 - x2) / (y2 - x2) > eta ? lo : hi) = p;
     }
     return lo;
+}
+
+// A feed normalised once more on the way is the same feed to the last bit
+// (the lines kept for a feed are found by its fractions): exact fractions
+// whose sum is a unit in the last place off 1, fractions of 32-bit amounts
+// 1e-7 off, and a feed that sums to 1 exactly, which stays as it is.
+TEST(FeedRounding, AFeedNormalisedAgainIsTheSameFeed) {
+    const std::vector<std::vector<double>> feeds = {
+        {0, 0.5, 0.2, 0.2, 0.1},
+        {0, 0.6, 0.3, 0.1},
+        {0, 0.3f, 0.3f, 0.4f},
+        {0, 0.25f, 0.25f, 0.25f, 0.25f},
+        {0, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1},
+        {0, 0.05, 0.95},
+    };
+    for (const std::vector<double>& z : feeds) {
+        const int n = static_cast<int>(z.size()) - 1;
+        SCOPED_TRACE(testing::Message() << n << " components, z1 " << z[1]);
+        const std::vector<double> once = solverdetail::Normalised(z, n);
+        const std::vector<double> twice = solverdetail::Normalised(once, n);
+        double sum = 0;
+        for (int i = 1; i <= n; ++i) sum += once[i];
+        EXPECT_NEAR(sum, 1, 1e-15);
+        EXPECT_EQ(twice, once);
+    }
+    const std::vector<double> exact{0, 0.05, 0.95};
+    EXPECT_EQ(solverdetail::Normalised(exact, 2), exact);
 }
 
 // 355 K, 1 atm, amounts 0.554911 / 0.445089 kmol divided by their 32-bit sum.
