@@ -444,8 +444,9 @@ bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
 // or in pieces: both traces from the start's pressure and those from the
 // critical points and the light component's saturation), its largest p
 // (T) a top inside a piece, which the trace passed, not an end where it
-// stopped. trace: the line traced where it is not kept; openOnly: false
-// where the line closes; the work arrays stay.
+// stopped (near the top: beyond it settled on the line). trace: the line
+// traced where it is not kept; openOnly: false where the line closes; the
+// work arrays stay.
 bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
                           const std::vector<double>& Z, bool trace, bool openOnly);
 // flash_check.cpp

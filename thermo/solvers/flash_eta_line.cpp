@@ -230,24 +230,18 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     return true;
 }
 
-// Whether the isobar p (isotherm T) fixed lies beyond the closed line of
-// beta kept for the feed (the memo's key checked): beyond the top of the
-// parabola through its largest sampled value by kBeyondLine; closer, but
-// above every point, beyond the top settled on the line by kBeyondSettled
-// (settled where a value first asks so, and kept). False where no closed
-// line of beta is kept.
-bool BeyondKeptLine(ThermoState& st, const std::vector<double>& Z, double beta, bool isobar,
-                    double fixed) {
+// Whether the isobar p (isotherm T) fixed lies above every point of the
+// line of beta kept for the feed, and beyond its top settled on the line
+// by kBeyondSettled (settled where a value first asks so, and kept).
+bool BeyondSettledTop(ThermoState& st, const std::vector<double>& Z, double beta, bool isobar,
+                      double fixed) {
     const int n = st.mix.NumComponents;
     const std::size_t stride = static_cast<std::size_t>(n) + 5;
     std::vector<EtaLineMemo::Line>& kept = st.work.EtaLines.lines;
     std::size_t j = kept.size();
     for (std::size_t k = 0; k < kept.size(); ++k)
         if (kept[k].beta == beta) j = k;
-    if (j == kept.size() || !kept[j].closed) return false;
-    const double top = isobar ? kept[j].pTop : kept[j].TTop;
-    if (!(top > 0)) return false;
-    if (std::log(fixed / top) > kBeyondLine) return true;
+    if (j == kept.size()) return false;
     double sampled = 0;
     const std::vector<double>& q = kept[j].points;
     for (std::size_t k = 0; k + stride <= q.size(); k += stride)
@@ -268,6 +262,24 @@ bool BeyondKeptLine(ThermoState& st, const std::vector<double>& Z, double beta, 
     }
     const double settled = isobar ? kept[j].pSettled : kept[j].TSettled;
     return settled > 0 && std::log(fixed / settled) > kBeyondSettled;
+}
+
+// Whether the isobar p (isotherm T) fixed lies beyond the closed line of
+// beta kept for the feed (the memo's key checked): beyond the top of the
+// parabola through its largest sampled value by kBeyondLine; closer, but
+// above every point, beyond the top settled on the line. False where no
+// closed line of beta is kept.
+bool BeyondKeptLine(ThermoState& st, const std::vector<double>& Z, double beta, bool isobar,
+                    double fixed) {
+    const std::vector<EtaLineMemo::Line>& kept = st.work.EtaLines.lines;
+    std::size_t j = kept.size();
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        if (kept[k].beta == beta) j = k;
+    if (j == kept.size() || !kept[j].closed) return false;
+    const double top = isobar ? kept[j].pTop : kept[j].TTop;
+    if (!(top > 0)) return false;
+    if (std::log(fixed / top) > kBeyondLine) return true;
+    return BeyondSettledTop(st, Z, beta, isobar, fixed);
 }
 
 // The lines of bubble points from the feed's critical points
@@ -563,7 +575,8 @@ bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
     if (k == q.size() || k == 0 || k + 1 >= q.size() || !(q[k - 1].T > 0) || !(q[k + 1].T > 0))
         return false;
     const double top = solverdetail::LineExtreme(e, isobar);
-    return top > 0 && std::log(fixed / top) > kBeyondLine;
+    if (!(top > 0)) return false;
+    return std::log(fixed / top) > kBeyondLine || BeyondSettledTop(st, Z, 0, isobar, fixed);
 }
 
 }  // namespace thermo::flashdetail

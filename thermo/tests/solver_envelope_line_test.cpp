@@ -686,6 +686,10 @@ TEST(EnvelopeLine, BubblePointsDoNotDependOnTheStart) {
 // the scan of the vapour's stability. That grid reaches the scan's highest
 // pressure: a trace of water in methane (kij 0.5, z1 0.001) condenses at
 // 350 K only at 275.9 MPa, on a branch of its own that no line shows.
+// N2/C2 z1 0.95 (kij 0.05), whose dew line runs on to p -> infinity too:
+// 0.006 K past its cricondentherm none, 0.02 K below it the lower of its
+// two dew pressures (by its top settled on the line: its points lie a few
+// kelvin apart there).
 // Independent: the reference's tangent plane of the feed, stable up the
 // isotherm from 1 kPa to 10 GPa (or to the dew point) in steps of 1 %, the
 // dew point where the scan in steps of 0.2 % first finds it unstable,
@@ -702,6 +706,11 @@ TEST(EnvelopeLine, NoDewPointBeyondAnEnvelopeThatStaysOpen) {
         {"C1/nC6", {true, kC1, kNC6, 0.03, 16.043, 86.177}, 0.95, 352, 0},
         {"N2/nC4", {true, kN2, kNC4, 0.08, 28.013, 58.123}, 0.8, 366, 0},
         {"water/C1", {true, kH2O, kC1, 0.5, 18.015, 16.043}, 0.001, 350, 275876.479},
+        // Beside the cricondentherm of an open envelope (183.654355 K at
+        // 4,833.89 kPa, Newton on the textbook PR in 30 digits): closer to
+        // it than the line's sampled points resolve, on either side.
+        {"N2/C2 beyond", {true, kN2, kC2, 0.05, 28.013, 30.07}, 0.95, 183.66, 0},
+        {"N2/C2 inside", {true, kN2, kC2, 0.05, 28.013, 30.07}, 0.95, 183.6343554, 4653.94191934},
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
