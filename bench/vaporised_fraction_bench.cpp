@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "thermo/eos/eos.h"
@@ -151,6 +152,27 @@ void BM_CalcPFromTEta_PhiPhi_N2nC4_EtaTurnsBack(benchmark::State& state) {
     state.counters["none"] = none;
 }
 BENCHMARK(BM_CalcPFromTEta_PhiPhi_N2nC4_EtaTurnsBack)->Unit(benchmark::kMicrosecond);
+
+// T(p, eta 0) of CO2/nC16 (kij 0.1) z1 0.95 on a curve of 20 isobars from
+// 7.6 to 11 MPa, none with an answer, each round a little higher: the
+// search runs over the same isotherms of the liquid at every pressure.
+const Binary kCO2nC16Pr{kEosPR, {304.12f, 723.0f}, {7374, 1400}, {0.225f, 0.718f}, 0.1, 0, 0, 0, 0};
+
+void BM_CalcTFromPEta_PhiPhi_CO2nC16_NoBubblePointCurve(benchmark::State& state) {
+    ThermoState st = State(kCO2nC16Pr);
+    const std::vector<double> z{0, 0.95, 0.05}, yStart(3, 0.0);
+    int answered = 0, k = 0;
+    for (auto _ : state) {
+        const int i = k++;
+        const double p = 7600 * std::pow(11000.0 / 7600, (i % 20) / 19.0) * (1 + 1e-6 * (i / 20));
+        double t0 = 0;
+        const float T = CalcTFromPEta(st, p, 0.0, z, t0, yStart);
+        answered = T > 0;
+        benchmark::DoNotOptimize(T);
+    }
+    state.counters["answered"] = answered;
+}
+BENCHMARK(BM_CalcTFromPEta_PhiPhi_CO2nC16_NoBubblePointCurve)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

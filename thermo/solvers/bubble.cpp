@@ -284,7 +284,7 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
     // four starts; the isotherms of a bubble temperature's search lie on one
     // grid of T whatever the pressure, and a curve asks them again at each
     // of its pressures).
-    constexpr std::size_t kKept = 8, kFailures = 8;
+    constexpr std::size_t kKept = 64, kFailures = 64;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     std::vector<double>& key = memo.key;
