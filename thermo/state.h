@@ -186,7 +186,6 @@ struct BubbleMemo {
     std::vector<Entry> entries;
     std::size_t next = 0;         // the entry the next point replaces
     std::size_t nextFailure = 0;  // the same among the failures kept
-    std::vector<double> key;      // the key of the call under way
 };
 
 // phi-phi: the phase envelope of the last feed traced (T, p, 1 for a

@@ -241,7 +241,11 @@ bool PhiPhiKey(const ThermoState& st, double p, const std::vector<double>& x, do
                                         &w.EosCExponent,
                                         &w.EosDExponent,
                                         &w.EosCriticalVolume};
-    std::size_t size = 7 + 2 + x.size() + y.size() + 3 + st.mix.CriticalTemperature.size() +
+    // (A vapour without its first fraction is no start: the searches start
+    // from the liquid then, whatever the rest of it.)
+    const std::vector<double> none;
+    const std::vector<double>& yKey = At(y, 1) != 0 ? y : none;
+    std::size_t size = 7 + 2 + x.size() + yKey.size() + 3 + st.mix.CriticalTemperature.size() +
                        st.mix.CriticalPressure.size() + st.mix.AcentricFactor.size();
     for (const std::vector<double>* v : eos) size += 1 + v->size();
     k.resize(size);
@@ -255,7 +259,7 @@ bool PhiPhiKey(const ThermoState& st, double p, const std::vector<double>& x, do
         for (const auto& e : v) *out++ = static_cast<double>(e);
     };
     add(x);
-    add(y);
+    add(yKey);
     add(st.mix.CriticalTemperature);
     add(st.mix.CriticalPressure);
     add(st.mix.AcentricFactor);
@@ -287,7 +291,8 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
     constexpr std::size_t kKept = 64, kFailures = 64;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
-    std::vector<double>& key = memo.key;
+    // (Its own key: a search may ask a bubble point of its own on the way.)
+    std::vector<double> key;
     if (!PhiPhiKey(st, p, xGiven, T, y, warning, key)) return fresh();
     // A failure only where the search cannot resize the arrays it passes on.
     const bool failureKept = static_cast<int>(gamma.size()) > n &&
@@ -945,15 +950,14 @@ double FreshBubblePointP(ThermoState& st, double T, const std::vector<double>& x
     const double VL0 = VL, VV0 = VV;
     if (p > 0 && std::isfinite(p) && s > 0) result = BubblePPhiPhi(st, T, x, p, K, VL, VV);
     // One liquid, one bubble point: where the iteration from a given start
-    // found none, the rest goes on as without a start (the tries below
-    // read what the iteration ended on).
+    // found none, the rest is the bubble pressure without a start (kept as
+    // that: a curve asks it again from the starts of its neighbours).
     if (!(result > 0) && PStart >= 1e-4) {
-        const double q = CriticalLineP(st, x, T);
         vc = vapour;
         K = K0;
         VL = VL0;
         VV = VV0;
-        if (q > 0 && std::isfinite(q) && s > 0) result = BubblePPhiPhi(st, T, x, q, K, VL, VV);
+        return BubblePointP(st, T, xGiven, 0.0, y, Gamma, VapourCorr, K, VL, VV);
     }
     const bool dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
     // A start near the liquid (the critical-line pressure of a light

@@ -328,4 +328,58 @@ TEST(HistoryFree, PhiPhiBubblePointAskedAgain) {
     }
 }
 
+// A bubble pressure from a start, or with a start vapour that has no first
+// fraction (no start: the searches start from the liquid), after the same
+// liquid was asked without one: the same answer and work arrays as on a
+// fresh state. Methane (1) / propane (2), PR, kij 0.014, 300 K: x1 0.2
+// boils, x1 0.845 lies past the critical composition. Starts far above
+// and below the bubble pressure, where the secant from them may fail.
+TEST(HistoryFree, PhiPhiBubblePressureFromAStartAfterNone) {
+    struct Left {
+        double r = 0, VL = 0, VV = 0;
+        std::vector<double> K, y, phases, eos;
+    };
+    auto bubble = [](ThermoState& s, double x1, double start, const std::vector<double>& y) {
+        const std::vector<double> x{0, x1, 1 - x1};
+        Left l;
+        WorkArrays& w = s.work;
+        l.r = BubblePointP(s, 300, x, start, y, w.Gamma, w.VapourCorr, w.KValues, l.VL, l.VV);
+        l.K = w.KValues;
+        l.y = w.VapourComposition;
+        for (int i = 1; i <= 2; ++i) {
+            l.phases.push_back(w.PhaseComposition(i, 0));
+            l.phases.push_back(w.PhaseComposition(i, 1));
+            for (int c = 1; c <= 4; ++c) l.eos.push_back(w.EosParamsAtT(i, c));
+        }
+        return l;
+    };
+    const ThermoState base = phiphitest::MethanePropane(kEosPR, 0.014);
+    const std::vector<double> none(3, 0.0), noFirst{0, 0, 1};
+    for (const double x1 : {0.2, 0.845}) {
+        ThermoState kept = base;
+        const Left own = bubble(kept, x1, 0, none);
+        EXPECT_EQ(own.r > 0, x1 == 0.2);
+        const struct {
+            double start;
+            const std::vector<double>* y;
+        } asks[] = {{1e5, &none}, {10, &none}, {0, &noFirst}, {1e5, &noFirst}};
+        for (const auto& a : asks) {
+            SCOPED_TRACE(testing::Message() << "x1 " << x1 << " start " << a.start);
+            ThermoState fresh = base;
+            const Left want = bubble(fresh, x1, a.start, *a.y);
+            ThermoState st = kept;
+            const Left got = bubble(st, x1, a.start, *a.y);
+            EXPECT_EQ(got.r, want.r);
+            EXPECT_EQ(got.VL, want.VL);
+            EXPECT_EQ(got.VV, want.VV);
+            EXPECT_EQ(got.K, want.K);
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(got.phases, want.phases);
+            EXPECT_EQ(got.eos, want.eos);
+            // One liquid, one bubble point, whatever the start.
+            EXPECT_NEAR(got.r, own.r, 1e-9 * own.r);
+        }
+    }
+}
+
 }  // namespace historyfree
