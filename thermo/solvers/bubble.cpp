@@ -3,16 +3,17 @@
 // of bubble_gamma_phi.cpp. phi-phi, each try only where those before found
 // no point: the secant on ln sum x K (from a given start that finds none,
 // or for T ends where the liquid boils on cooling, once more from its own
-// start, so that the tries after it do not depend on the start); the way along the liquids from the
-// major component; for T, for a binary under the classical rule, the test
-// of whether its line of bubble points stays below p (none then, the rest
-// skipped; above the liquid's pseudo-critical pressure here, below it after
-// the probes of the searches); the retry from Wilson's K-values; for p the
-// ways from the components of the highest and lowest Tc where a dense
-// vapour was seen; for T then the searches where the liquid's stability
-// changes and the bubble points followed up from a lower p (a point of the
-// first tries where pb(T) falls through p goes to where it rises); last,
-// where all of them found none, the crossing of the liquid's phase envelope
+// start, so that the tries after it do not depend on the start; for p the
+// bubble pressure without a start, kept as that); the way along the
+// liquids from the major component; for T, for a binary under the
+// classical rule, the test of whether its line of bubble points stays
+// below p (none then, the rest skipped; above the liquid's pseudo-critical
+// pressure here, below it after the probes of the searches); the retry
+// from Wilson's K-values; for p the ways from the components of the
+// highest and lowest Tc where a dense vapour was seen; for T then the
+// searches where the liquid's stability changes (a point of the first
+// tries where pb(T) falls through p goes to where it rises); last, where
+// all of them found none, the crossing of the liquid's phase envelope
 // (Michelsen's continuation, flash_eta_line.cpp) with the isobar (where its
 // line of bubble points is not below p) or the isotherm (for a binary below
 // the liquid's critical temperature), checked; for T of a binary after that
@@ -549,212 +550,6 @@ double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std
     return result;
 }
 
-// A point of a liquid's line of bubble points, and the Newton steps onto
-// that line (BubbleTFollowedUp).
-struct BubbleLinePoint {
-    double lnT = 0, lnp = 0;
-    std::vector<double> lnK;
-};
-
-struct BubbleLine {
-    // The largest distance from the line, relative to the step; in ln p a
-    // top of pb(T) below p; in ln T a step past the largest pressure that ends.
-    static constexpr double kOffLine = 0.2, kClearlyBelow = 0.01, kMaxEndStep = 1e-3;
-    ThermoState& st;
-    const std::vector<double>& x;
-    int n;
-    std::vector<double> k;  // the K-values of the last point settled
-    double vl = 0, vv = 0;
-
-    std::vector<double> LnKOf(const std::vector<double>& kk) const {
-        std::vector<double> l(kk.size(), 0.0);
-        for (int i = 1; i <= n; ++i) l[i] = std::log(kk[i]);
-        return l;
-    }
-
-    // Newton at the point on the line through a and b at t (the fraction of
-    // the way from a to b; beyond b for t > 1): T sought at its p where
-    // isobar, else p at its T. The point in out.
-    bool Settle(const BubbleLinePoint& a, const BubbleLinePoint& b, double t, bool isobar,
-                BubbleLinePoint& out) {
-        out.lnT = a.lnT + t * (b.lnT - a.lnT);
-        out.lnp = a.lnp + t * (b.lnp - a.lnp);
-        double T = std::exp(out.lnT), q = std::exp(out.lnp);
-        for (int i = 1; i <= n; ++i) k[i] = std::exp(a.lnK[i] + t * (b.lnK[i] - a.lnK[i]));
-        if (!solverdetail::CriticalNewton(st, x, isobar, T, q, k, vl, vv) ||
-            LnKSpread(x, k, n) < kResolvedLnK)
-            return false;
-        const double dT = std::log(T) - out.lnT, dp = std::log(q) - out.lnp;
-        const double wayT = std::fabs(out.lnT - b.lnT), wayP = std::fabs(out.lnp - b.lnp);
-        // (p at T: beside the largest bubble pressure p hardly moves with
-        // T, so the distance in p is measured against the whole step.)
-        if (isobar ? std::fabs(dT) > kOffLine * wayT + 1e-9
-                   : std::fabs(dp) > kOffLine * std::hypot(wayT, wayP) + 1e-9)
-            return false;
-        out.lnT = std::log(T);
-        out.lnp = std::log(q);
-        out.lnK = LnKOf(k);
-        return true;
-    }
-
-    // Past the largest bubble pressure (next below cur in p): it may lie
-    // above p (ln p target) between the two points. The top of the parabola
-    // through them and the one before tells: well below p the liquid does
-    // not boil on heating (Below); once the points are close (the step h
-    // below kMaxEndStep, else Halve), the point at that top settles it
-    // (above p the point at p, in at, lies between cur and the top: Reached).
-    enum class Top { Below, Halve, Reached };
-    Top PastTop(const BubbleLinePoint& prev, const BubbleLinePoint& cur,
-                const BubbleLinePoint& next, double target, double h, BubbleLinePoint& at) {
-        const double s01 = (cur.lnp - prev.lnp) / (cur.lnT - prev.lnT),
-                     s12 = (next.lnp - cur.lnp) / (next.lnT - cur.lnT);
-        const double c2 = (s12 - s01) / (next.lnT - prev.lnT);
-        if (!(c2 < 0)) return Top::Below;
-        const double lnTop = 0.5 * (prev.lnT + cur.lnT) - s01 / (2 * c2);
-        const double lnpTop =
-            cur.lnp + s01 * (lnTop - cur.lnT) + c2 * (lnTop - prev.lnT) * (lnTop - cur.lnT);
-        if (lnpTop < target - kClearlyBelow) return Top::Below;
-        if (h >= kMaxEndStep) return Top::Halve;
-        BubbleLinePoint top;
-        if (!Settle(cur, next, (lnTop - cur.lnT) / (next.lnT - cur.lnT), false, top) ||
-            top.lnp < target ||
-            !Settle(cur, top, (target - cur.lnp) / (top.lnp - cur.lnp), true, at) ||
-            !(at.lnT >= std::min(cur.lnT, top.lnT) - 1e-9 &&
-              at.lnT <= std::max(cur.lnT, top.lnT) + 1e-9))
-            return Top::Below;
-        return Top::Reached;
-    }
-};
-
-// phi-phi last try where the searches found none: the liquid's bubble
-// points followed up from a lower pressure where they settle without
-// trouble (a quarter, else an eighth of p, from Wilson's K-values), by
-// Newton steps on the whole equilibrium at each point, T, ln p and ln K
-// carried on along the line through the last two points. The steps go in
-// ln p while T moves less than p, then in ln T (towards the largest bubble
-// pressure T moves ever faster); a step whose point lies far from the line
-// (past that largest pressure Newton finds where the liquid boils on
-// cooling), or does not settle, or whose phases fall onto one, is halved.
-// Once a step in T passes p, the point at p between its ends. Beside the
-// mixture critical point the liquid boils in a window of a few kelvin
-// below its dew point at p, which the probes step over and where the
-// substitutions fall onto the trivial solution; the line of its bubble
-// points leads there. It ends, without a point, where the bubble points end
-// below p (the liquid's critical point, or the largest bubble pressure):
-// the liquid does not boil on heating. The point must be a liquid stable
-// at p.
-double BubbleTFollowedUp(ThermoState& st, const std::vector<double>& x, double p,
-                         std::vector<double>& K, double& VL, double& VV) {
-    constexpr int kMaxSteps = 80;
-    constexpr double kMinStep = 1e-5;  // in ln p or ln T
-    constexpr double kTail = 0.05;     // in ln p
-    const int n = st.mix.NumComponents;
-    std::vector<double>& vc = st.work.VapourComposition;
-    const std::vector<double> vapourBefore = vc;
-    using Point = BubbleLinePoint;
-    BubbleLine line{st, x, n, std::vector<double>(static_cast<std::size_t>(n) + 1, 1.0)};
-    std::vector<double>& k = line.k;
-    double &vl = line.vl, &vv = line.vv;
-    Point cur;
-    bool started = false;
-    for (const double f : {0.25, 0.125}) {
-        const double T = BubbleRetry(st, x, true, 0, f * p, k, vl, vv);
-        if (T > 0 && LnKSpread(x, k, n) > 0.1) {
-            cur.lnT = std::log(T);
-            cur.lnp = std::log(f * p);
-            started = true;
-            break;
-        }
-    }
-    const double target = std::log(p);
-    bool reached = false;
-    double T = 0;
-    if (started) {
-        cur.lnK = line.LnKOf(k);
-        Point prev, next;
-        bool first = true, inT = false;
-        double h = 0.25 * (target - cur.lnp);
-        // The last way to p in steps of T: at p beside the largest bubble
-        // pressure the liquid also boils on cooling, a root Newton in T
-        // may reach from a step in p; at a given T the bubble pressure is
-        // one.
-        const double tail = target - kTail;
-        for (int step = 0; step < kMaxSteps && !reached && h >= kMinStep; ++step) {
-            if (first) {
-                // From the start point alone: T and ln K as they are.
-                next = cur;
-                next.lnp = std::min(tail, cur.lnp + h);
-                double Tn = std::exp(cur.lnT), q = std::exp(next.lnp);
-                for (int i = 1; i <= n; ++i) k[i] = std::exp(cur.lnK[i]);
-                if (!solverdetail::CriticalNewton(st, x, true, Tn, q, k, vl, vv) ||
-                    LnKSpread(x, k, n) < kResolvedLnK ||
-                    !(std::fabs(std::log(Tn) - cur.lnT) < 0.1)) {
-                    h *= 0.5;
-                    continue;
-                }
-                next.lnT = std::log(Tn);
-                next.lnK = line.LnKOf(k);
-                first = false;
-            } else {
-                const double t =
-                    inT ? h / (cur.lnT - prev.lnT)
-                        : (std::min(tail, cur.lnp + h) - cur.lnp) / (cur.lnp - prev.lnp);
-                if (!line.Settle(prev, cur, 1 + t, !inT, next)) {
-                    h *= 0.5;
-                    continue;
-                }
-            }
-            if (inT && next.lnp >= target) {
-                // Passed p: the point at p between cur and next.
-                Point at;
-                if (!line.Settle(cur, next, (target - cur.lnp) / (next.lnp - cur.lnp), true, at) ||
-                    !(at.lnT >= std::min(cur.lnT, next.lnT) - 1e-9 &&
-                      at.lnT <= std::max(cur.lnT, next.lnT) + 1e-9)) {
-                    h *= 0.5;
-                    continue;
-                }
-                cur = at;
-                reached = true;
-                break;
-            }
-            if (inT && next.lnp < cur.lnp) {
-                Point at;
-                const BubbleLine::Top top = line.PastTop(prev, cur, next, target, h, at);
-                if (top == BubbleLine::Top::Halve) {
-                    h *= 0.5;
-                    continue;
-                }
-                if (top == BubbleLine::Top::Reached) {
-                    cur = at;
-                    reached = true;
-                }
-                break;
-            }
-            prev = cur;
-            cur = next;
-            const double dT = std::fabs(cur.lnT - prev.lnT), dp = std::fabs(cur.lnp - prev.lnp);
-            if (!inT && (dT > 0.5 * dp || cur.lnp >= tail)) {
-                inT = true;
-                h = dT;
-            } else {
-                h *= 1.5;
-            }
-        }
-        T = std::exp(cur.lnT);
-        for (int i = 1; i <= n; ++i) k[i] = std::exp(cur.lnK[i]);
-    }
-    const std::vector<double> vapour = vc;
-    if (!reached || PhaseUnstable(st, T, p, x, false)) {
-        vc = vapourBefore;
-        return 0;
-    }
-    vc = vapour;
-    for (int i = 1; i <= n; ++i) K[i] = k[i];
-    VL = vl;
-    VV = vv;
-    return T;
-}
-
 // phi-phi check of a first try's result: where pb(T) falls through p the
 // liquid is two-phase just below (it splits on cooling, and boils on
 // heating only some kelvin higher up): the point where pb(T) rises through
@@ -818,7 +613,6 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
         if (!(result > 0)) {
             if (!lineBelow)
                 result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow, fromBelow);
-            if (!(result > 0) && !lineBelow) result = BubbleTFollowedUp(st, x, p, K, VL, VV);
             if (!(result > 0) && !lineBelow) result = BubbleOnEnvelope(st, x, true, p, K, VL, VV);
             // Last, the changes of the liquid's stability along T (they
             // already put the point on heating first).
