@@ -179,6 +179,7 @@ struct LiquidGapCache {
 struct BubbleMemo {
     struct Entry {
         std::vector<double> key;
+        std::size_t hash = 0;  // of the key's bytes
         BinaryParamTable params;
         double result = 0, T = 0, VL = 0, VV = 0;
         std::vector<double> K, vapour, phases, eosAtT;

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "bubble_common.h"
 #include "bubble_stability_scan.h"
@@ -299,10 +301,13 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
     const bool failureKept = static_cast<int>(gamma.size()) > n &&
                              static_cast<int>(corr.size()) > n && static_cast<int>(K.size()) > n;
     const BinaryParamTable& params = st.models.BinaryParams;
+    // (The entries told apart by a hash of the key first.)
+    const std::size_t hash = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(double)));
     for (const BubbleMemo::Entry& e : memo.entries) {
         const bool found = e.result > 0;
         if (!found && !failureKept) continue;
-        if (e.key.size() != key.size() ||
+        if (e.hash != hash || e.key.size() != key.size() ||
             std::memcmp(e.key.data(), key.data(), key.size() * sizeof(double)) != 0 ||
             !(e.params == params))
             continue;
@@ -338,6 +343,7 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
     }
     BubbleMemo::Entry& e = memo.entries[slot];
     e.key.swap(key);
+    e.hash = hash;
     e.params = params;
     e.result = r;
     e.T = T;
