@@ -262,6 +262,36 @@ TEST(HistoryFree, PhiPhiBubbleTemperatureAfterAModelChange) {
 
 namespace historyfree {
 
+// What a phi-phi bubble point leaves: its answer (r; T the start's output
+// of a bubble temperature), the volumes, and the work arrays it sets.
+struct Left {
+    double r = 0, T = 0, VL = 0, VV = 0;
+    std::vector<double> K, y, phases, eos;
+};
+
+// The work arrays of a binary into l after the call that set l's numbers.
+void TakeArrays(const ThermoState& s, Left& l) {
+    const WorkArrays& w = s.work;
+    l.K = w.KValues;
+    l.y = w.VapourComposition;
+    for (int i = 1; i <= 2; ++i) {
+        l.phases.push_back(w.PhaseComposition(i, 0));
+        l.phases.push_back(w.PhaseComposition(i, 1));
+        for (int c = 1; c <= 4; ++c) l.eos.push_back(w.EosParamsAtT(i, c));
+    }
+}
+
+void ExpectSame(const Left& a, const Left& b) {
+    EXPECT_EQ(a.r, b.r);
+    EXPECT_EQ(a.T, b.T);
+    EXPECT_EQ(a.VL, b.VL);
+    EXPECT_EQ(a.VV, b.VV);
+    EXPECT_EQ(a.K, b.K);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.phases, b.phases);
+    EXPECT_EQ(a.eos, b.eos);
+}
+
 // A phi-phi bubble point asked again, found or not: the same answer and the
 // same work arrays as a calculation from the same arrays that starts afresh
 // (no answer kept), also where the K-values that came in differ. Methane
@@ -270,10 +300,6 @@ namespace historyfree {
 // nowhere on the isobar. At 300 K x1 0.2 boils, x1 0.845
 // lies past the critical composition again.
 TEST(HistoryFree, PhiPhiBubblePointAskedAgain) {
-    struct Left {
-        double r = 0, T = 0, VL = 0, VV = 0;
-        std::vector<double> K, y, phases, eos;
-    };
     auto bubble = [](ThermoState& s, bool pressure, double x1) {
         const std::vector<double> x{0, x1, 1 - x1}, y(3, 0.0);
         Left l;
@@ -282,24 +308,8 @@ TEST(HistoryFree, PhiPhiBubblePointAskedAgain) {
         l.r = pressure
                   ? BubblePointP(s, 300, x, 0.0, y, w.Gamma, w.VapourCorr, w.KValues, l.VL, l.VV)
                   : BubblePointT(s, 9000, x, l.T, y, warn, w.KValues, l.VL, l.VV);
-        l.K = w.KValues;
-        l.y = w.VapourComposition;
-        for (int i = 1; i <= 2; ++i) {
-            l.phases.push_back(w.PhaseComposition(i, 0));
-            l.phases.push_back(w.PhaseComposition(i, 1));
-            for (int c = 1; c <= 4; ++c) l.eos.push_back(w.EosParamsAtT(i, c));
-        }
+        TakeArrays(s, l);
         return l;
-    };
-    auto expectSame = [](const Left& a, const Left& b) {
-        EXPECT_EQ(a.r, b.r);
-        EXPECT_EQ(a.T, b.T);
-        EXPECT_EQ(a.VL, b.VL);
-        EXPECT_EQ(a.VV, b.VV);
-        EXPECT_EQ(a.K, b.K);
-        EXPECT_EQ(a.y, b.y);
-        EXPECT_EQ(a.phases, b.phases);
-        EXPECT_EQ(a.eos, b.eos);
     };
     const ThermoState base = phiphitest::MethanePropane(kEosPR, 0.014);
     const struct {
@@ -323,7 +333,7 @@ TEST(HistoryFree, PhiPhiBubblePointAskedAgain) {
             afresh.work.BubbleP = BubbleMemo{};
             const Left want = bubble(afresh, c.pressure, c.x1);
             EXPECT_EQ(want.r > 0, c.boils);
-            expectSame(bubble(st, c.pressure, c.x1), want);
+            ExpectSame(bubble(st, c.pressure, c.x1), want);
         }
     }
 }
@@ -335,22 +345,12 @@ TEST(HistoryFree, PhiPhiBubblePointAskedAgain) {
 // boils, x1 0.845 lies past the critical composition. Starts far above
 // and below the bubble pressure, where the secant from them may fail.
 TEST(HistoryFree, PhiPhiBubblePressureFromAStartAfterNone) {
-    struct Left {
-        double r = 0, VL = 0, VV = 0;
-        std::vector<double> K, y, phases, eos;
-    };
     auto bubble = [](ThermoState& s, double x1, double start, const std::vector<double>& y) {
         const std::vector<double> x{0, x1, 1 - x1};
         Left l;
         WorkArrays& w = s.work;
         l.r = BubblePointP(s, 300, x, start, y, w.Gamma, w.VapourCorr, w.KValues, l.VL, l.VV);
-        l.K = w.KValues;
-        l.y = w.VapourComposition;
-        for (int i = 1; i <= 2; ++i) {
-            l.phases.push_back(w.PhaseComposition(i, 0));
-            l.phases.push_back(w.PhaseComposition(i, 1));
-            for (int c = 1; c <= 4; ++c) l.eos.push_back(w.EosParamsAtT(i, c));
-        }
+        TakeArrays(s, l);
         return l;
     };
     const ThermoState base = phiphitest::MethanePropane(kEosPR, 0.014);
@@ -369,13 +369,7 @@ TEST(HistoryFree, PhiPhiBubblePressureFromAStartAfterNone) {
             const Left want = bubble(fresh, x1, a.start, *a.y);
             ThermoState st = kept;
             const Left got = bubble(st, x1, a.start, *a.y);
-            EXPECT_EQ(got.r, want.r);
-            EXPECT_EQ(got.VL, want.VL);
-            EXPECT_EQ(got.VV, want.VV);
-            EXPECT_EQ(got.K, want.K);
-            EXPECT_EQ(got.y, want.y);
-            EXPECT_EQ(got.phases, want.phases);
-            EXPECT_EQ(got.eos, want.eos);
+            ExpectSame(got, want);
             // One liquid, one bubble point, whatever the start.
             EXPECT_NEAR(got.r, own.r, 1e-9 * own.r);
         }
