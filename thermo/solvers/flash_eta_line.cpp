@@ -230,6 +230,15 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     return true;
 }
 
+// The index of the line of beta kept (the size of the kept lines where none is).
+std::size_t KeptLine(const ThermoState& st, double beta) {
+    const std::vector<EtaLineMemo::Line>& kept = st.work.EtaLines.lines;
+    std::size_t j = kept.size();
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        if (kept[k].beta == beta) j = k;
+    return j;
+}
+
 // Whether the isobar p (isotherm T) fixed lies above every point of the
 // line of beta kept for the feed, and beyond its top settled on the line
 // by kBeyondSettled (settled where a value first asks so, and kept).
@@ -238,9 +247,7 @@ bool BeyondSettledTop(ThermoState& st, const std::vector<double>& Z, double beta
     const int n = st.mix.NumComponents;
     const std::size_t stride = static_cast<std::size_t>(n) + 5;
     std::vector<EtaLineMemo::Line>& kept = st.work.EtaLines.lines;
-    std::size_t j = kept.size();
-    for (std::size_t k = 0; k < kept.size(); ++k)
-        if (kept[k].beta == beta) j = k;
+    const std::size_t j = KeptLine(st, beta);
     if (j == kept.size()) return false;
     double sampled = 0;
     const std::vector<double>& q = kept[j].points;
@@ -272,9 +279,7 @@ bool BeyondSettledTop(ThermoState& st, const std::vector<double>& Z, double beta
 bool BeyondKeptLine(ThermoState& st, const std::vector<double>& Z, double beta, bool isobar,
                     double fixed) {
     const std::vector<EtaLineMemo::Line>& kept = st.work.EtaLines.lines;
-    std::size_t j = kept.size();
-    for (std::size_t k = 0; k < kept.size(); ++k)
-        if (kept[k].beta == beta) j = k;
+    const std::size_t j = KeptLine(st, beta);
     if (j == kept.size() || !kept[j].closed) return false;
     const double top = isobar ? kept[j].pTop : kept[j].TTop;
     if (!(top > 0)) return false;
