@@ -264,7 +264,7 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
     const bool none = e.closed
                           ? NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase)
                           : NoneBeyondEnvelopePieces(st, what, fixed, EtaV, Z, trace, onePhase);
-    RestoreWorkKeepingLines(st, std::move(before));
+    RestoreWork(st, std::move(before));
     // Kept for the next call on the same line (a few of them).
     constexpr std::size_t kKeptLines = 8;
     auto keep = [](std::vector<double>& kept, std::initializer_list<double> entry) {

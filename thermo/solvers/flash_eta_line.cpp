@@ -203,7 +203,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
             }
             e.critical = !traced && !e.points.empty();
         }
-        RestoreWorkKeepingLines(st, std::move(before));
+        RestoreWork(st, std::move(before));
     }
     EtaLineMemo::Line l;
     l.beta = beta;
@@ -262,7 +262,7 @@ bool BeyondSettledTop(ThermoState& st, const std::vector<double>& Z, double beta
             bool ok = false;
             const double t = solverdetail::SettledLineExtreme(st, Z, e, beta, isobar, ok);
             if (ok) settled = t;
-            RestoreWorkKeepingLines(st, std::move(before));
+            RestoreWork(st, std::move(before));
         }
         if (j >= kept.size() || kept[j].beta != beta) return false;
         (isobar ? kept[j].pSettled : kept[j].TSettled) = settled;
@@ -301,7 +301,7 @@ void CriticalLines(ThermoState& st, const std::vector<double>& Z,
         WorkArrays before = WorkBeforeTry(st);
         std::vector<solverdetail::Envelope> traced =
             solverdetail::BubbleLinesFromCriticalPoints(st, Z, &envelope);
-        RestoreWorkKeepingLines(st, std::move(before));
+        RestoreWork(st, std::move(before));
         const int n = st.mix.NumComponents;
         EtaLineMemo::Line l;
         l.beta = key;
@@ -455,7 +455,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             }
             some = std::move(named);
         }
-        RestoreWorkKeepingLines(st, std::move(before));
+        RestoreWork(st, std::move(before));
         found.insert(found.end(), some.begin(), some.end());
     }
     // Of several splits the first the feed meets: the dew point on cooling
@@ -521,7 +521,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             solverdetail::BubbleLineSplits(st, Z, piece, isobar, fixed, some);
             found.insert(found.end(), some.begin(), some.end());
         }
-        RestoreWorkKeepingLines(st, std::move(before));
+        RestoreWork(st, std::move(before));
         // (There the liquid stable 0.1 % above p: beside a critical point a
         // liquid may also split on compression, into a denser fluid.)
         if (first(found, true)) return LineAnswer::Found;
@@ -568,7 +568,7 @@ bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
     if (!have && trace) {
         WorkArrays before = WorkBeforeTry(st);
         have = Line(st, Z, 0, true, e);
-        RestoreWorkKeepingLines(st, std::move(before));
+        RestoreWork(st, std::move(before));
     }
     if (!have || (openOnly && e.closed)) return false;
     // The largest p (T) of the points, and whether both its neighbours lie

@@ -396,7 +396,7 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
                 P = PKept;
                 uBefore = uKept;
                 K = KKept;
-                RestoreWorkKeepingLines(st, std::move(before));
+                RestoreWork(st, std::move(before));
             }
             step *= 0.5;
             if (!settled || step < kContinuationMinStep) return 0;
