@@ -447,6 +447,14 @@ bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
 // work arrays stay.
 bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
                           const std::vector<double>& Z, bool trace, bool openOnly);
+// phi-phi: whether the feed, cooled along the isobar p, first splits where
+// it boils: the highest crossing of the isobar with its line of beta 0,
+// which stays open (all its pieces; every crossing settled), a point where
+// the phase that forms is lighter by mass than the feed. Tb its
+// temperature. trace: the line traced where it is not kept; the work
+// arrays stay.
+bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z, bool trace,
+                        double& Tb);
 // flash_check.cpp
 // volumes (where given) gets those of the split returned, as its check took them.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,

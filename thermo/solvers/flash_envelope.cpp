@@ -2,10 +2,11 @@
 // shows to have no answer, told before the searches that would look for
 // one along the whole range of T or p. A closed envelope by its crossings;
 // one that stays open at eta 1 only beyond every point of the feed's line
-// of beta 0, traced from both sides; either where the feed is one phase on
-// a grid away from them (an isobar at eta 1 that meets the closed envelope
-// at bubble points only: above the highest, where the feed first boils on
-// cooling). Where the envelope is not traced, or leaves the answer open,
+// of beta 0, traced from both sides, or on an isobar whose highest crossing
+// with it is a bubble point (named by mass density); either where the feed
+// is one phase on a grid away from them (an isobar at eta 1 that meets the
+// closed envelope at bubble points only: above the highest, where the feed
+// first boils on cooling). Where the envelope is not traced, or leaves the answer open,
 // the searches run as before.
 #include <cstring>
 #include <initializer_list>
@@ -191,11 +192,32 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
 // isotherm up to the dew search's highest pressure (a trace of water in a
 // gas may condense only at some hundred MPa). (An isobar above a line
 // that closes from its dew side is the search's: it asks the vapour's
-// stability alone there.)
+// stability alone there.) Below the top of its points, an isobar whose
+// highest crossing with the line is a point where the feed boils, asked
+// after the searches (trace).
 bool NoneBeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed, double EtaV,
                               const std::vector<double>& Z, bool trace, bool& onePhase) {
     const bool isobar = what == SplitSought::T;
-    if (!(EtaV >= 1) || !BeyondEnvelopePieces(st, what, fixed, Z, trace, isobar)) return false;
+    if (!(EtaV >= 1)) return false;
+    if (!BeyondEnvelopePieces(st, what, fixed, Z, trace, isobar)) {
+        // Cooled along an isobar whose highest crossing with the line is a
+        // point where the feed boils, the feed first splits there into
+        // itself and its vapour: no dew point, whatever splits below (a
+        // liquid feed whose lighter phase forms is in a gap of two liquids
+        // there: the search's). Above it (away from it) the feed is one
+        // phase, as on the grid of the closed envelope, and just above it
+        // too. (Only after the searches: where they answer, the crossings
+        // would cost more than they save.)
+        double Tb = 0;
+        if (!isobar || !trace || !FirstCrossingBoils(st, fixed, Z, true, Tb) ||
+            FeedIsLiquid(st, Tb, fixed, Z))
+            return false;
+        const double T = 1.01 * Tb;
+        if (!PhaseStableByCurve(st, T, fixed, Z) && PhaseUnstable(st, T, fixed, Z, false) &&
+            PhaseUnstable(st, T, fixed, Z, true))
+            return false;
+        return OnePhaseBeyond(st, isobar, fixed, Z, {}, 1e5, 1.05 * Tb);
+    }
     if (SeenOnePhase(st, isobar, fixed)) return true;
     if (!OnePhaseBeyond(st, isobar, fixed, Z, {}, 1e7)) return false;
     onePhase = true;

@@ -584,4 +584,56 @@ bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
     return std::log(fixed / top) > kBeyondLine || BeyondSettledTop(st, Z, 0, isobar, fixed);
 }
 
+bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z, bool trace,
+                        double& Tb) {
+    Tb = 0;
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(p > 0)) return false;
+    const int n = st.mix.NumComponents;
+    solverdetail::Envelope e;
+    bool have = Line(st, Z, 0, false, e);
+    if (!have && trace) {
+        WorkArrays before = WorkBeforeTry(st);
+        have = Line(st, Z, 0, true, e);
+        RestoreWork(st, std::move(before));
+    }
+    if (!have || e.closed || BelowStart(e, true, p)) return false;
+    // Every segment of a piece that passes the isobar has its crossing
+    // settled (a crossing missed may be the highest).
+    const double f = std::log(p);
+    std::size_t passes = 0;
+    for (std::size_t k = 1; k < e.points.size(); ++k) {
+        const solverdetail::EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
+        if (a.T > 0 && b.T > 0 && (std::log(a.p) > f) != (std::log(b.p) > f)) ++passes;
+    }
+    std::vector<solverdetail::LineSplit> found;
+    WorkArrays before = WorkBeforeTry(st);
+    const bool ok = solverdetail::LineSplits(st, Z, e, 0, true, p, 0, found);
+    RestoreWork(st, std::move(before));
+    if (!ok || found.empty() || found.size() < passes) return false;
+    const auto top = std::max_element(
+        found.begin(), found.end(),
+        [](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) { return a.T < b.T; });
+    // The phase that forms there lighter by mass than the feed on either
+    // root of each (a root of one composition only counts once).
+    auto density = [&](const std::vector<double>& c, int root, double& rho) {
+        std::vector<double> ln;
+        double V = 0, M = 0;
+        for (int i = 1; i <= n; ++i) M += c[i] * st.mix.MolarMass[i];
+        if (!PhaseLnPhi(st, top->T, p, c, root, ln, V) || !(V > 0) || !(M > 0)) return false;
+        rho = M / V;
+        return true;
+    };
+    if (static_cast<int>(st.mix.MolarMass.size()) <= n) return false;
+    double feedLeast = HUGE_VAL, formedMost = 0;
+    for (int root : {0, 1}) {
+        double a = 0, b = 0;
+        if (!density(Z, root, a) || !density(top->y, root, b)) return false;
+        feedLeast = std::min(feedLeast, a);
+        formedMost = std::max(formedMost, b);
+    }
+    if (!(feedLeast > formedMost)) return false;
+    Tb = top->T;
+    return true;
+}
+
 }  // namespace thermo::flashdetail

@@ -744,3 +744,67 @@ TEST(EnvelopeLine, NoDewPointBeyondAnEnvelopeThatStaysOpen) {
         }
     }
 }
+
+// Isobars at eta 1 across envelopes that stay open (PR), where the feed,
+// cooled, first splits: N2/C2 z1 0.5 (kij 0.05) at 17.26 MPa, above its
+// critical point, into itself and a phase lighter by mass: it boils there
+// and has no dew point, which its line tells without the scan of the
+// vapour's stability; CO2/nC16 z1 0.8 (kij 0.1) at 29.5 MPa into a phase
+// richer in CO2 but denser: its dew point; N2/C2 z1 0.95 at 13.53 MPa, a
+// liquid, into a second liquid: a gap.
+// Independent: the reference's first change of the feed's stability on
+// cooling (steps of 0.2 %), settled by Newton, and the mass densities of
+// both phases there.
+TEST(EnvelopeLine, FirstSplitOnCoolingAcrossAnOpenEnvelope) {
+    enum class Split { Boils, Dew, Gap };
+    struct CoolCase {
+        const char* name;
+        phiphitest::Pair b;
+        double z1, p, from;
+        Split split;
+    };
+    const CoolCase cases[] = {
+        {"N2/C2 z1 0.5", {true, kN2, kC2, 0.05, 28.013, 30.07}, 0.5, 17256.7145, 400,
+         Split::Boils},
+        {"CO2/nC16 z1 0.8", {true, kCO2, kNC16, 0.1, 44.01, 226.45}, 0.8, 29496.0295, 800,
+         Split::Dew},
+        {"N2/C2 z1 0.95", {true, kN2, kC2, 0.05, 28.013, 30.07}, 0.95, 13531.2821, 400,
+         Split::Gap},
+    };
+    for (const CoolCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cubicref::Mixture ref = phiphitest::Reference(c.b);
+        const double z2 = 1 - c.z1;
+        const scanref::Change ch = scanref::FirstChange(ref, c.p, z2, c.from, scanref::kTFloor);
+        ASSERT_TRUE(ch.found);
+        const double M[2] = {c.b.ma, c.b.mb};
+        const double rhoFeed = scanref::MassDensity(ref, M, ch.T, c.p, z2);
+        const double rhoFormed = scanref::MassDensity(ref, M, ch.T, c.p, ch.x2);
+        if (c.split == Split::Boils) EXPECT_LT(rhoFormed, rhoFeed);
+        if (c.split == Split::Dew) EXPECT_GT(rhoFormed, rhoFeed);
+        // (Below both critical temperatures two liquids, on the liquid side.)
+        EXPECT_EQ(ch.T < c.b.a.Tc && ch.T < c.b.b.Tc, c.split == Split::Gap);
+        if (c.split == Split::Gap) EXPECT_TRUE(scanref::LiquidLike(ref, ch.T, c.p, z2));
+        for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
+            SCOPED_TRACE("z1 " + std::to_string(z[1]));
+            ThermoState st = phiphitest::State(c.b);
+            double t0 = 0;
+            const std::vector<double> y(3, 0.0);
+            const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, y);
+            switch (c.split) {
+                case Split::Boils:
+                    EXPECT_EQ(T, 0.0f);
+                    EXPECT_TRUE(flashdetail::EnvelopeShowsNone(
+                        st, solverdetail::SplitSought::T, c.p, 1.0,
+                        solverdetail::Normalised(z, 2), true));
+                    break;
+                case Split::Dew:
+                    EXPECT_NEAR(T, ch.T, 1e-6 * ch.T);
+                    break;
+                case Split::Gap:
+                    EXPECT_EQ(T, kFeedInMiscibilityGap);
+                    break;
+            }
+        }
+    }
+}
