@@ -780,11 +780,14 @@ TEST(EnvelopeLine, FirstSplitOnCoolingAcrossAnOpenEnvelope) {
         const double M[2] = {c.b.ma, c.b.mb};
         const double rhoFeed = scanref::MassDensity(ref, M, ch.T, c.p, z2);
         const double rhoFormed = scanref::MassDensity(ref, M, ch.T, c.p, ch.x2);
-        if (c.split == Split::Boils) EXPECT_LT(rhoFormed, rhoFeed);
-        if (c.split == Split::Dew) EXPECT_GT(rhoFormed, rhoFeed);
-        // (Below both critical temperatures two liquids, on the liquid side.)
+        // The phase that forms lighter where the feed boils, denser at its
+        // dew point; below both critical temperatures two liquids.
         EXPECT_EQ(ch.T < c.b.a.Tc && ch.T < c.b.b.Tc, c.split == Split::Gap);
-        if (c.split == Split::Gap) EXPECT_TRUE(scanref::LiquidLike(ref, ch.T, c.p, z2));
+        if (c.split == Split::Gap) {
+            EXPECT_TRUE(scanref::LiquidLike(ref, ch.T, c.p, z2));
+        } else {
+            EXPECT_EQ(rhoFormed < rhoFeed, c.split == Split::Boils);
+        }
         for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
             SCOPED_TRACE("z1 " + std::to_string(z[1]));
             ThermoState st = phiphitest::State(c.b);
