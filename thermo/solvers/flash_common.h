@@ -448,9 +448,10 @@ bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
 bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
                           const std::vector<double>& Z, bool trace, bool openOnly);
 // phi-phi: whether the feed, cooled along the isobar p, first splits where
-// it boils: the highest crossing of the isobar with its line of beta 0,
-// which stays open (all its pieces; every crossing settled), a point where
-// the phase that forms is lighter by mass than the feed. Tb its
+// it boils: the highest crossing of the isobar with its line of beta 0
+// (all its pieces, or the line closed from its dew side; every crossing
+// settled), a point where the phase that forms is lighter by mass than the
+// feed. Tb its
 // temperature. trace: the line traced where it is not kept; the work
 // arrays stay.
 bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z, bool trace,

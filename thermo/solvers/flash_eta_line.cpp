@@ -596,7 +596,7 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
         have = Line(st, Z, 0, true, e);
         RestoreWork(st, std::move(before));
     }
-    if (!have || e.closed || BelowStart(e, true, p)) return false;
+    if (!have || BelowStart(e, true, p)) return false;
     // Every segment of a piece that passes the isobar has its crossing
     // settled (a crossing missed may be the highest).
     const double f = std::log(p);

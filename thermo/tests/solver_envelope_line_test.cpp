@@ -751,7 +751,9 @@ TEST(EnvelopeLine, NoDewPointBeyondAnEnvelopeThatStaysOpen) {
 // and has no dew point, which its line tells without the scan of the
 // vapour's stability; CO2/nC16 z1 0.8 (kij 0.1) at 29.5 MPa into a phase
 // richer in CO2 but denser: its dew point; N2/C2 z1 0.95 at 13.53 MPa, a
-// liquid, into a second liquid: a gap.
+// liquid, into a second liquid: a gap. CO2/nC10 z1 0.8 (kij 0.114), whose
+// line closes only from its dew side, at 19.12 MPa below its cricondenbar,
+// where both crossings are bubble points: it boils.
 // Independent: the reference's first change of the feed's stability on
 // cooling (steps of 0.2 %), settled by Newton, and the mass densities of
 // both phases there.
@@ -768,6 +770,8 @@ TEST(EnvelopeLine, FirstSplitOnCoolingAcrossAnOpenEnvelope) {
          Split::Boils},
         {"CO2/nC16 z1 0.8", {true, kCO2, kNC16, 0.1, 44.01, 226.45}, 0.8, 29496.0295, 800,
          Split::Dew},
+        {"CO2/nC10 z1 0.8", {true, kCO2, kNC10, 0.114, 44.01, 142.285}, 0.8, 19123.6344, 700,
+         Split::Boils},
         {"N2/C2 z1 0.95", {true, kN2, kC2, 0.05, 28.013, 30.07}, 0.95, 13531.2821, 400,
          Split::Gap},
     };
