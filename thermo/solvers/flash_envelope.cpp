@@ -6,8 +6,8 @@
 // with it is a bubble point (named by mass density); either where the feed
 // is one phase on a grid away from them (an isobar at eta 1 that meets the
 // closed envelope at bubble points only: above the highest, where the feed
-// first boils on cooling). Where the envelope is not traced, or leaves the answer open,
-// the searches run as before.
+// first boils on cooling). Where the envelope is not traced, or leaves the
+// answer open, the searches run as before.
 #include <cstring>
 #include <initializer_list>
 

@@ -613,8 +613,10 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
     const auto top = std::max_element(
         found.begin(), found.end(),
         [](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) { return a.T < b.T; });
-    // The phase that forms there lighter by mass than the feed on either
-    // root of each (a root of one composition only counts once).
+    // The phase that forms there lighter by mass than the feed, whichever
+    // root of the cubic each is taken on (where a composition has one root,
+    // both are that one).
+    if (static_cast<int>(st.mix.MolarMass.size()) <= n) return false;
     auto density = [&](const std::vector<double>& c, int root, double& rho) {
         std::vector<double> ln;
         double V = 0, M = 0;
@@ -623,7 +625,6 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
         rho = M / V;
         return true;
     };
-    if (static_cast<int>(st.mix.MolarMass.size()) <= n) return false;
     double feedLeast = HUGE_VAL, formedMost = 0;
     for (int root : {0, 1}) {
         double a = 0, b = 0;
