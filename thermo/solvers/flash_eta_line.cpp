@@ -557,6 +557,22 @@ bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
     return BeyondKeptLine(st, Z, 0, isobar, fixed);
 }
 
+namespace {
+
+// The feed's line of beta 0: the one kept, else (trace) traced and kept;
+// the work arrays stay.
+bool FeedLine(ThermoState& st, const std::vector<double>& Z, bool trace,
+              solverdetail::Envelope& e) {
+    if (Line(st, Z, 0, false, e)) return true;
+    if (!trace) return false;
+    WorkArrays before = WorkBeforeTry(st);
+    const bool have = Line(st, Z, 0, true, e);
+    RestoreWork(st, std::move(before));
+    return have;
+}
+
+}  // namespace
+
 bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
                           const std::vector<double>& Z, bool trace, bool openOnly) {
     if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
@@ -564,12 +580,7 @@ bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
         return false;
     const bool isobar = what == SplitSought::T;
     solverdetail::Envelope e;
-    bool have = Line(st, Z, 0, false, e);
-    if (!have && trace) {
-        WorkArrays before = WorkBeforeTry(st);
-        have = Line(st, Z, 0, true, e);
-        RestoreWork(st, std::move(before));
-    }
+    const bool have = FeedLine(st, Z, trace, e);
     if (!have || (openOnly && e.closed)) return false;
     // The largest p (T) of the points, and whether both its neighbours lie
     // on its piece (points at T 0 part the pieces).
@@ -590,12 +601,7 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
     if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(p > 0)) return false;
     const int n = st.mix.NumComponents;
     solverdetail::Envelope e;
-    bool have = Line(st, Z, 0, false, e);
-    if (!have && trace) {
-        WorkArrays before = WorkBeforeTry(st);
-        have = Line(st, Z, 0, true, e);
-        RestoreWork(st, std::move(before));
-    }
+    const bool have = FeedLine(st, Z, trace, e);
     if (!have || BelowStart(e, true, p)) return false;
     // Every segment of a piece that passes the isobar has its crossing
     // settled (a crossing missed may be the highest).
