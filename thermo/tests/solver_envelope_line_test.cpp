@@ -480,6 +480,12 @@ TEST(EnvelopeLine, PressuresFarBelowTheLinesStart) {
 // point) and just below it, where the isobar meets the envelope at two
 // bubble points 0.03 K apart (scanned in steps of 0.002 K there): the feed
 // first boils on cooling, and its liquid splits only at 22 K.
+// Envelopes that stay open: N2/C2 (kij 0.05) z1 0.5 at 17.26 MPa, above
+// its critical point, where it first boils; z1 0.95 at 13.53 MPa, a liquid
+// that splits off a second liquid; CO2/nC16 (kij 0.1) z1 0.8 at 29.5 MPa,
+// where the phase that forms is richer in CO2 but the denser: its dew
+// point. CO2/nC10 (kij 0.114) z1 0.8, whose line closes only from its dew
+// side, at 19.12 MPa below its cricondenbar: it first boils.
 TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
     enum class Kind { Dew, Gap, None };
     struct IsobarCase {
@@ -494,7 +500,9 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         c1c6srk{false, kC1, kNC6, 0.03, 16.043, 86.177},
         co2c3{true, kCO2, kC3, 0.13, 44.01, 44.097}, c1c3{true, kC1, kC3, 0, 16.043, 44.097},
         c3c10{true, kC3, kNC10, 0, 44.097, 142.285}, c2c10srk{false, kC2, kNC10, 0, 30.07, 142.285},
-        n2c1{true, kN2, kC1, 0.03, 28.013, 16.043};
+        n2c1{true, kN2, kC1, 0.03, 28.013, 16.043}, n2c2{true, kN2, kC2, 0.05, 28.013, 30.07},
+        co2c10{true, kCO2, kNC10, 0.114, 44.01, 142.285},
+        co2c16{true, kCO2, kNC16, 0.1, 44.01, 226.45};
     const IsobarCase cases[] = {
         {"C1/nC6 PR", c1c6pr, 15000, Kind::Gap},
         {"C1/nC6 SRK", c1c6srk, 15000, Kind::Gap},
@@ -506,6 +514,10 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         {"C2/nC10 SRK z1 0.95", c2c10srk, 12320, Kind::Gap, 0.95},
         {"N2/C1 PR z1 0.05", n2c1, 4719.8, Kind::Gap, 0.05},
         {"N2/C1 PR z1 0.05, bubble points only", n2c1, 4715.0, Kind::None, 0.05, 188.3, 1.00001},
+        {"N2/C2 PR, open", n2c2, 17256.7145, Kind::None},
+        {"CO2/nC10 PR z1 0.8, closed from its dew side", co2c10, 19123.6344, Kind::None, 0.8},
+        {"CO2/nC16 PR z1 0.8, open", co2c16, 29496.0295, Kind::Dew, 0.8, 800},
+        {"N2/C2 PR z1 0.95, open", n2c2, 13531.2821, Kind::Gap, 0.95},
     };
     for (const IsobarCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " p " + std::to_string(c.p));
@@ -538,7 +550,12 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
                     EXPECT_EQ(T, kFeedInMiscibilityGap);
                     break;
                 case Kind::None:
+                    // (Told by the envelope, without the scan of the
+                    // vapour's stability.)
                     EXPECT_EQ(T, 0.0f);
+                    EXPECT_TRUE(flashdetail::EnvelopeShowsNone(
+                        st, solverdetail::SplitSought::T, c.p, 1.0,
+                        solverdetail::Normalised(z, 2), true));
                     break;
             }
         }
@@ -740,77 +757,6 @@ TEST(EnvelopeLine, NoDewPointBeyondAnEnvelopeThatStaysOpen) {
                 EXPECT_NEAR(p, ch.T, 1e-6 * ch.T);
             } else {
                 EXPECT_EQ(p, 0.0f);
-            }
-        }
-    }
-}
-
-// Isobars at eta 1 across envelopes that stay open (PR), where the feed,
-// cooled, first splits: N2/C2 z1 0.5 (kij 0.05) at 17.26 MPa, above its
-// critical point, into itself and a phase lighter by mass: it boils there
-// and has no dew point, which its line tells without the scan of the
-// vapour's stability; CO2/nC16 z1 0.8 (kij 0.1) at 29.5 MPa into a phase
-// richer in CO2 but denser: its dew point; N2/C2 z1 0.95 at 13.53 MPa, a
-// liquid, into a second liquid: a gap. CO2/nC10 z1 0.8 (kij 0.114), whose
-// line closes only from its dew side, at 19.12 MPa below its cricondenbar,
-// where both crossings are bubble points: it boils.
-// Independent: the reference's first change of the feed's stability on
-// cooling (steps of 0.2 %), settled by Newton, and the mass densities of
-// both phases there.
-TEST(EnvelopeLine, FirstSplitOnCoolingAcrossAnOpenEnvelope) {
-    enum class Split { Boils, Dew, Gap };
-    struct CoolCase {
-        const char* name;
-        phiphitest::Pair b;
-        double z1, p, from;
-        Split split;
-    };
-    const CoolCase cases[] = {
-        {"N2/C2 z1 0.5", {true, kN2, kC2, 0.05, 28.013, 30.07}, 0.5, 17256.7145, 400,
-         Split::Boils},
-        {"CO2/nC16 z1 0.8", {true, kCO2, kNC16, 0.1, 44.01, 226.45}, 0.8, 29496.0295, 800,
-         Split::Dew},
-        {"CO2/nC10 z1 0.8", {true, kCO2, kNC10, 0.114, 44.01, 142.285}, 0.8, 19123.6344, 700,
-         Split::Boils},
-        {"N2/C2 z1 0.95", {true, kN2, kC2, 0.05, 28.013, 30.07}, 0.95, 13531.2821, 400,
-         Split::Gap},
-    };
-    for (const CoolCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const cubicref::Mixture ref = phiphitest::Reference(c.b);
-        const double z2 = 1 - c.z1;
-        const scanref::Change ch = scanref::FirstChange(ref, c.p, z2, c.from, scanref::kTFloor);
-        ASSERT_TRUE(ch.found);
-        const double M[2] = {c.b.ma, c.b.mb};
-        const double rhoFeed = scanref::MassDensity(ref, M, ch.T, c.p, z2);
-        const double rhoFormed = scanref::MassDensity(ref, M, ch.T, c.p, ch.x2);
-        // The phase that forms lighter where the feed boils, denser at its
-        // dew point; below both critical temperatures two liquids.
-        EXPECT_EQ(ch.T < c.b.a.Tc && ch.T < c.b.b.Tc, c.split == Split::Gap);
-        if (c.split == Split::Gap) {
-            EXPECT_TRUE(scanref::LiquidLike(ref, ch.T, c.p, z2));
-        } else {
-            EXPECT_EQ(rhoFormed < rhoFeed, c.split == Split::Boils);
-        }
-        for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
-            SCOPED_TRACE("z1 " + std::to_string(z[1]));
-            ThermoState st = phiphitest::State(c.b);
-            double t0 = 0;
-            const std::vector<double> y(3, 0.0);
-            const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, y);
-            switch (c.split) {
-                case Split::Boils:
-                    EXPECT_EQ(T, 0.0f);
-                    EXPECT_TRUE(flashdetail::EnvelopeShowsNone(
-                        st, solverdetail::SplitSought::T, c.p, 1.0,
-                        solverdetail::Normalised(z, 2), true));
-                    break;
-                case Split::Dew:
-                    EXPECT_NEAR(T, ch.T, 1e-6 * ch.T);
-                    break;
-                case Split::Gap:
-                    EXPECT_EQ(T, kFeedInMiscibilityGap);
-                    break;
             }
         }
     }
