@@ -223,6 +223,19 @@ struct EtaLineMemo {
     std::vector<Line> lines;
 };
 
+// phi-phi: bubble pressures of isotherms settled by Newton's steps from a
+// given start (or found to fail from it), for one liquid and model (the
+// key as BubbleMemo's, without T and p). The isotherms of a bubble
+// temperature's search lie on one grid of T whatever the pressure, and a
+// curve asks them again at each of its pressures. Per entry: T, the
+// start's p and K_1..n; 1 where it settled, its p and K_1..n.
+struct IsothermMemo {
+    std::vector<double> key;
+    BinaryParamTable params;
+    std::vector<std::size_t> hashes;  // of each entry's start
+    std::vector<double> entries;
+};
+
 // Per-temperature working arrays: results of the last call, inputs of the next.
 struct WorkArrays {
     std::vector<float> P0, VLiq;
@@ -244,6 +257,7 @@ struct WorkArrays {
     BubbleMemo BubbleT, BubbleP;
     EnvelopeMemo Envelope;
     EtaLineMemo EtaLines;
+    IsothermMemo Isotherms;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
     // CalcKValues' normalised vapour and Poynting factors, and the vapour
     // a caller hands it to start from (for one call).

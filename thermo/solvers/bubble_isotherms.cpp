@@ -79,7 +79,7 @@ private:
         if (from.p > 0 && !failedBefore) {
             double t = T, q = from.p, vl = 0, vv = 0;
             std::vector<double> k = from.K;
-            if (solverdetail::CriticalNewton(st_, x_, false, t, q, k, vl, vv) &&
+            if (solverdetail::KeptIsothermNewton(st_, x_, t, q, k, vl, vv) &&
                 LnKSpread(x_, k, n_) >= kResolvedLnK) {
                 r.p = q;
                 r.K = std::move(k);

@@ -5,12 +5,19 @@
 // brackets a bubble point. Steps at most 0.5 in ln K and 2 % in T (0.1 in
 // ln p), halved rather than go more than halfway towards the trivial
 // solution. It fails, with no rescue of its own, where the vapour falls
-// onto the liquid or the equations do not hold to 1e-9 in 40 steps.
+// onto the liquid or the equations do not hold to 1e-9 in 40 steps. An
+// isotherm's iteration from a given start is kept per liquid and model
+// (KeptIsothermNewton): a bubble temperature's search asks the same grid of
+// isotherms at every pressure.
 #include "critical_newton.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
+#include "bubble_common.h"
 #include "dense_solve.h"
 #include "eos_phase.h"
 #include "thermo/eos/eos.h"
@@ -407,6 +414,71 @@ bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, 
     VL = L.V;
     VV = Vp.V;
     return std::isfinite(T) && std::isfinite(p);
+}
+
+bool KeptIsothermNewton(ThermoState& st, const std::vector<double>& x, double T, double& p,
+                        std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    bool valid = n >= 2 && n <= kMaxN && T > 0 && p > 0 && static_cast<int>(K.size()) > n;
+    for (int i = 1; valid && i <= n; ++i) valid = K[i] > 0 && std::isfinite(K[i]);
+    std::vector<double> key;
+    const std::vector<double> noVapour;
+    if (!valid || !bubbledetail::PhiPhiKey(st, 0, x, 0, noVapour, 0, key))
+        return CriticalNewton(st, x, false, T, p, K, VL, VV);
+    IsothermMemo& m = st.work.Isotherms;
+    if (m.key != key || !(m.params == st.models.BinaryParams)) {
+        m.key.swap(key);
+        m.params = st.models.BinaryParams;
+        m.hashes.clear();
+        m.entries.clear();
+    }
+    // An entry: T, p, K_1..n of the start; 1 or 0, p, K_1..n, VL, VV after.
+    const std::size_t in = static_cast<std::size_t>(n) + 2, stride = 2 * in + 2;
+    double start[kMaxN + 2];
+    start[0] = T;
+    start[1] = p;
+    for (int i = 1; i <= n; ++i) start[i + 1] = K[i];
+    const std::size_t hash = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(start), in * sizeof(double)));
+    for (std::size_t e = 0; e < m.hashes.size(); ++e) {
+        const double* r = m.entries.data() + e * stride;
+        if (m.hashes[e] != hash || std::memcmp(r, start, in * sizeof(double)) != 0) continue;
+        r += in;
+        // (The liquid's parameters at T, as the iteration's first step
+        // leaves them.)
+        Scratch s(n);
+        Mix liquid;
+        double xs[kMaxN + 1];
+        for (int i = 1; i <= n; ++i) xs[i] = x[i];
+        MixAt(st, s, xs, n, T, 0, liquid);
+        p = r[1];
+        if (!(r[0] > 0)) return false;
+        std::vector<double>& vc = st.work.VapourComposition;
+        if (static_cast<int>(vc.size()) < n + 1) vc.resize(static_cast<std::size_t>(n) + 1);
+        for (int i = 1; i <= n; ++i) {
+            K[i] = r[i + 1];
+            vc[i] = x[i] * K[i];
+        }
+        VL = r[n + 2];
+        VV = r[n + 3];
+        return true;
+    }
+    const bool ok = CriticalNewton(st, x, false, T, p, K, VL, VV);
+    // (A search asks some hundred isotherms; a curve of bubble temperatures
+    // the same grid again: beyond that the table starts afresh.)
+    constexpr std::size_t kKept = 2048;
+    if (m.hashes.size() >= kKept) {
+        m.hashes.clear();
+        m.entries.clear();
+    }
+    m.hashes.push_back(hash);
+    m.entries.insert(m.entries.end(), start, start + in);
+    m.entries.push_back(ok ? 1.0 : 0.0);
+    m.entries.push_back(p);
+    for (int i = 1; i <= n; ++i) m.entries.push_back(ok ? K[i] : start[i + 1]);
+    m.entries.push_back(ok ? VL : 0.0);
+    m.entries.push_back(ok ? VV : 0.0);
+    return ok;
 }
 
 }  // namespace thermo::solverdetail

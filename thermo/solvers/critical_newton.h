@@ -18,6 +18,13 @@ namespace thermo::solverdetail {
 bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
                     double& p, std::vector<double>& K, double& VL, double& VV);
 
+// CriticalNewton on the isotherm T, kept for the liquid x and the model
+// (WorkArrays::Isotherms): a start asked again gets the answer found before
+// (p, K, VL, VV, or the failure) and leaves the pure parameters at T and
+// the vapour as the iteration leaves them.
+bool KeptIsothermNewton(ThermoState& st, const std::vector<double>& x, double T, double& p,
+                        std::vector<double>& K, double& VL, double& VV);
+
 // ln phi of the phase z (1-based, normalised) at T and p on its smallest
 // (liquid) or largest volume root, with its derivatives by T and by ln p
 // and dN[i][j] = n d ln phi_i / d n_j, exact as CriticalNewton takes them.

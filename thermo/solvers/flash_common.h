@@ -358,25 +358,28 @@ inline bool SecantStep(int iter, double first, double F, double FPrev, double& s
 }
 
 // The work arrays before a trace or a try, to restore after it: all but
-// the bubble points and the lines of constant eta kept, which stay as the
-// try leaves them (a point or line kept is the search's own answer,
-// whenever it was kept), and are not copied.
+// the bubble points, the isotherms and the lines of constant eta kept,
+// which stay as the try leaves them (a point or line kept is the search's
+// own answer, whenever it was kept), and are not copied.
 inline WorkArrays WorkBeforeTry(ThermoState& st) {
     BubbleMemo t = std::move(st.work.BubbleT), p = std::move(st.work.BubbleP);
     EtaLineMemo lines = std::move(st.work.EtaLines);
+    IsothermMemo isotherms = std::move(st.work.Isotherms);
     WorkArrays before = st.work;
     st.work.BubbleT = std::move(t);
     st.work.BubbleP = std::move(p);
     st.work.EtaLines = std::move(lines);
+    st.work.Isotherms = std::move(isotherms);
     return before;
 }
 
 // The work arrays back as they were before a trace or a try, but for the
-// bubble points and the lines kept meanwhile.
+// bubble points, isotherms and lines kept meanwhile.
 inline void RestoreWork(ThermoState& st, WorkArrays&& before) {
     before.BubbleT = std::move(st.work.BubbleT);
     before.BubbleP = std::move(st.work.BubbleP);
     before.EtaLines = std::move(st.work.EtaLines);
+    before.Isotherms = std::move(st.work.Isotherms);
     st.work = std::move(before);
 }
 

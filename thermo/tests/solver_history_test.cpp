@@ -331,6 +331,7 @@ TEST(HistoryFree, PhiPhiBubblePointAskedAgain) {
             ThermoState afresh = st;
             afresh.work.BubbleT = BubbleMemo{};
             afresh.work.BubbleP = BubbleMemo{};
+            afresh.work.Isotherms = IsothermMemo{};
             const Left want = bubble(afresh, c.pressure, c.x1);
             EXPECT_EQ(want.r > 0, c.boils);
             ExpectSame(bubble(st, c.pressure, c.x1), want);
