@@ -1115,17 +1115,64 @@ double SettledExtreme(ThermoState& st, const std::vector<double>& Z, const Envel
         hi[j] = h + 0.5 * (h - l) + 1e-9;
     }
     Tracer tr(st, Z, beta);
+    // Where Newton's steps from the chord do not settle a point (beside
+    // the critical point the chord's error is large against the point's
+    // distance from K = 1), the line is followed to x from the nearest point
+    // settled on the same side of b, or from b: steps in the held unknown,
+    // each started from the secant of the last two points, halved where
+    // one does not settle. After such a failure every point is followed.
+    bool follow = false;
+    double last[2][kMaxN + 2] = {};  // the last two points settled (last[0] the newest)
+    int settled = 0;
+    auto followed = [&](const double* p, double x, double* u) {
+        double before[kMaxN + 2], from[kMaxN + 2];
+        const bool near = settled > 0 && (last[0][held] - b[held]) * (x - b[held]) > 0 &&
+                          std::fabs(x - last[0][held]) < std::fabs(x - b[held]);
+        const double* older = settled > 1 ? last[1] : b;
+        std::copy(near ? older : b, (near ? older : b) + m, before);
+        std::copy(near ? last[0] : p, (near ? last[0] : p) + m, from);
+        // (from b the first secant is the chord towards p.)
+        double dir[kMaxN + 2];
+        for (int j = 0; j < m; ++j) dir[j] = from[j] - before[j];
+        if (!near) std::copy(b, b + m, from);
+        if (!(dir[held] != 0)) return false;
+        double h = x - from[held];
+        const double h0 = std::fabs(h);
+        for (int it = 0; it < 60; ++it) {
+            const double to = std::fabs(x - from[held]) <= std::fabs(h) ? x : from[held] + h;
+            double w[kMaxN + 2];
+            for (int j = 0; j < m; ++j) w[j] = from[j] + (to - from[held]) / dir[held] * dir[j];
+            w[held] = to;
+            if (tr.Solve(w, held)) {
+                for (int j = 0; j < m; ++j) dir[j] = w[j] - from[j];
+                std::copy(w, w + m, from);
+                if (to == x) {
+                    std::copy(w, w + m, u);
+                    return true;
+                }
+            } else {
+                h *= 0.5;
+                if (!(std::fabs(h) > 1e-3 * h0)) return false;
+            }
+        }
+        return false;
+    };
     // -s v on the line where the held unknown is x, settled from the chord
-    // of the segment that holds x; NAN where it does not settle there.
+    // of the segment that holds x (else followed); NAN where it does not
+    // settle there.
     auto f = [&](double x) {
         const double* p = (x - a[held]) * (x - b[held]) <= 0 ? a : c;
         const double t = (x - p[held]) / (b[held] - p[held]);
         double u[kMaxN + 2];
         for (int j = 0; j < m; ++j) u[j] = p[j] + t * (b[j] - p[j]);
         u[held] = x;
-        if (!tr.Solve(u, held)) return static_cast<double>(NAN);
+        if (!follow && !tr.Solve(u, held)) follow = true;
+        if (follow && !followed(p, x, u)) return static_cast<double>(NAN);
         for (int j = 0; j < m; ++j)
             if (!(u[j] >= lo[j] && u[j] <= hi[j])) return static_cast<double>(NAN);
+        std::copy(last[0], last[0] + m, last[1]);
+        std::copy(u, u + m, last[0]);
+        ++settled;
         return -s * u[v];
     };
     // Brent's minimisation of -s v on the bracket of the neighbours, from

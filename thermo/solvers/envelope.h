@@ -113,10 +113,12 @@ double LineExtreme(const Envelope& e, bool pressure);
 
 // The top (or bottom) of ln p (pressure) or ln T of the line e of beta at its
 // sampled extreme k, settled: the point of the line at each trial value of
-// the unknown that moves fastest there (ln T, ln p or a ln K) by Newton,
-// that value by Brent's method between the neighbours of k. NAN where k is
-// no extreme between two neighbours on its piece, or a point does not
-// settle between them.
+// the unknown that moves fastest there (ln T, ln p or a ln K) by Newton
+// (from the chord between the sampled points, or, where that fails beside
+// the critical point, followed from the points settled before), that value
+// by Brent's method between the neighbours of k. NAN where k is no extreme
+// between two neighbours on its piece, or a point does not settle between
+// them.
 double SettledExtreme(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
                       std::size_t k, bool pressure, double beta = 0);
 

@@ -617,6 +617,101 @@ TEST(EnvelopeLine, TheCricondenbarSettledOnTheLine) {
     }
 }
 
+// The top of an envelope 0.01 K below its critical point (0.0014 in ln K of
+// n-butane): C2/C3/nC4 PR, z (0.6, 0.3, 0.1), kij 0.001, 0.01, 0.003. Newton
+// from the chord between the sampled points does not settle the points of
+// the line there; they are followed from the points settled before. The
+// reference: the bubble pressures of the liquid z on isotherms (Newton on
+// the reference equations, forward differences, each isotherm from the one
+// 0.02 K below), the top from the parabola through the last three before
+// the critical point (ln K above 8e-4; the two parabolas of the points there
+// agree to 1e-7). Both traces settle it; the isobar 0.06 % above it has no
+// dew point, which the envelope tells.
+TEST(EnvelopeLine, TheCricondenbarBesideTheCriticalPointSettled) {
+    const std::vector<std::vector<double>> kij = {{0, 0.001, 0.01}, {0.001, 0, 0.003},
+                                                  {0.01, 0.003, 0}};
+    cubicref::Mixture m;
+    m.pr = true;
+    m.comps = {cubicref::Stored(kC2), cubicref::Stored(kC3), cubicref::Stored(kNC4)};
+    m.kij = kij;
+    const std::vector<double> x{0.6, 0.3, 0.1};
+    // u: ln K_1..3, ln p of the bubble point at T.
+    auto bubble = [&](double T, double u[4]) {
+        auto residuals = [&](const double* v, double* r) {
+            std::vector<double> y(3);
+            double s = 0;
+            for (int i = 0; i < 3; ++i) s += y[i] = x[i] * std::exp(v[i]);
+            for (double& w : y) w /= s;
+            const double p = std::exp(v[3]);
+            const std::vector<double> lv = m.LnPhi(T, p, y, true), ll = m.LnPhi(T, p, x, false);
+            for (int i = 0; i < 3; ++i) r[i] = v[i] + lv[i] - ll[i];
+            r[3] = s - 1;
+        };
+        for (int it = 0; it < 50; ++it) {
+            double r[4], rh[4], J[4][5];
+            residuals(u, r);
+            double worst = 0;
+            for (double q : r) worst = std::max(worst, std::fabs(q));
+            if (worst < 1e-13) return true;
+            for (int j = 0; j < 4; ++j) {
+                double v[4] = {u[0], u[1], u[2], u[3]};
+                v[j] += 1e-7;
+                residuals(v, rh);
+                for (int i = 0; i < 4; ++i) J[i][j] = (rh[i] - r[i]) / 1e-7;
+            }
+            for (int i = 0; i < 4; ++i) J[i][4] = -r[i];
+            for (int c = 0; c < 4; ++c) {  // Gauss-Jordan with partial pivoting
+                int pivot = c;
+                for (int i = c + 1; i < 4; ++i)
+                    if (std::fabs(J[i][c]) > std::fabs(J[pivot][c])) pivot = i;
+                for (int k = 0; k < 5; ++k) std::swap(J[c][k], J[pivot][k]);
+                for (int i = 0; i < 4; ++i)
+                    if (i != c)
+                        for (int k = 4; k >= c; --k) J[i][k] -= J[i][c] / J[c][c] * J[c][k];
+            }
+            for (int i = 0; i < 4; ++i) u[i] += J[i][4] / J[i][i];
+        }
+        return false;
+    };
+    std::vector<double> y{0.62, 0.29, 0.09};
+    const double p0 = m.BubbleP(345.0, x, 5200, y);
+    ASSERT_GT(p0, 5000);
+    double u[4] = {std::log(y[0] / x[0]), std::log(y[1] / x[1]), std::log(y[2] / x[2]),
+                   std::log(p0)};
+    double p[3] = {};
+    for (int k = 0; k <= 81; ++k) {
+        const double T = 345.0 + 0.02 * k;
+        ASSERT_TRUE(bubble(T, u)) << T;
+        if (k >= 79) p[k - 79] = std::exp(u[3]);
+    }
+    ASSERT_GT(u[0], 8e-4);  // short of the critical point
+    // (The parabola through 346.58, 346.60 and 346.62 K.)
+    const double b = (p[2] - p[0]) / 0.04, c = (p[2] - 2 * p[1] + p[0]) / (2 * 0.02 * 0.02);
+    ASSERT_LT(c, 0);
+    const double top = p[1] - b * b / (4 * c);
+    EXPECT_NEAR(346.60 - b / (2 * c), 346.632, 0.002);  // 0.01 K below the critical point
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "32-bit feed" : "exact feed");
+        std::vector<double> z{0, 0.6, 0.3, 0.1};
+        if (single)
+            for (double& v : z) v = static_cast<float>(v);
+        ThermoState st = phiphitest::MixtureState(true, {kC2, kC3, kNC4}, kij);
+        const std::vector<double> Z = solverdetail::Normalised(z, 3);
+        for (const bool fromDew : {false, true}) {
+            const solverdetail::Envelope e = solverdetail::TraceEnvelope(st, Z, 0, fromDew);
+            bool settled = false;
+            EXPECT_NEAR(solverdetail::SettledLineExtreme(st, Z, e, 0, true, settled), top,
+                        2e-7 * top)
+                << fromDew;
+            EXPECT_TRUE(settled) << fromDew;
+        }
+        double t0 = 0;
+        EXPECT_EQ(CalcTFromPEta(st, 5277.518, 1.0, z, t0, std::vector<double>(4, 0.0)), 0.0f);
+        EXPECT_TRUE(flashdetail::EnvelopeShowsNone(st, solverdetail::SplitSought::T, 5277.518,
+                                                   1.0, Z, true));
+    }
+}
+
 // One liquid, one bubble point: BubblePointP and BubblePointT give the
 // same answer from every start (none, the answer 5 % off, far off), as the
 // curves ask them from the last point's value. From a start a secant may
