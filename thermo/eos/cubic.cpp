@@ -100,13 +100,24 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
     if (far || disc < 0 || h - sq < B) {
         double Vp = V;
         polishRoot(al, be, ga, Vp);
-        const double h2 = -(al + Vp) / 2.0, d2 = h2 * h2 + ga / Vp;
-        bool liquid = false;
-        if (std::isfinite(d2) && d2 > 0 && Vp > h2 + std::sqrt(d2)) {
-            double r = h2 - std::sqrt(d2);
+        auto f = [&](double w) { return ((w + al) * w + be) * w + ga; };
+        // From the sum and product of the other two roots: a liquid root
+        // polished and kept where the cubic changes sign about it.
+        auto liquidFrom = [&](double hh, double dd) {
+            if (!std::isfinite(dd) || !(dd > 0) || !(Vp > hh + std::sqrt(dd))) return false;
+            double r = hh - std::sqrt(dd);
             polishRoot(al, be, ga, r);
-            auto f = [&](double w) { return ((w + al) * w + be) * w + ga; };
-            liquid = r > B && (f(r * (1 - 1e-9)) < 0) != (f(r * (1 + 1e-9)) < 0);
+            return r > B && (f(r * (1 - 1e-9)) < 0) != (f(r * (1 + 1e-9)) < 0);
+        };
+        double h2 = -(al + Vp) / 2.0, d2 = h2 * h2 + ga / Vp;
+        bool liquid = liquidFrom(h2, d2);
+        // With V some 1e17 b and more that sum, -(al + V), is lost in the
+        // rounding of V; be / V + ga / V^2 is the same sum without the
+        // difference (their product is -ga / V).
+        if (!liquid && far) {
+            h2 = (be / Vp + ga / (Vp * Vp)) / 2.0;
+            d2 = h2 * h2 + ga / Vp;
+            liquid = liquidFrom(h2, d2);
         }
         if (liquid) {
             Roots[1] = Vp;

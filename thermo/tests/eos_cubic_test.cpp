@@ -102,6 +102,8 @@ TEST(SolveCubicVolume, LiquidRootAtAFewPascal) {
         {kEosSRK, 614.78, 1e-4},   {kEosPR, 300, 1000},    {kEosPR, 300, 1},
         // The vapour root some 1e12 times b.
         {kEosPR, 300, 1e-7},       {kEosSRK, 400, 1e-6},   {kEosPR, 250, 2e-8},
+        // And 1e18 to 1e28 times b.
+        {kEosPR, 300, 1e-13},      {kEosSRK, 250, 1e-18},  {kEosPR, 200, 1e-23},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " T " << c.T << " P " << c.P);

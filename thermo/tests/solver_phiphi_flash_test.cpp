@@ -775,4 +775,26 @@ TEST(PhiPhiPressureAtEta, EtaTurnsBackAlongTheIsotherm) {
     }
 }
 
+// Methane / n-octane at 76.224 K, 0.4 times methane's critical temperature:
+// octane's vapour pressure is near 1e-25 kPa, where the vapour's volume is
+// some 1e27 times its co-volume. The split of eta(V) 0.5, 0.9 and 1 of a
+// feed of 5 % methane lies there: a liquid of octane with 1e-27 methane
+// under a vapour of 5 % methane. Reference: the same cubic (PR, classical
+// rule, kij 0.04, the critical data in 32 bits) solved in 40-digit
+// arithmetic, fugacities equal, the balance closed.
+TEST(PhiPhiPressureAtEta, FarBelowTheVapourPressureOfTheHeavyComponent) {
+    ThermoState st = phiphitest::BinaryState(true, {190.56, 4599, 0.011}, {568.7, 2490, 0.399}, 0.04);
+    const struct {
+        double eta, p;  // kPa
+    } cases[] = {{0.5, 1.05616350e-25}, {0.9, 1.00646169e-25}, {1.0, 1.00057595e-25}};
+    for (const std::vector<double>& z : Feeds(0.05))
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "z1 " << z[1] << " eta " << c.eta);
+            const float p = CalcPFromTEta(st, 76.224, c.eta, z);
+            EXPECT_NEAR(p / c.p, 1, 1e-6);
+            EXPECT_LT(st.work.LiquidComposition[1], 1e-20);
+            EXPECT_NEAR(st.work.VapourComposition[1], 0.05 / c.eta, 1e-6);
+        }
+}
+
 }  // namespace phiphiflash
