@@ -45,6 +45,18 @@ namespace {
     }
 }
 
+// Whether the smaller of the two roots beside the vapour root Vp is a
+// liquid root (h their half sum, d = h^2 less their product): above B,
+// below Vp and, polished, where the cubic changes sign about it.
+[[gnu::noinline]] bool liquidBeside(double al, double be, double ga, double B, double Vp, double h,
+                                    double d) {
+    if (!std::isfinite(d) || !(d > 0) || !(Vp > h + std::sqrt(d))) return false;
+    double r = h - std::sqrt(d);
+    polishRoot(al, be, ga, r);
+    auto f = [&](double w) { return ((w + al) * w + be) * w + ga; };
+    return r > B && (f(r * (1 - 1e-9)) < 0) != (f(r * (1 + 1e-9)) < 0);
+}
+
 }  // namespace
 
 void SolveCubicVolume(double T, double P, double VStart, const double& A, const double& B,
@@ -100,17 +112,8 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
     if (far || disc < 0 || h - sq < B) {
         double Vp = V;
         polishRoot(al, be, ga, Vp);
-        auto f = [&](double w) { return ((w + al) * w + be) * w + ga; };
-        // From the sum and product of the other two roots: a liquid root
-        // polished and kept where the cubic changes sign about it.
-        auto liquidFrom = [&](double hh, double dd) {
-            if (!std::isfinite(dd) || !(dd > 0) || !(Vp > hh + std::sqrt(dd))) return false;
-            double r = hh - std::sqrt(dd);
-            polishRoot(al, be, ga, r);
-            return r > B && (f(r * (1 - 1e-9)) < 0) != (f(r * (1 + 1e-9)) < 0);
-        };
         double h2 = -(al + Vp) / 2.0, d2 = h2 * h2 + ga / Vp;
-        bool liquid = liquidFrom(h2, d2);
+        bool liquid = liquidBeside(al, be, ga, B, Vp, h2, d2);
         // With V some 1e17 b and more that sum, -(al + V), is lost in the
         // rounding of V; be / V + ga / V^2 is the same sum without the
         // difference (their product is -ga / V). (Below 1e12 b the first
@@ -118,7 +121,7 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
         if (!liquid && far && Vp > 1e12 * B) {
             h2 = (be / Vp + ga / (Vp * Vp)) / 2.0;
             d2 = h2 * h2 + ga / Vp;
-            liquid = liquidFrom(h2, d2);
+            liquid = liquidBeside(al, be, ga, B, Vp, h2, d2);
         }
         if (liquid) {
             Roots[1] = Vp;
