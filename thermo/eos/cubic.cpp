@@ -48,8 +48,8 @@ namespace {
 // Whether the smaller of the two roots beside the vapour root Vp is a
 // liquid root (h their half sum, d = h^2 less their product): above B,
 // below Vp and, polished, where the cubic changes sign about it.
-[[gnu::noinline]] bool liquidBeside(double al, double be, double ga, double B, double Vp, double h,
-                                    double d) {
+[[gnu::always_inline]] inline bool liquidBeside(double al, double be, double ga, double B,
+                                                double Vp, double h, double d) {
     if (!std::isfinite(d) || !(d > 0) || !(Vp > h + std::sqrt(d))) return false;
     double r = h - std::sqrt(d);
     polishRoot(al, be, ga, r);
