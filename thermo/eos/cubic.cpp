@@ -114,7 +114,7 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
         polishRoot(al, be, ga, Vp);
         double h2 = -(al + Vp) / 2.0, d2 = h2 * h2 + ga / Vp;
         bool liquid = liquidBeside(al, be, ga, B, Vp, h2, d2);
-        // With V some 1e17 b and more that sum, -(al + V), is lost in the
+        // With V some 1e17 b and more the sum -(al + V) is lost in the
         // rounding of V; be / V + ga / V^2 is the same sum without the
         // difference (their product is -ga / V). (Below 1e12 b the first
         // form holds the liquid root to some 1e-4 b before the polish.)
