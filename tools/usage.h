@@ -33,4 +33,18 @@ inline void NoArguments(int argc, char** argv, const char* usage) {
     if (argc > 1) RefuseArguments((std::string("unknown argument: ") + argv[1]).c_str(), usage);
 }
 
+// For programs whose only argument is "--list N" (how many faulty cases to
+// print): N, 0 without it.
+inline int ListArgument(int argc, char** argv, const char* usage) {
+    UsageOnRequest(argc, argv, usage);
+    int list = 0;
+    for (int a = 1; a < argc; ++a) {
+        if (std::strcmp(argv[a], "--list") == 0 && a + 1 < argc)
+            list = std::atoi(argv[++a]);
+        else
+            RefuseArguments((std::string("unknown argument: ") + argv[a]).c_str(), usage);
+    }
+    return list;
+}
+
 }  // namespace tools

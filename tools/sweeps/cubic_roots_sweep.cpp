@@ -13,9 +13,6 @@
 //   sweep_cubic_roots [--list N]
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
 #include "../usage.h"
@@ -74,14 +71,7 @@ LD Root(const Isotherm& f, LD p, LD lo, LD hi) {
 
 int main(int argc, char** argv) {
     static const char* kUsage = "usage: sweep_cubic_roots [--list N]\n";
-    tools::UsageOnRequest(argc, argv, kUsage);
-    int list = 0;
-    for (int a = 1; a < argc; ++a) {
-        if (std::strcmp(argv[a], "--list") == 0 && a + 1 < argc)
-            list = std::atoi(argv[++a]);
-        else
-            tools::RefuseArguments((std::string("unknown argument: ") + argv[a]).c_str(), kUsage);
-    }
+    const int list = tools::ListArgument(argc, argv, kUsage);
     using namespace roundtrip;
     const struct {
         const char* name;

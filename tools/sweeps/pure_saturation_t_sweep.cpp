@@ -19,14 +19,7 @@
 
 int main(int argc, char** argv) {
     static const char* kUsage = "usage: sweep_pure_saturation_t [--list N]\n";
-    tools::UsageOnRequest(argc, argv, kUsage);
-    int list = 0;
-    for (int a = 1; a < argc; ++a) {
-        if (std::strcmp(argv[a], "--list") == 0 && a + 1 < argc)
-            list = std::atoi(argv[++a]);
-        else
-            tools::RefuseArguments((std::string("unknown argument: ") + argv[a]).c_str(), kUsage);
-    }
+    const int list = tools::ListArgument(argc, argv, kUsage);
     const struct {
         const char* name;
         testsupport::CriticalData d;
