@@ -787,6 +787,7 @@ double FreshBubblePointP(ThermoState& st, double T, const std::vector<double>& x
         result = BubbleOnEnvelope(st, x, false, T, K, VL, VV);
     if (result > 0) StableAboveBubbleP(st, x, T, result, K, VL, VV);
     if (result > 0) MoveToStableSide(st, x, false, T, result, K, VL, VV);
+    if (result > 0) BoilsBelowSplitOnCompression(st, x, T, result, K, VL, VV);
     return result;
 }
 

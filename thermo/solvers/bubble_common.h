@@ -54,6 +54,8 @@ PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar
                       double& p, std::vector<double>& K, double& VL, double& VV);
 void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
                       double& v, std::vector<double>& K, double& VL, double& VV);
+void BoilsBelowSplitOnCompression(ThermoState& st, const std::vector<double>& x, double T,
+                                  double& p, std::vector<double>& K, double& VL, double& VV);
 
 // Wilson's K-values: the vapour and the bubble T or p they give.
 bool WilsonTerms(const ThermoState& st, int i, double p, double& a, double& b);
