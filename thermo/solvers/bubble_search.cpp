@@ -2,7 +2,7 @@
 // root of sum x K = 1 lies on the unstable side, or the secants miss a point
 // beside the liquid's critical point. StableBeside steps from a point
 // (0.1 %, doubling) to where the tangent-plane test finds the liquid stable;
-// BubbleAtStabilityChange bisects the change in ln T or ln p to 1e-7 and
+// BubbleAtStabilityChange bisects the change in ln T or ln p to 1e-3 and
 // settles the point by Newton (CriticalNewton) from the trial phase below
 // the plane. The point counts only on the stable side, within 5 % of the
 // bracket's stable end, with a vapour as its incipient phase (above twice
@@ -82,9 +82,10 @@ double BubbleAtStabilityChange(ThermoState& st, const std::vector<double>& x, bo
     const int n = st.mix.NumComponents;
     std::vector<double> trial, w;
     if (!UnstableAt(st, x, isobar, fixed, unstable, &trial)) return 0;
-    // Bisection in ln T or ln p down to 1e-7: the test sees the liquid
-    // unstable only some 1e-6 RT below the plane, Newton does the rest.
-    for (int it = 0; it < 60 && std::fabs(std::log(stable / unstable)) > 1e-7; ++it) {
+    // Bisection in ln T or ln p down to 1e-3, Newton does the rest from the
+    // trial phase below the plane there (the bracket narrowed further gives
+    // the same point).
+    for (int it = 0; it < 60 && std::fabs(std::log(stable / unstable)) > 1e-3; ++it) {
         const double v = std::sqrt(stable * unstable);
         if (UnstableAt(st, x, isobar, fixed, v, &w)) {
             unstable = v;
