@@ -13,6 +13,7 @@
 // lines where they have one. T(p, eta 1) on an isobar above the feed's
 // closed envelope, where no split of vapour and liquid lies, asks the
 // vapour's stability alone (a second liquid, -2, or none).
+#include "bubble_common.h"
 #include "dew_search.h"
 #include "flash_common.h"
 
@@ -773,10 +774,23 @@ bool NoneByKeptEnvelope(ThermoState& st, SplitSought what, double fixed, double 
            EnvelopeShowsNone(st, what, fixed, EtaV, Z, false);
 }
 
-}  // namespace
+// phi-phi p(T, eta 0): a split where the feed, stable below it, splits on
+// compression is no bubble point (BubblePointP): the one below, checked, or
+// none.
+float BubbleBelowSplitOnCompression(ThermoState& st, float p, double T,
+                                    const std::vector<double>& Feed) {
+    if (!(p > 0) || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return p;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double q = p, vl = 0, vv = 0;
+    bubbledetail::BoilsBelowSplitOnCompression(st, Z, T, q, st.work.KValues, vl, vv);
+    if (q == p) return p;
+    if (!(q > 0) || !FeedAsBubbleLiquid(st, Z)) return 0;
+    return Checked(st, static_cast<float>(q), 0, SplitSought::P, T, q, 0, Feed);
+}
 
-float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
-                    ThreePhaseRec* ThreePhase) {
+// p(T, eta) of the searches.
+float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
+             ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (NoneByKeptEnvelope(st, SplitSought::P, T, EtaV, Feed)) return 0;
     const long refused = st.work.SplitsRefused;
@@ -814,8 +828,6 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     return r;
 }
 
-namespace {
-
 // gamma-phi T(p, eta 0 or 1) where the searches from the feed's bubble
 // point find none: a feed whose liquid splits has no bubble point to start
 // from. At eta 1 the feed's dew point, where the vapour first condenses on
@@ -840,6 +852,12 @@ float GammaPhiFeedEnd(ThermoState& st, double P, double EtaV, const std::vector<
 }
 
 }  // namespace
+
+float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
+                    ThreePhaseRec* ThreePhase) {
+    const float p = PAtEta(st, T, EtaV, Feed, ThreePhase);
+    return EtaV == 0 ? BubbleBelowSplitOnCompression(st, p, T, Feed) : p;
+}
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {

@@ -11,7 +11,11 @@
 //   has no bubble point at p (two liquids below 126 K, two phases up to
 //   its dew point at 478 K);
 // - methane / propane beside the critical point: the dew pressure where the
-//   vapour, compressed, first condenses.
+//   vapour, compressed, first condenses;
+// - CO2 / n-hexadecane, PR, kij 0.1, far above CO2's critical temperature:
+//   the bubble equation has a second root some hundred MPa up, where the
+//   liquid, stable below it, splits on compression; the bubble pressure is
+//   where it first boils on decompression, or none.
 // Each liquid exact and as the windows keep it (32-bit).
 #include <gtest/gtest.h>
 
@@ -216,6 +220,64 @@ TEST(BoilingSide, MethanePropaneDewPressureBesideTheCriticalPoint) {
         EXPECT_NEAR(CalcPFromTEta(st, T, 1.0, y) / p, 1, 2e-6);
         EXPECT_NEAR(st.work.LiquidComposition[2], 1 / (1 + 0.99 / 0.01 * std::exp(u[1] - u[0])),
                     1e-4);
+    }
+}
+
+// CO2 (1) / n-hexadecane (2), PR, kij 0.1: liquids rich in CO2 far above
+// its critical temperature. Each is stable from some 25 MPa up to 0.1 to
+// 5 GPa, where a fluid of the larger molar volume splits off on
+// compression: the bubble equation has a root there too, with the liquid
+// stable below it, which is no bubble point. BubblePointP answers where the
+// decompressed liquid first boils (the reference's root, stable just above
+// and unstable just below), or none where the liquid stays one phase (or
+// only condenses, the lighter phase) all the way down; so does p(T, eta 0).
+TEST(BoilingSide, CarbonDioxideHexadecaneNotWhereTheLiquidSplitsOnCompression) {
+    const phiphitest::Pair pair{true, cubicref::Of(testsupport::kCarbonDioxide),
+                                {723.0, 1400, 0.718}, 0.1};
+    ThermoState st = phiphitest::State(pair);
+    const cubicref::Mixture m = phiphitest::Reference(pair);
+    struct Case {
+        double x1, T, pStart, y1Start, pSplit;  // pSplit: where it splits on compression
+    };
+    // (the roots of the bubble equation found before: 1.43 GPa, 150 MPa)
+    const Case cases[] = {{0.90, 495.356079, 28206, 0.89, 1.43e6},
+                          {0.98, 385.441925, 21781, 0.81, 1.5e5},
+                          {0.98, 451.390411, 21541, 0.73, 4.9e5}};
+    for (const Case& c : cases) {
+        const std::vector<double> xr{c.x1, 1 - c.x1};
+        double p = c.pStart,
+               lnK[2] = {std::log(c.y1Start / c.x1), std::log((1 - c.y1Start) / (1 - c.x1))};
+        ASSERT_TRUE(ReferenceBubble(m, xr, false, c.T, p, lnK)) << c.T;
+        EXPECT_GT(MinTpd(m, xr, c.T, p * 1.01), -1e-9);
+        EXPECT_LT(MinTpd(m, xr, c.T, p / 1.01), -1e-7);
+        EXPECT_GT(MinTpd(m, xr, c.T, c.pSplit / 1.05), -1e-9);
+        EXPECT_LT(MinTpd(m, xr, c.T, c.pSplit * 1.05), -1e-5);
+        for (const std::vector<double>& x : ExactAndRounded(c.x1)) {
+            SCOPED_TRACE(testing::Message() << "x1 " << x[1] << " T " << c.T << ": reference "
+                                            << p << " kPa");
+            const std::vector<double> none(3, 0.0);
+            std::vector<double> K;
+            double VL = 0, VV = 0;
+            WorkArrays& w = st.work;
+            const double pb = BubblePointP(st, c.T, x, 0.0, none, w.Gamma, w.VapourCorr, K, VL, VV);
+            EXPECT_NEAR(pb / p, 1, 4e-7);
+            EXPECT_NEAR(CalcPFromTEta(st, c.T, 0, x) / p, 1, 4e-7);
+        }
+    }
+    // At 539.32 K the liquid of x1 0.98 is one phase from 1 kPa up to some
+    // GPa: no bubble pressure.
+    const std::vector<double> xr{0.98, 0.02};
+    for (const double q : {1.0, 1e2, 1e4, 1e5, 1e6, 3e6})
+        EXPECT_GT(MinTpd(m, xr, 539.321716, q), -1e-9) << q;
+    EXPECT_LT(MinTpd(m, xr, 539.321716, 7e6), -1e-5);
+    for (const std::vector<double>& x : ExactAndRounded(0.98)) {
+        const std::vector<double> none(3, 0.0);
+        std::vector<double> K;
+        double VL = 0, VV = 0;
+        WorkArrays& w = st.work;
+        EXPECT_EQ(BubblePointP(st, 539.321716, x, 0.0, none, w.Gamma, w.VapourCorr, K, VL, VV), 0)
+            << x[1];
+        EXPECT_EQ(CalcPFromTEta(st, 539.321716, 0, x), 0) << x[1];
     }
 }
 
