@@ -294,7 +294,9 @@ void BoilsBelowSplitOnCompression(ThermoState& st, const std::vector<double>& x,
         return !(binary && PhaseStableByCurve(st, T, q, x)) &&
                PhaseUnstable(st, T, q, x, false);
     };
-    if (!unstable(p * (1 + kBeside)) || unstable(p / (1 + kBeside))) return;
+    // (Below first: at an ordinary bubble point the test finds the liquid
+    // unstable there at its first trial that drops below the plane.)
+    if (unstable(p / (1 + kBeside)) || !unstable(p * (1 + kBeside))) return;
     double stable = p / (1 + kBeside), r = 0;
     std::vector<double> k = K;
     double vl = 0, vv = 0;
