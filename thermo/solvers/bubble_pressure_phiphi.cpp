@@ -5,13 +5,17 @@
 // StableAboveBubbleP: where the liquid boils just above the point found (a
 // lower root of sum x K = 1), the point moves up to where it stops boiling,
 // else down to where it starts, bisected in ln p and finished by Newton;
-// where that fails the point stays.
+// where that fails the point stays. BoilsBelowSplitOnCompression: a point
+// where the liquid, stable below, splits above, moved down to where it
+// boils, or none.
 #include <algorithm>
 #include <cmath>
 
 #include "bubble_common.h"
+#include "bubble_search.h"
 #include "critical_newton.h"
 #include "eos_phase.h"
+#include "solvers.h"
 #include "thermo/arrays.h"
 
 namespace thermo {
@@ -214,6 +218,46 @@ void StableAboveBubbleP(ThermoState& st, const std::vector<double>& x, double T,
         }
     }
     vc = saved;
+}
+
+// A bubble pressure with the liquid stable just below and unstable just
+// above it is where a second fluid splits off on compression (on the dense
+// branch of a gas in a heavy liquid, above every component's critical
+// pressure: some hundred MPa). Decompressed, the liquid is two-phase down to
+// there and one phase below it: it boils only where it turns unstable
+// further down. That change, from the point down in steps of 4 % (the
+// range between may span decades), settled by BubbleAtStabilityChange;
+// p 0 where none is found down to 1e-4 of the point.
+void BoilsBelowSplitOnCompression(ThermoState& st, const std::vector<double>& x, double T,
+                                  double& p, std::vector<double>& K, double& VL, double& VV) {
+    constexpr double kBeside = 1e-3, kStep = 1.04, kFloor = 1e-4;
+    const int n = st.mix.NumComponents;
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0 && !(p > st.mix.CriticalPressure[i])) return;
+    // (An ordinary bubble point: sum x K falls with p.)
+    EosPhaseWork ew(n);
+    if (SumXKSlope(st, ew, x, T, p, K) <= 0) return;
+    const bool binary = n == 2;
+    auto unstable = [&](double q) {
+        return !(binary && PhaseStableByCurve(st, T, q, x)) &&
+               PhaseUnstable(st, T, q, x, false);
+    };
+    if (unstable(p / (1 + kBeside)) || !unstable(p * (1 + kBeside))) return;
+    double stable = p / (1 + kBeside), r = 0;
+    std::vector<double> k = K;
+    double vl = 0, vv = 0;
+    for (double q = stable / kStep; q > kFloor * p; q /= kStep) {
+        if (unstable(q)) {
+            r = solverdetail::BubbleAtStabilityChange(st, x, false, T, stable, q, k, vl, vv, true);
+            break;
+        }
+        stable = q;
+    }
+    p = r;
+    if (!(r > 0)) return;
+    K = k;
+    VL = vl;
+    VV = vv;
 }
 
 }  // namespace bubbledetail
