@@ -780,10 +780,18 @@ bool NoneByKeptEnvelope(ThermoState& st, SplitSought what, double fixed, double 
 float BubbleBelowSplitOnCompression(ThermoState& st, float p, double T,
                                     const std::vector<double>& Feed) {
     if (!(p > 0) || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return p;
-    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const int n = st.mix.NumComponents;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, n);
+    // (The K-values of the split found: the feed is its liquid.)
+    WorkArrays& w = st.work;
+    if (static_cast<int>(w.VapourComposition.size()) <= n) return p;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
+    for (int i = 1; i <= n; ++i)
+        if (Z[i] > 0) K[i] = w.VapourComposition[i] / Z[i];
     double q = p, vl = 0, vv = 0;
-    bubbledetail::BoilsBelowSplitOnCompression(st, Z, T, q, st.work.KValues, vl, vv);
+    bubbledetail::BoilsBelowSplitOnCompression(st, Z, T, q, K, vl, vv);
     if (q == p) return p;
+    w.KValues = K;
     if (!(q > 0) || !FeedAsBubbleLiquid(st, Z)) return 0;
     return Checked(st, static_cast<float>(q), 0, SplitSought::P, T, q, 0, Feed);
 }
