@@ -239,7 +239,8 @@ TEST(BoilingSide, CarbonDioxideHexadecaneNotWhereTheLiquidSplitsOnCompression) {
     struct Case {
         double x1, T, pStart, y1Start, pSplit;  // pSplit: where it splits on compression
     };
-    // (the roots of the bubble equation found before: 1.43 GPa, 150 MPa)
+    // (pSplit beside the second root of the bubble equation: 1.43 GPa,
+    // 150 MPa, 490 MPa)
     const Case cases[] = {{0.90, 495.356079, 28206, 0.89, 1.43e6},
                           {0.98, 385.441925, 21781, 0.81, 1.5e5},
                           {0.98, 451.390411, 21541, 0.73, 4.9e5}};
