@@ -8,7 +8,10 @@
 // with a tenth of the step at every change of sign of the residual. Either
 // answer is then settled to 1e-7 K by regula falsi on the residual, from a
 // bracket stepped out around it. 0 above the critical point or where
-// neither settles.
+// neither settles. The pressure search starts again higher up whenever it
+// falls below 1e-10 kPa; once it has fallen towards zero with the liquid
+// stable at every point, one residual at 5e-11 kPa says whether the
+// saturation pressure lies beneath its reach, and then it ends with none.
 #include <cmath>
 
 #include "eos.h"
@@ -66,6 +69,25 @@ double SettledSaturationT(ThermoState& st, int I, double P, double T, double& Re
     return Ts;
 }
 
+// Half the lowest pressure the vapour-pressure search visits: a saturation
+// pressure below it leaves a residual there of at least ln 2 over the log of
+// the vapour root's volume ratio, far from the search's 1e-5.
+constexpr double kFloorProbe = 5e-11;
+
+// True where the cubic has three roots at P and the equal-area residual there
+// is negative: the saturation pressure lies below P.
+bool LiquidStableAt(ThermoState& st, double T, double P, double A, double B, double C, double D,
+                    double& Residual) {
+    short nRoots = 0, err = 0;
+    SolveCubicVolume(T, P, 0, A, B, C, D, st.work.CubicRoots, nRoots, err);
+    if (err != 0 || nRoots != 3 || st.work.CubicRoots[1] <= B) return false;
+    short status = 0;
+    const double r = EqualAreaResidual(st, T, P, A, B, C, D, status);
+    if (status != 0 || !(r < 0)) return false;
+    Residual = r;
+    return true;
+}
+
 }  // namespace
 
 double EqualAreaResidual(const ThermoState& st, double T, double P, double A, double B, double C,
@@ -121,6 +143,7 @@ double EosPureVapourPressure(ThermoState& st, int I, double T, double PStart, do
     double* roots = st.work.CubicRoots;
     double dP = 0, P = 0, Pold = 0, rold = 0, wPrev = 0;
     int nSingle = 0, nThree = 0, nReset = 0, nIter = 0;
+    bool floorTested = false;
     // Pressures known to lie below and above the saturation point (see the
     // temperature search below).
     double PLo = 0, PHi = INFINITY;
@@ -176,6 +199,14 @@ double EosPureVapourPressure(ThermoState& st, int I, double T, double PStart, do
                     if (r < rold) dP = -dP;
                 }
                 if (std::fabs(dP / P) < 1e-10) return P;
+            }
+            // Below 1e-10 kPa the search starts again higher up, so it cannot
+            // settle a saturation pressure beneath that. Where the liquid is
+            // already the stable root at half that pressure, there is none to
+            // find: the search would end without one after its 300 steps.
+            if (r < 0 && PLo == 0 && P < 1e-4 && !floorTested) {
+                floorTested = true;
+                if (LiquidStableAt(st, T, kFloorProbe, A, B, C, D, Residual)) return 0;
             }
             Pold = P;
             rold = r;

@@ -86,6 +86,42 @@ TEST(EosPureVapourPressure, PengRobinsonAgainstPublishedData) {
     }
 }
 
+// Below 1e-10 kPa the search starts again higher up: a saturation pressure
+// above that is found, one well below it is none (0).
+TEST(EosPureVapourPressure, FoundDownToTheSearchFloor) {
+    for (int code : {kEosPR, kEosSRK}) {
+        for (const eostest::Comp& c : {eostest::kButane, eostest::Of(testsupport::kDecane)}) {
+            ThermoState st = MakeState({c}, code);
+            const satref::Pure ref{code == kEosPR, st.mix.CriticalTemperature[1],
+                                   st.mix.CriticalPressure[1], st.mix.AcentricFactor[1]};
+            int found = 0, none = 0;
+            for (double tr = 0.15; tr < 0.3; tr += 0.0025) {
+                const double T = tr * c.Tc;
+                // The reference: equal fugacities by bisection in ln P.
+                double lo = std::log(1e-30), hi = std::log(1e-3), g = 0;
+                for (int k = 0; k < 200; ++k) {
+                    const double m = 0.5 * (lo + hi);
+                    ASSERT_TRUE(ref.Gap(T, std::exp(m), g));
+                    (g < 0 ? hi : lo) = m;
+                }
+                const double pRef = std::exp(0.5 * (lo + hi));
+                SCOPED_TRACE(testing::Message() << "code " << code << " Tc " << c.Tc << " T " << T
+                                                << " reference " << pRef);
+                const double P = VapourPressure(st, 1, T);
+                if (pRef > 2e-10 && pRef < 1e-4) {
+                    ++found;
+                    EXPECT_LT(RelDiff(P, pRef), 1e-3);
+                } else if (pRef < 4e-11) {
+                    ++none;
+                    EXPECT_EQ(P, 0.0);
+                }
+            }
+            EXPECT_GT(found, 3);
+            EXPECT_GT(none, 3);
+        }
+    }
+}
+
 TEST(EosPureSaturationTemperature, SupercriticalPressureGivesZero) {
     ThermoState st = MakeState({eostest::kPropane}, kEosSRK);
     double r = 3;
