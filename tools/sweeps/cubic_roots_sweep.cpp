@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
             thermo::ThermoState st =
                 phiphitest::MixtureState(true, {{cp.c.Tc, cp.c.pc, cp.c.omega}});
             st.models.EosCode = eq.code;
+            // The constants of the state's first equation cleared: each
+            // equation writes only its own.
+            thermo::AllocPureEosArrays(st);
             short err = 0;
             thermo::SetPureEosConstants(st, eq.code, err);
             if (err != 0) {
