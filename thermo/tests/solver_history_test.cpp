@@ -215,6 +215,7 @@ TEST(HistoryFree, PhiPhiBubbleTemperatureAfterAModelChange) {
          [](ThermoState& s) {
              short err = 0;
              s.models.EosCode = kEosSRK;
+             AllocPureEosArrays(s);  // (SRK writes no c0: PR's would stay)
              SetPureEosConstants(s, kEosSRK, err);
          }},
         {"methane's a0 1 % up", [](ThermoState& s) { s.work.EosA0[1] *= 1.01; }},
