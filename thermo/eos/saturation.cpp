@@ -69,9 +69,10 @@ double SettledSaturationT(ThermoState& st, int I, double P, double T, double& Re
     return Ts;
 }
 
-// Half the lowest pressure the vapour-pressure search visits: a saturation
-// pressure below it leaves a residual there of at least ln 2 over the log of
-// the vapour root's volume ratio, far from the search's 1e-5.
+// Half the lowest pressure the vapour-pressure search visits. A saturation
+// pressure below it leaves at every pressure the search visits a residual of
+// at least ln 2 over the log of the vapour and middle roots' ratio (about
+// 0.02), far from the search's 1e-5.
 constexpr double kFloorProbe = 5e-11;
 
 // True where the cubic has three roots at P and the equal-area residual there
