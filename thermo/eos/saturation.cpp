@@ -34,18 +34,23 @@ double EqualAreaResidual(const ThermoState& st, double T, double P, double A, do
 
 namespace {
 
-// The equal-area residual of component I at T and P; false where the cubic
-// has not three roots there.
-bool ResidualAtT(ThermoState& st, int I, double T, double P, double& r) {
-    Matrix<double>& par = st.work.EosParamsAtT;
-    if (!(T > 0) || PureEosParametersAtT(st, T, par) != 0) return false;
-    const double a = par(I, 1), b = par(I, 2), c = par(I, 3), d = par(I, 4);
+// The equal-area residual at T and P of the component with the parameters
+// a, b, c, d; false where the cubic has not three roots there.
+bool ResidualOf(ThermoState& st, double T, double P, double a, double b, double c, double d,
+                double& r) {
     short nRoots = 0, err = 0;
     SolveCubicVolume(T, P, 0, a, b, c, d, st.work.CubicRoots, nRoots, err);
     if (err != 0 || nRoots != 3 || st.work.CubicRoots[1] <= b) return false;
     short status = 0;
     r = EqualAreaResidual(st, T, P, a, b, c, d, status);
     return status == 0 && std::isfinite(r);
+}
+
+// The same of component I at T, its parameters computed there.
+bool ResidualAtT(ThermoState& st, int I, double T, double P, double& r) {
+    Matrix<double>& par = st.work.EosParamsAtT;
+    if (!(T > 0) || PureEosParametersAtT(st, T, par) != 0) return false;
+    return ResidualOf(st, T, P, par(I, 1), par(I, 2), par(I, 3), par(I, 4), r);
 }
 
 // The saturation temperature near T settled to 1e-7 K: the residual's
@@ -74,20 +79,6 @@ double SettledSaturationT(ThermoState& st, int I, double P, double T, double& Re
 // at least ln 2 over the log of the vapour and middle roots' ratio (about
 // 0.02), far from the search's 1e-5.
 constexpr double kFloorProbe = 5e-11;
-
-// True where the cubic has three roots at P and the equal-area residual there
-// is negative: the saturation pressure lies below P.
-bool LiquidStableAt(ThermoState& st, double T, double P, double A, double B, double C, double D,
-                    double& Residual) {
-    short nRoots = 0, err = 0;
-    SolveCubicVolume(T, P, 0, A, B, C, D, st.work.CubicRoots, nRoots, err);
-    if (err != 0 || nRoots != 3 || st.work.CubicRoots[1] <= B) return false;
-    short status = 0;
-    const double r = EqualAreaResidual(st, T, P, A, B, C, D, status);
-    if (status != 0 || !(r < 0)) return false;
-    Residual = r;
-    return true;
-}
 
 }  // namespace
 
@@ -207,7 +198,11 @@ double EosPureVapourPressure(ThermoState& st, int I, double T, double PStart, do
             // find: the search would end without one after its 300 steps.
             if (r < 0 && PLo == 0 && P < 1e-4 && !floorTested) {
                 floorTested = true;
-                if (LiquidStableAt(st, T, kFloorProbe, A, B, C, D, Residual)) return 0;
+                double rFloor = 0;
+                if (ResidualOf(st, T, kFloorProbe, A, B, C, D, rFloor) && rFloor < 0) {
+                    Residual = rFloor;
+                    return 0;
+                }
             }
             Pold = P;
             rold = r;
