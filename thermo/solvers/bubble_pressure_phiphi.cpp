@@ -237,10 +237,9 @@ void BoilsBelowSplitOnCompression(ThermoState& st, const std::vector<double>& x,
     // (An ordinary bubble point: sum x K falls with p.)
     EosPhaseWork ew(n);
     if (SumXKSlope(st, ew, x, T, p, K) <= 0) return;
-    const bool binary = n == 2;
+    // (A binary's quick screen first: where g(x) is convex it is stable.)
     auto unstable = [&](double q) {
-        return !(binary && PhaseStableByCurve(st, T, q, x)) &&
-               PhaseUnstable(st, T, q, x, false);
+        return !PhaseStableByCurve(st, T, q, x) && PhaseUnstable(st, T, q, x, false);
     };
     if (unstable(p / (1 + kBeside)) || !unstable(p * (1 + kBeside))) return;
     double stable = p / (1 + kBeside), r = 0;
