@@ -783,7 +783,7 @@ TEST(PhiPhiPressureAtEta, EtaTurnsBackAlongTheIsotherm) {
 // rule, kij 0.04, the critical data in 32 bits) solved in 40-digit
 // arithmetic, fugacities equal, the balance closed.
 TEST(PhiPhiPressureAtEta, FarBelowTheVapourPressureOfTheHeavyComponent) {
-    ThermoState st = phiphitest::BinaryState(true, {190.56, 4599, 0.011}, {568.7, 2490, 0.399}, 0.04);
+    ThermoState st = phiphitest::BinaryState(true, kMethane, kOctane, 0.04);
     const struct {
         double eta, p;  // kPa
     } cases[] = {{0.5, 1.05616350e-25}, {0.9, 1.00646169e-25}, {1.0, 1.00057595e-25}};
