@@ -74,11 +74,16 @@ double SettledSaturationT(ThermoState& st, int I, double P, double T, double& Re
     return Ts;
 }
 
-// Half the lowest pressure the vapour-pressure search visits. A saturation
-// pressure below it leaves at every pressure the search visits a residual of
-// at least ln 2 over the log of the vapour and middle roots' ratio (about
-// 0.02), far from the search's 1e-5.
-constexpr double kFloorProbe = 5e-11;
+// The lowest pressure the vapour-pressure search visits: below it, it starts
+// again higher up.
+constexpr double kSearchFloor = 1e-10;
+
+// Above the saturation pressure the residual falls as P rises: its numerator
+// falls by V_vapour - V_liquid per unit of P, and its denominator, the two
+// lobes' areas, shrinks as the vapour root draws in. At twice the search's
+// tolerance below zero at the floor, it stays beyond that tolerance at every
+// pressure the search visits.
+constexpr double kFloorResidual = -2e-5;
 
 }  // namespace
 
@@ -192,14 +197,14 @@ double EosPureVapourPressure(ThermoState& st, int I, double T, double PStart, do
                 }
                 if (std::fabs(dP / P) < 1e-10) return P;
             }
-            // Below 1e-10 kPa the search starts again higher up, so it cannot
-            // settle a saturation pressure beneath that. Where the liquid is
-            // already the stable root at half that pressure, there is none to
-            // find: the search would end without one after its 300 steps.
+            // The search cannot settle a saturation pressure below its floor.
+            // Where the liquid is plainly the stable root at the floor, there
+            // is none to find: the search would end without one after its 300
+            // steps.
             if (r < 0 && PLo == 0 && P < 1e-4 && !floorTested) {
                 floorTested = true;
                 double rFloor = 0;
-                if (ResidualOf(st, T, kFloorProbe, A, B, C, D, rFloor) && rFloor < 0) {
+                if (ResidualOf(st, T, kSearchFloor, A, B, C, D, rFloor) && rFloor < kFloorResidual) {
                     Residual = rFloor;
                     return 0;
                 }
@@ -211,7 +216,7 @@ double EosPureVapourPressure(ThermoState& st, int I, double T, double PStart, do
         P += dP;
         if (!std::isfinite(P)) return 0;
         if (static_cast<float>(P) == pcF) return P;
-        if (P < 1e-10) {
+        if (P < kSearchFloor) {
             ++nReset;
             P = 0.01 / nReset;
             dP = 0.1 * (Pold - P);
