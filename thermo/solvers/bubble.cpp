@@ -447,12 +447,6 @@ double PseudoCriticalPressure(const ThermoState& st, const std::vector<double>& 
     return pc;
 }
 
-// phi-phi first tries: the iteration from Tw with the vapour y (or the
-// liquid with its component of the lowest critical pressure raised), then
-// from the major component and from Wilson's K-values. boiled tells the
-// search what was seen;
-// lineBelow: none, the line of the liquid's bubble points stays below p;
-// onHeating: the point of a given start, where the liquid boils on heating.
 // phi-phi where the tries found none: the bubble point on the feed's
 // envelope (its crossing with the isobar or isotherm, checked). 0 without.
 double BubbleOnEnvelope(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
@@ -478,6 +472,12 @@ double BubbleOnEnvelope(ThermoState& st, const std::vector<double>& x, bool isob
     return v;
 }
 
+// phi-phi first tries: the iteration from Tw with the vapour y (or the
+// liquid with its component of the lowest critical pressure raised), then
+// from the major component and from Wilson's K-values. boiled tells the
+// search what was seen;
+// lineBelow: none, the line of the liquid's bubble points stays below p;
+// onHeating: the point of a given start, where the liquid boils on heating.
 double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
                         const std::vector<double>& y, double Tw, bool given, std::vector<double>& K,
                         double& VL, double& VV, bool& boiled, bool& lineBelow,
