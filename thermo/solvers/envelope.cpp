@@ -964,13 +964,55 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
         v[held] = f;
         return tr.Solve(v, held) && std::fabs(v[other] - u[other]) < 1e-6;
     };
+    // Across the critical point a step of the line is long and bends: its
+    // chord is no start for Newton near K = 1. The segment a-b walked from
+    // a in sixteenths of the unknown that moves most (held), each point
+    // from the line through the last two (the first from the chord; a step
+    // that does not settle halved, at most four times), and the crossing
+    // settled between the two points beside it.
+    auto walked = [&](const double* a, const double* b, int by) {
+        constexpr int kParts = 16, kHalvings = 4;
+        const double span = b[by] - a[by];
+        double last[kMaxN + 2], before[kMaxN + 2], u[kMaxN + 2];
+        std::copy(a, a + m, last);
+        bool two = false;
+        double step = span / kParts;
+        int halvings = 0;
+        while ((b[by] - last[by]) * span > 0) {
+            const double q =
+                std::fabs(b[by] - last[by]) < std::fabs(step) ? b[by] : last[by] + step;
+            const double* from = two ? before : a;
+            const double* to = two ? last : b;
+            const double t = (q - from[by]) / (to[by] - from[by]);
+            for (int j = 0; j < m; ++j) u[j] = from[j] + t * (to[j] - from[j]);
+            u[by] = q;
+            if (!tr.Solve(u, by)) {
+                if (++halvings > kHalvings) return;
+                step *= 0.5;
+                continue;
+            }
+            if ((last[held] - f > 0) != (u[held] - f > 0)) {
+                double v[kMaxN + 2];
+                const double s = (last[held] - f) / (last[held] - u[held]);
+                for (int j = 0; j < m; ++j) v[j] = last[j] + s * (u[j] - last[j]);
+                v[held] = f;
+                if (tr.Solve(v, held) && v[other] >= std::min(last[other], u[other]) - 1e-3 &&
+                    v[other] <= std::max(last[other], u[other]) + 1e-3)
+                    keep(v, last, u);
+                return;
+            }
+            std::copy(last, last + m, before);
+            std::copy(u, u + m, last);
+            two = true;
+        }
+    };
     // The crossing of the segment a-b (on the line, its ends on either side
     // of the isobar) from its chord; where Newton does not settle there
     // between its ends (a long step across the critical point), the
     // segment is halved on the line and the half that crosses taken, a few
     // times; where that does not settle either (beside a turn of the line
     // in p, where Newton at p is ill-posed), the other unknown is sought
-    // where the line meets p between the ends.
+    // where the line meets p between the ends; last, the segment walked.
     auto cross = [&](const double* a, const double* b) {
         double lo[kMaxN + 2], hi[kMaxN + 2], u[kMaxN + 2];
         std::copy(a, a + m, lo);
@@ -1008,7 +1050,11 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
             if (j != held && std::fabs(b[j] - a[j]) > std::fabs(b[by] - a[by])) by = j;
         if (!(a[by] != b[by])) return;
         auto value = [&](double q, double* w) { return at(a, b, q, w, by) ? w[held] : NAN; };
-        if (meet(a[by], a[held] - f, b[by], b[held] - f, value, u)) keep(u, a, b);
+        if (meet(a[by], a[held] - f, b[by], b[held] - f, value, u)) {
+            keep(u, a, b);
+            return;
+        }
+        walked(a, b, by);
     };
     for (std::size_t k = 1; k < e.points.size(); ++k) {
         const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];

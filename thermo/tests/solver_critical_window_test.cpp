@@ -80,7 +80,9 @@ RefBubble ReferenceBubbleT(const cubicref::Mixture& m, double p, double x2, doub
 // Liquids whose bubble temperature lies beside the mixture critical point
 // (the pressures are the engine's bubble pressures at the temperatures
 // named): BubblePointT and T(p, eta 0) give the temperature where the
-// liquid first boils on heating. Ethane / n-heptane x1 0.15 and CO2 /
+// liquid first boils on heating. CO2 / cyclohexane x1 0.94 boils 0.4 K
+// below the critical point of its envelope (about 327.8 K, 9,407 kPa), which
+// the envelope passes in one step. Ethane / n-heptane x1 0.15 and CO2 /
 // cyclohexane x1 0.1 also boil on cooling some kelvin higher (528.906 K,
 // 543.742 K), past their largest bubble pressure. Water / p-xylene x1 0.85: the
 // critical point of the liquid's composition (580.35 K, 10,538 kPa) lies
@@ -106,6 +108,7 @@ TEST(CriticalWindow, BubbleTemperatureWhereTheLiquidBoils) {
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.082, 5000, 544.2, 0.117},
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.0825, 5000, 543.4, 0.117},
         {&kCO2Cyclohexane, "CO2/cyclohexane", 0.10, 5233.245987408, 540, 0.161},
+        {&kCO2Cyclohexane, "CO2/cyclohexane", 0.94, 9375.320384, 327.4, 0.9418},
         {&kWaterXyleneSrk, "water/p-xylene", 0.85, 11696.628249, 587.5, 0.868},
         {&kPropanolNitrogen, "1-propanol/N2", 0.95, 10000, 340.7, 0.008, true},
         {&kMethanolMethane, "methanol/methane", 0.95, 10000, 263.4, 0.002, true},
@@ -233,6 +236,28 @@ TEST(CriticalWindow, EthaneDecaneFlashAtEquilibrium) {
             for (int i = 0; i < 2; ++i)
                 EXPECT_LT(std::fabs(std::log(x[i]) + l[i] - std::log(y[i]) - v[i]), 1e-9);
         }
+    }
+}
+
+// Methane / n-octane, PR, kij 0.04, z1 0.5, 9,695.6 kPa: eta(V) 0.9 a few
+// hundredths of a kelvin from the feed's critical point (ln K about 0.006),
+// where eta(V) changes by about 100 per kelvin; the envelope passes the
+// critical point in one step. The split is stable: neither phase has a
+// trial phase below its plane.
+TEST(CriticalWindow, TemperatureOfAVaporisedFractionBesideTheCriticalPoint) {
+    const Pair kMethaneOctane =
+        Row(true, testsupport::kMethane, testsupport::kOctane, 0.04, 16.043, 114.23);
+    const cubicref::Mixture m = Reference(kMethaneOctane);
+    const double p = 9695.62688;
+    binref::State s{528.55, p, 0.50285, 0.49968};
+    ASSERT_TRUE(binref::Split(scanref::LnK(m), true, 0.5, 0.9, s));
+    ASSERT_TRUE(scanref::Distinct(s.y2, s.x2));
+    EXPECT_FALSE(scanref::Unstable(scanref::FeedTpd(m, s.T, p, s.x2), s.x2));
+    EXPECT_FALSE(scanref::Unstable(scanref::FeedTpd(m, s.T, p, s.y2), s.y2));
+    for (const std::vector<double>& z : ExactAndSingle(0.5)) {
+        ThermoState st = State(kMethaneOctane);
+        double t0 = 0;
+        EXPECT_NEAR(CalcTFromPEta(st, p, 0.9, z, t0, std::vector<double>(3, 0.0)), s.T, 1e-4);
     }
 }
 
