@@ -16,10 +16,8 @@
 // all of them found none, the crossing of the liquid's phase envelope
 // (Michelsen's continuation, flash_eta_line.cpp) with the isobar (where its
 // line of bubble points is not below p) or the isotherm (for a binary below
-// the liquid's critical temperature), checked; for T of a binary after that
-// the scan of the liquid's stability along T (bubble_stability_scan.cpp). A
-// point is then moved to where the liquid is stable; a vapour that is the
-// liquid itself is none.
+// the liquid's critical temperature), checked. A point is then moved to
+// where the liquid is stable; a vapour that is the liquid itself is none.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -27,7 +25,6 @@
 #include <string_view>
 
 #include "bubble_common.h"
-#include "bubble_stability_scan.h"
 #include "common/vapourmodels.h"
 #include "composition.h"
 #include "critical_newton.h"
@@ -620,12 +617,6 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
             if (!lineBelow)
                 result = PhiPhiSearch(st, p, x, K, VL, VV, boiled, lineBelow, fromBelow);
             if (!(result > 0) && !lineBelow) result = BubbleOnEnvelope(st, x, true, p, K, VL, VV);
-            // Last, the changes of the liquid's stability along T (they
-            // already put the point on heating first).
-            if (!(result > 0) && !lineBelow) {
-                result = solverdetail::BubbleTByStabilityScan(st, x, p, K, VL, VV);
-                fromBelow = result > 0;
-            }
         }
         // (A point of the searches too may lie where the liquid boils on
         // cooling while it boils on heating elsewhere at p; one of the
