@@ -1012,7 +1012,8 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
     // segment is halved on the line and the half that crosses taken, a few
     // times; where that does not settle either (beside a turn of the line
     // in p, where Newton at p is ill-posed), the other unknown is sought
-    // where the line meets p between the ends; last, the segment walked.
+    // where the line meets p between the ends; last, across the critical
+    // point, the segment walked.
     auto cross = [&](const double* a, const double* b) {
         double lo[kMaxN + 2], hi[kMaxN + 2], u[kMaxN + 2];
         std::copy(a, a + m, lo);
@@ -1054,7 +1055,7 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
             keep(u, a, b);
             return;
         }
-        walked(a, b, by);
+        if ((a[tr.light - 1] > 0) != (b[tr.light - 1] > 0)) walked(a, b, by);
     };
     for (std::size_t k = 1; k < e.points.size(); ++k) {
         const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
