@@ -360,28 +360,23 @@ inline bool SecantStep(int iter, double first, double F, double FPrev, double& s
 // The work arrays before a trace or a try, to restore after it: all but
 // the bubble points, the isotherms and the lines of constant eta kept,
 // which stay as the try leaves them (a point or line kept is the search's
-// own answer, whenever it was kept), and are not copied.
-inline WorkArrays WorkBeforeTry(ThermoState& st) {
-    BubbleMemo t = std::move(st.work.BubbleT), p = std::move(st.work.BubbleP);
-    EtaLineMemo lines = std::move(st.work.EtaLines);
-    IsothermMemo isotherms = std::move(st.work.Isotherms);
-    WorkArrays before = st.work;
-    st.work.BubbleT = std::move(t);
-    st.work.BubbleP = std::move(p);
-    st.work.EtaLines = std::move(lines);
-    st.work.Isotherms = std::move(isotherms);
-    return before;
-}
+// own answer, whenever it was kept), and are not copied. The copy goes to
+// a buffer of this thread that keeps its capacity (a curve's calls save
+// and restore many times), taken back when the guard goes.
+class SavedWork {
+public:
+    explicit SavedWork(ThermoState& st);
+    ~SavedWork();
+    SavedWork(const SavedWork&) = delete;
+    SavedWork& operator=(const SavedWork&) = delete;
+    // The work arrays back as they were saved, but for the bubble points,
+    // isotherms and lines kept meanwhile.
+    void Restore();
 
-// The work arrays back as they were before a trace or a try, but for the
-// bubble points, isotherms and lines kept meanwhile.
-inline void RestoreWork(ThermoState& st, WorkArrays&& before) {
-    before.BubbleT = std::move(st.work.BubbleT);
-    before.BubbleP = std::move(st.work.BubbleP);
-    before.EtaLines = std::move(st.work.EtaLines);
-    before.Isotherms = std::move(st.work.Isotherms);
-    st.work = std::move(before);
-}
+private:
+    ThermoState& st_;
+    WorkArrays* saved_;
+};
 
 // flash_isothermal.cpp
 bool BubbleStartP(ThermoState& st, double T, const std::vector<double>& Z, double& pb,

@@ -251,9 +251,9 @@ bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
         return true;
     }
     if (!trace) return false;
-    WorkArrays before = WorkBeforeTry(st);
+    SavedWork before(st);
     e = solverdetail::TraceEnvelope(st, Z);
-    RestoreWork(st, std::move(before));
+    before.Restore();
     EnvelopeMemo& m = st.work.Envelope;
     m.key = std::move(key);
     m.params = st.models.BinaryParams;
@@ -281,12 +281,12 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
     const std::vector<double>& told = st.work.Envelope.none;
     for (std::size_t k = 0; k + 2 < told.size(); k += 3)
         if (told[k] == kind && told[k + 1] == fixed && told[k + 2] == EtaV) return true;
-    WorkArrays before = WorkBeforeTry(st);
+    SavedWork before(st);
     bool onePhase = false;
     const bool none = e.closed
                           ? NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase)
                           : NoneBeyondEnvelopePieces(st, what, fixed, EtaV, Z, trace, onePhase);
-    RestoreWork(st, std::move(before));
+    before.Restore();
     // Kept for the next call on the same line (a few of them).
     constexpr std::size_t kKeptLines = 8;
     auto keep = [](std::vector<double>& kept, std::initializer_list<double> entry) {

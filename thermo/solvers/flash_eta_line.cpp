@@ -155,7 +155,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     }
     if (!trace) return false;
     {
-        WorkArrays before = WorkBeforeTry(st);
+        SavedWork before(st);
         e = solverdetail::TraceEnvelope(st, Z, beta, false, low);
         // (Where the line does not start or close from the side of the
         // lighter y, as beside a gap of two liquids at low temperature,
@@ -203,7 +203,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
             }
             e.critical = !traced && !e.points.empty();
         }
-        RestoreWork(st, std::move(before));
+        before.Restore();
     }
     EtaLineMemo::Line l;
     l.beta = beta;
@@ -258,11 +258,11 @@ bool BeyondSettledTop(ThermoState& st, const std::vector<double>& Z, double beta
         solverdetail::Envelope e;
         double settled = -1;
         if (Line(st, Z, beta, false, e)) {
-            WorkArrays before = WorkBeforeTry(st);
+            SavedWork before(st);
             bool ok = false;
             const double t = solverdetail::SettledLineExtreme(st, Z, e, beta, isobar, ok);
             if (ok) settled = t;
-            RestoreWork(st, std::move(before));
+            before.Restore();
         }
         if (j >= kept.size() || kept[j].beta != beta) return false;
         (isobar ? kept[j].pSettled : kept[j].TSettled) = settled;
@@ -298,10 +298,10 @@ void CriticalLines(ThermoState& st, const std::vector<double>& Z,
     solverdetail::Envelope all;
     constexpr double key = -1;
     if (!Line(st, Z, key, false, all)) {
-        WorkArrays before = WorkBeforeTry(st);
+        SavedWork before(st);
         std::vector<solverdetail::Envelope> traced =
             solverdetail::BubbleLinesFromCriticalPoints(st, Z, &envelope);
-        RestoreWork(st, std::move(before));
+        before.Restore();
         const int n = st.mix.NumComponents;
         EtaLineMemo::Line l;
         l.beta = key;
@@ -433,7 +433,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     std::vector<solverdetail::LineSplit> found;
     for (int k = 0; k < lines; ++k) {
         std::vector<solverdetail::LineSplit> some;
-        WorkArrays before = WorkBeforeTry(st);
+        SavedWork before(st);
         // (eta 0: both branches; a point where y is the denser by its light
         // component may still be the feed's bubble point, below. Between 0
         // and 1 also the other branch, where the flash names two dense
@@ -455,7 +455,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             }
             some = std::move(named);
         }
-        RestoreWork(st, std::move(before));
+        before.Restore();
         found.insert(found.end(), some.begin(), some.end());
     }
     // Of several splits the first the feed meets: the dew point on cooling
@@ -513,7 +513,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     // points, or two dense fluids.
     if (fromCritical && bubble && n == 2) {
         found.clear();
-        WorkArrays before = WorkBeforeTry(st);
+        SavedWork before(st);
         std::vector<solverdetail::Envelope> pieces;
         CriticalLines(st, Z, pieces, e[0]);
         for (const solverdetail::Envelope& piece : pieces) {
@@ -521,7 +521,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
             solverdetail::BubbleLineSplits(st, Z, piece, isobar, fixed, some);
             found.insert(found.end(), some.begin(), some.end());
         }
-        RestoreWork(st, std::move(before));
+        before.Restore();
         // (There the liquid stable 0.1 % above p: beside a critical point a
         // liquid may also split on compression, into a denser fluid.)
         if (first(found, true)) return LineAnswer::Found;
@@ -565,9 +565,9 @@ bool FeedLine(ThermoState& st, const std::vector<double>& Z, bool trace,
               solverdetail::Envelope& e) {
     if (Line(st, Z, 0, false, e)) return true;
     if (!trace) return false;
-    WorkArrays before = WorkBeforeTry(st);
+    SavedWork before(st);
     const bool have = Line(st, Z, 0, true, e);
-    RestoreWork(st, std::move(before));
+    before.Restore();
     return have;
 }
 
@@ -612,9 +612,9 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
         if (a.T > 0 && b.T > 0 && (std::log(a.p) > f) != (std::log(b.p) > f)) ++passes;
     }
     std::vector<solverdetail::LineSplit> found;
-    WorkArrays before = WorkBeforeTry(st);
+    SavedWork before(st);
     const bool ok = solverdetail::LineSplits(st, Z, e, 0, true, p, 0, found);
-    RestoreWork(st, std::move(before));
+    before.Restore();
     if (!ok || found.empty() || found.size() < passes) return false;
     const auto top = std::max_element(
         found.begin(), found.end(),

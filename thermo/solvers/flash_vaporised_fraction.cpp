@@ -375,7 +375,7 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
                 turnAsked = true;
                 const double etaKept = eta, TKept = T, PKept = P, uKept = uBefore;
                 const std::vector<double> KKept = K;
-                WorkArrays before = WorkBeforeTry(st);
+                SavedWork before(st);
                 constexpr int kHeldSteps = 100, kHalved = 1;
                 double du = sought(T, P) - uBefore;
                 Turn r = Turn::Open;
@@ -397,7 +397,7 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
                 P = PKept;
                 uBefore = uKept;
                 K = KKept;
-                RestoreWork(st, std::move(before));
+                before.Restore();
             }
             step *= 0.5;
             if (!settled || step < kContinuationMinStep) return 0;
