@@ -245,11 +245,13 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
 // A split found is returned only where it passes SettledVerdict. Where its
 // liquid splits (but for the feed itself, at eta 0 of T or p), the split of
 // the same sought quantity from the liquids the stability test gives
-// (phi-phi: the first trial below the plane, then every other one;
-// gamma-phi: the edges of the gap): beside a gap of two
+// (gamma-phi: the edges of the gap; phi-phi, of eta at T and p: the first
+// trial below the plane, then every other one): beside a gap of two
 // liquids the flash may converge from some starts to a split whose liquid
-// is itself unstable, far from the stable split. "In the gap" only where
-// none of them has a stable liquid; what else fails is none.
+// is itself unstable, far from the stable split. (phi-phi T or p of eta:
+// the feed's lines of constant eta, asked after this, hold its splits of
+// that eta.) "In the gap" only where none of them has a stable liquid;
+// what else fails is none.
 float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
               double EtaV, const std::vector<double>& Feed, SplitVolumes* volumes) {
     const int n = st.mix.NumComponents;
@@ -262,7 +264,8 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
     // At eta 0 of T or p the liquid is the feed itself, whatever the start:
     // no other liquid to settle from.
     const bool feedIsTheLiquid = what != SplitSought::Eta && !(EtaV > 0);
-    if (v == SplitVerdict::LiquidSplits && !feedIsTheLiquid) {
+    const bool fromTrials = st.models.PhiPhiConcept == 0 || what == SplitSought::Eta;
+    if (v == SplitVerdict::LiquidSplits && !feedIsTheLiquid && fromTrials) {
         const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
         // The split from the liquid x0 in place of x, the vapour kept.
         double found = 0;
