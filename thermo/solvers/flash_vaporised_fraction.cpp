@@ -542,12 +542,15 @@ float BubbleSplitT(ThermoState& st, double P, const std::vector<double>& Z, doub
 
 // Where the tries found no split: the crossing of the feed's line of
 // constant eta with the isotherm (isobar) at `given`; a value found is the
-// answer, none is flagged in *none.
+// answer, none is flagged in *none, a line that meets it nowhere in *open
+// (asked again, the kept lines answer the same).
 LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double EtaV,
-                      const std::vector<double>& Z, float& value, bool& confirmed, bool* none) {
+                      const std::vector<double>& Z, float& value, bool& confirmed, bool* none,
+                      bool* open) {
     double v = 0;
     const LineAnswer a = EtaLineAnswer(st, what, given, EtaV, Z, true, v);
     if (a == LineAnswer::None && none) *none = true;
+    if (a == LineAnswer::Open && open) *open = true;
     if (a == LineAnswer::Found) {
         value = static_cast<float>(v);
         confirmed = true;
@@ -568,7 +571,7 @@ bool NoneBeyondLines(ThermoState& st, double T, double EtaV, const std::vector<d
 }
 
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
-                ThreePhaseRec* ThreePhase, bool* lineNone) {
+                ThreePhaseRec* ThreePhase, bool* lineNone, bool* lineOpen) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(T > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -591,7 +594,8 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
     // lines start at a tenth of the lowest critical pressure, and a dew
     // point below it is the first the vapour meets.)
     if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
-        AskEtaLine(st, SplitSought::P, T, EtaV, Z, p, confirmed, lineNone) == LineAnswer::None)
+        AskEtaLine(st, SplitSought::P, T, EtaV, Z, p, confirmed, lineNone, lineOpen) ==
+            LineAnswer::None)
         return 0;
     // At eta 0 the split is the feed's bubble point. Beside the critical
     // point, where the vapour is the denser phase, the iterations above may
@@ -611,7 +615,7 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
 
 float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                 double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase,
-                bool* envelopeNone) {
+                bool* envelopeNone, bool* lineOpen) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -636,7 +640,8 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     // lines start at a tenth of the lowest critical pressure, and a dew
     // point below it is the first the vapour meets.)
     if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
-        AskEtaLine(st, SplitSought::T, P, EtaV, Z, T, confirmed, envelopeNone) == LineAnswer::None)
+        AskEtaLine(st, SplitSought::T, P, EtaV, Z, T, confirmed, envelopeNone, lineOpen) ==
+            LineAnswer::None)
         return 0;
     bool byStability = false;
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
@@ -802,13 +807,14 @@ float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& 
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (NoneByKeptEnvelope(st, SplitSought::P, T, EtaV, Feed)) return 0;
     const long refused = st.work.SplitsRefused;
-    bool lineNone = false;
-    const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase, &lineNone);
+    bool lineNone = false, lineOpen = false;
+    const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase, &lineNone, &lineOpen);
     if (lineNone) return 0;
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
     r = LighterNamedVapour(st, r, T, r, EtaV);
-    if (!(r > 0) && EtaV < 1) {
+    // (Not where the line was asked above and met the isotherm nowhere.)
+    if (!(r > 0) && EtaV < 1 && !lineOpen) {
         const float l = FromLine(st, SplitSought::P, T, EtaV, Feed);
         if (l > 0) {
             if (ThreePhase) *ThreePhase = ThreePhaseRec{};
@@ -872,14 +878,16 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (NoneByKeptEnvelope(st, SplitSought::T, P, EtaV, Feed)) return 0;
     const long refusedAtStart = st.work.SplitsRefused;
-    bool envelopeNone = false;
-    const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase, &envelopeNone);
+    bool envelopeNone = false, lineOpen = false;
+    const float T =
+        TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase, &envelopeNone, &lineOpen);
     if (envelopeNone) return 0;
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
     r = LighterNamedVapour(st, r, r, P, EtaV);
-    // (At eta 1 after the dew point by the vapour's stability.)
-    if (!(r > 0) && !(EtaV >= 1 && st.models.PhiPhiConcept != 0)) {
+    // (At eta 1 after the dew point by the vapour's stability; not where
+    // the line was asked above and met the isobar nowhere.)
+    if (!(r > 0) && !(EtaV >= 1 && st.models.PhiPhiConcept != 0) && !lineOpen) {
         const float l = FromLine(st, SplitSought::T, P, EtaV, Feed);
         if (l > 0) {
             if (ThreePhase) *ThreePhase = ThreePhaseRec{};
