@@ -405,15 +405,19 @@ double StartT(ThermoState& st, double p, const std::vector<double>& x, double& T
     if (T >= 1) return T;
     double Tw = 0;
     if (st.models.PhiPhiConcept != 0) {
+        std::vector<double> line(static_cast<std::size_t>(n) + 1, 0.0);
         for (int i = 1; i <= n; ++i) {
             float B, C;
             CriticalLine(st, i, B, C);
-            Tw += x[i] * B / (std::log(p) - C);
+            line[i] = B / (std::log(p) - C);
+            Tw += x[i] * line[i];
         }
+        // (Each saturation temperature sought from its own line: the
+        // search moves by at most 1 % of T per step.)
         double tSum = 0;
         for (int i = 1; i <= n; ++i) {
             double residual = 0;
-            const double ts = EosPureSaturationTemperature(st, i, p, residual, Tw);
+            const double ts = EosPureSaturationTemperature(st, i, p, residual, line[i]);
             if (ts > 1e-10) tSum += x[i] * ts;
         }
         if (tSum > 0) {
