@@ -1,7 +1,8 @@
 // The check of a split before a path returns it: the phases polished or
 // settled to the precision of their numbers, equal fugacities, both phases
 // stable; where the liquid splits, the split sought again from the liquids
-// of the stability test.
+// of the stability test (not for phi-phi T or p of eta: the feed's lines
+// of constant eta, asked after it, hold its splits).
 // In order: gamma-phi polishes the split by substitution; VerifySplit
 // judges it; one that fails on its fugacities or its vapour's stability is
 // settled once by Newton steps and judged again. Where its liquid splits,
