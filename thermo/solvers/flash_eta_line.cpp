@@ -381,6 +381,23 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
     return fixed < 1.02 * TLow;
 }
 
+bool EtaLinesKeptClosed(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                        const std::vector<double>& Z) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
+        !(EtaV >= 0) || (what != SplitSought::T && what != SplitSought::P))
+        return false;
+    const bool isobar = what == SplitSought::T;
+    double beta[2];
+    int branch[2];
+    const int lines = LinesOf(std::min(EtaV, 1.0), beta, branch);
+    for (int k = 0; k < lines; ++k) {
+        solverdetail::Envelope e;
+        if (!Line(st, Z, beta[k], false, e) || !e.closed) return false;
+        if (BelowStart(e, isobar, fixed) && !Line(st, Z, beta[k], false, e, true)) return false;
+    }
+    return true;
+}
+
 bool EtaLinesShowNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
                       const std::vector<double>& Z) {
     if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||

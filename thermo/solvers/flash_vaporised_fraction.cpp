@@ -3,9 +3,11 @@
 // point, their second tries (Wilson's K-values, gamma-phi the bubble or dew
 // point), phi-phi p(T, eta) without a bubble point at T none where the
 // feed's lines of constant eta(V) (at eta 1 its envelope) lie short of the
-// isotherm, the phi-phi continuation along eta(V) from the bubble point,
-// then phi-phi the crossing of those lines, traced through the critical
-// point, with the isobar or isotherm (flash_eta_line.cpp), the settling of
+// isotherm, the phi-phi continuation along eta(V) from the bubble point
+// (below eta 1 not where the feed's lines, kept and closed, meet the isobar
+// or isotherm nowhere), then phi-phi the crossing of those lines, traced
+// through the critical point, with the isobar or isotherm
+// (flash_eta_line.cpp), the settling of
 // the phases, the split with a stable liquid and the verdict on a liquid
 // gap; phi-phi at eta 1 the dew point by the scan of the vapour's
 // stability, gamma-phi elsewhere (T) the scan of T along the flash. A split the
@@ -586,14 +588,27 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
         if (lineNone) *lineNone = true;
         return 0;
     }
-    if (!confirmed && st.models.PhiPhiConcept != 0) {
+    // (Below eta 1, where the feed's lines are kept and closed, they first:
+    // where they meet the isotherm nowhere, the continuation has nothing to
+    // find.)
+    bool open = false;
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
+        EtaLinesKeptClosed(st, SplitSought::P, T, EtaV, Z)) {
+        float v = 0;
+        bool found = false;
+        if (AskEtaLine(st, SplitSought::P, T, EtaV, Z, v, found, lineNone, &open) ==
+            LineAnswer::None)
+            return 0;
+        if (open && lineOpen) *lineOpen = true;
+    }
+    if (!confirmed && st.models.PhiPhiConcept != 0 && !open) {
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
         confirmed = p > 0;
     }
     // (At eta 1 the dew point by the vapour's stability comes first: the
     // lines start at a tenth of the lowest critical pressure, and a dew
     // point below it is the first the vapour meets.)
-    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 && !open &&
         AskEtaLine(st, SplitSought::P, T, EtaV, Z, p, confirmed, lineNone, lineOpen) ==
             LineAnswer::None)
         return 0;
@@ -632,14 +647,27 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         T = RetryT(st, P, EtaV, Z, TBubble);
         confirmed = T > 0;
     }
-    if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0) {
+    // (Below eta 1, where the feed's lines are kept and closed, they first:
+    // where they meet the isobar nowhere, the continuation has nothing to
+    // find.)
+    bool open = false;
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
+        EtaLinesKeptClosed(st, SplitSought::T, P, EtaV, Z)) {
+        float v = 0;
+        bool found = false;
+        if (AskEtaLine(st, SplitSought::T, P, EtaV, Z, v, found, envelopeNone, &open) ==
+            LineAnswer::None)
+            return 0;
+        if (open && lineOpen) *lineOpen = true;
+    }
+    if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0 && !open) {
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
         confirmed = T > 0;
     }
     // (At eta 1 the dew point by the vapour's stability comes first: the
     // lines start at a tenth of the lowest critical pressure, and a dew
     // point below it is the first the vapour meets.)
-    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
+    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 && !open &&
         AskEtaLine(st, SplitSought::T, P, EtaV, Z, T, confirmed, envelopeNone, lineOpen) ==
             LineAnswer::None)
         return 0;
