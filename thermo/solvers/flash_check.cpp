@@ -1,8 +1,8 @@
 // The check of a split before a path returns it: the phases polished or
 // settled to the precision of their numbers, equal fugacities, both phases
 // stable; where the liquid splits, the split sought again from the liquids
-// of the stability test (not for phi-phi T or p of eta: the feed's lines
-// of constant eta, asked after it, hold its splits).
+// of the stability test (not for phi-phi T or p below eta 1: the feed's
+// lines of constant eta, asked after it, hold its splits).
 // In order: gamma-phi polishes the split by substitution; VerifySplit
 // judges it; one that fails on its fugacities or its vapour's stability is
 // settled once by Newton steps and judged again. Where its liquid splits,
@@ -246,13 +246,14 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
 // A split found is returned only where it passes SettledVerdict. Where its
 // liquid splits (but for the feed itself, at eta 0 of T or p), the split of
 // the same sought quantity from the liquids the stability test gives
-// (gamma-phi: the edges of the gap; phi-phi, of eta at T and p: the first
-// trial below the plane, then every other one): beside a gap of two
-// liquids the flash may converge from some starts to a split whose liquid
-// is itself unstable, far from the stable split. (phi-phi T or p of eta:
-// the feed's lines of constant eta, asked after this, hold its splits of
-// that eta.) "In the gap" only where none of them has a stable liquid;
-// what else fails is none.
+// (gamma-phi: the edges of the gap; phi-phi, of eta at T and p and of the
+// dew point: the first trial below the plane, then every other one):
+// beside a gap of two liquids the flash may converge from some starts to a
+// split whose liquid is itself unstable, far from the stable split.
+// (phi-phi T or p below eta 1: the feed's lines of constant eta, asked
+// after this, hold its splits of that eta; the dew point has no such line
+// before the scan of the vapour's stability.) "In the gap" only where none
+// of them has a stable liquid; what else fails is none.
 float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
               double EtaV, const std::vector<double>& Feed, SplitVolumes* volumes) {
     const int n = st.mix.NumComponents;
@@ -265,7 +266,7 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
     // At eta 0 of T or p the liquid is the feed itself, whatever the start:
     // no other liquid to settle from.
     const bool feedIsTheLiquid = what != SplitSought::Eta && !(EtaV > 0);
-    const bool fromTrials = st.models.PhiPhiConcept == 0 || what == SplitSought::Eta;
+    const bool fromTrials = st.models.PhiPhiConcept == 0 || what == SplitSought::Eta || EtaV >= 1;
     if (v == SplitVerdict::LiquidSplits && !feedIsTheLiquid && fromTrials) {
         const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
         // The split from the liquid x0 in place of x, the vapour kept.
