@@ -135,6 +135,13 @@ void BM_CalcTFromPEta_PhiPhi_N2C2_BubbleInTheGap(benchmark::State& s) {
 }
 BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2C2_BubbleInTheGap)->Unit(benchmark::kMicrosecond);
 
+// T(p, eta 0.5) where the split found has a liquid that splits (the gap):
+// z1 0.95 of N2/C2 at 1343 kPa.
+void BM_CalcTFromPEta_PhiPhi_N2C2_SplitInTheGap(benchmark::State& s) {
+    GapCalls(s, kN2C2Pr, 0.95, 1342.63, 0.5);
+}
+BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2C2_SplitInTheGap)->Unit(benchmark::kMicrosecond);
+
 // p(T, eta 0.5) where eta(V) turns back below it along the isotherm: z1 0.8
 // of N2/nC4 (kij 0.08) at 241.6 K, whose eta(V) rises from the bubble point
 // near 78 MPa to 0.34 and falls again. T moved by up to 0.05 %.
