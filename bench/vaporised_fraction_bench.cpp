@@ -142,6 +142,22 @@ void BM_CalcTFromPEta_PhiPhi_N2C2_SplitInTheGap(benchmark::State& s) {
 }
 BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2C2_SplitInTheGap)->Unit(benchmark::kMicrosecond);
 
+// p(T, eta 1) of z1 0.95 of CO2/C3 at 158 K, where the split first found
+// has a liquid that splits and the dew point lies beside it. T moved by up
+// to 0.05 %.
+void BM_CalcPFromTEta_PhiPhi_CO2C3_DewBesideTheGap(benchmark::State& state) {
+    ThermoState st = State(kCO2C3Pr);
+    const std::vector<double> z{0, 0.95, 0.05};
+    int answered = 0, k = 0;
+    for (auto _ : state) {
+        const float p = CalcPFromTEta(st, 158.48 * (1 + 1e-5 * (k++ % 50)), 1.0, z);
+        answered = p > 0;
+        benchmark::DoNotOptimize(p);
+    }
+    state.counters["answered"] = answered;
+}
+BENCHMARK(BM_CalcPFromTEta_PhiPhi_CO2C3_DewBesideTheGap)->Unit(benchmark::kMicrosecond);
+
 // p(T, eta 0.5) where eta(V) turns back below it along the isotherm: z1 0.8
 // of N2/nC4 (kij 0.08) at 241.6 K, whose eta(V) rises from the bubble point
 // near 78 MPa to 0.34 and falls again. T moved by up to 0.05 %.
