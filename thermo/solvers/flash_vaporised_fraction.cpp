@@ -594,11 +594,15 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
     bool open = false;
     if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
         EtaLinesKeptClosed(st, SplitSought::P, T, EtaV, Z)) {
+        SavedWork before(st);
         float v = 0;
         bool found = false;
-        if (AskEtaLine(st, SplitSought::P, T, EtaV, Z, v, found, lineNone, &open) ==
-            LineAnswer::None)
-            return 0;
+        const LineAnswer a =
+            AskEtaLine(st, SplitSought::P, T, EtaV, Z, v, found, lineNone, &open);
+        if (a == LineAnswer::None) return 0;
+        // (Where they have a split, the continuation goes on from the work
+        // arrays the tries left.)
+        if (a == LineAnswer::Found) before.Restore();
         if (open && lineOpen) *lineOpen = true;
     }
     if (!confirmed && st.models.PhiPhiConcept != 0 && !open) {
@@ -653,11 +657,15 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     bool open = false;
     if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
         EtaLinesKeptClosed(st, SplitSought::T, P, EtaV, Z)) {
+        SavedWork before(st);
         float v = 0;
         bool found = false;
-        if (AskEtaLine(st, SplitSought::T, P, EtaV, Z, v, found, envelopeNone, &open) ==
-            LineAnswer::None)
-            return 0;
+        const LineAnswer a =
+            AskEtaLine(st, SplitSought::T, P, EtaV, Z, v, found, envelopeNone, &open);
+        if (a == LineAnswer::None) return 0;
+        // (Where they have a split, the continuation goes on from the work
+        // arrays the tries left.)
+        if (a == LineAnswer::Found) before.Restore();
         if (open && lineOpen) *lineOpen = true;
     }
     if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0 && !open) {
