@@ -346,6 +346,17 @@ int LinesOf(double eta, double beta[2], int branch[2]) {
     return 2;
 }
 
+// The lines of beta that a phi-phi T (p) of EtaV on the isobar (isotherm)
+// at fixed asks, their number; 0 where it asks none.
+int LinesAsked(const ThermoState& st, SplitSought what, double fixed, double EtaV,
+               double beta[2]) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
+        !(EtaV >= 0) || (what != SplitSought::T && what != SplitSought::P))
+        return 0;
+    int branch[2];
+    return LinesOf(std::min(EtaV, 1.0), beta, branch);
+}
+
 // The lines of beta[0..lines) of the feed, traced where not kept, in e
 // (each also below its start where the isobar or isotherm may meet it
 // there): None where the isobar (isotherm) lies beyond all of them
@@ -383,13 +394,10 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
 
 bool EtaLinesKeptClosed(ThermoState& st, SplitSought what, double fixed, double EtaV,
                         const std::vector<double>& Z) {
-    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
-        !(EtaV >= 0) || (what != SplitSought::T && what != SplitSought::P))
-        return false;
-    const bool isobar = what == SplitSought::T;
     double beta[2];
-    int branch[2];
-    const int lines = LinesOf(std::min(EtaV, 1.0), beta, branch);
+    const int lines = LinesAsked(st, what, fixed, EtaV, beta);
+    const bool isobar = what == SplitSought::T;
+    if (lines == 0) return false;
     for (int k = 0; k < lines; ++k) {
         solverdetail::Envelope e;
         if (!Line(st, Z, beta[k], false, e) || !e.closed) return false;
@@ -400,14 +408,10 @@ bool EtaLinesKeptClosed(ThermoState& st, SplitSought what, double fixed, double 
 
 bool EtaLinesShowNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
                       const std::vector<double>& Z) {
-    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
-        !(EtaV >= 0) || (what != SplitSought::T && what != SplitSought::P))
-        return false;
-    const bool isobar = what == SplitSought::T;
     double beta[2];
-    int branch[2];
-    const int lines = LinesOf(std::min(EtaV, 1.0), beta, branch);
-    if (!((EtaV > 0 && EtaV < 1) || !isobar)) return false;
+    const int lines = LinesAsked(st, what, fixed, EtaV, beta);
+    const bool isobar = what == SplitSought::T;
+    if (lines == 0 || !((EtaV > 0 && EtaV < 1) || !isobar)) return false;
     solverdetail::Envelope e[2];
     return TracedLines(st, Z, isobar, fixed, lines, beta, true, e) == LineAnswer::None;
 }

@@ -560,6 +560,25 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
     return a;
 }
 
+// Below eta 1, where the feed's lines are kept and closed, they before the
+// continuation: true where they show none (flagged in *none); open where
+// they meet the isobar (isotherm) nowhere, and the continuation has nothing
+// to find. Where they have a split, the work arrays stay as the tries left
+// them, for the continuation.
+bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double EtaV,
+                       const std::vector<double>& Z, bool* none, bool& open) {
+    open = false;
+    if (st.models.PhiPhiConcept == 0 || !(EtaV < 1) ||
+        !EtaLinesKeptClosed(st, what, given, EtaV, Z))
+        return false;
+    SavedWork before(st);
+    float v = 0;
+    bool found = false;
+    const LineAnswer a = AskEtaLine(st, what, given, EtaV, Z, v, found, none, &open);
+    if (a == LineAnswer::Found) before.Restore();
+    return a == LineAnswer::None;
+}
+
 // phi-phi p(T, eta) where the first two tries find no split and the feed
 // no bubble pressure at T: the feed's lines (traced once and kept) tell
 // whether the isotherm meets any before the continuation searches again
@@ -588,23 +607,10 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
         if (lineNone) *lineNone = true;
         return 0;
     }
-    // (Below eta 1, where the feed's lines are kept and closed, they first:
-    // where they meet the isotherm nowhere, the continuation has nothing to
-    // find.)
     bool open = false;
-    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
-        EtaLinesKeptClosed(st, SplitSought::P, T, EtaV, Z)) {
-        SavedWork before(st);
-        float v = 0;
-        bool found = false;
-        const LineAnswer a =
-            AskEtaLine(st, SplitSought::P, T, EtaV, Z, v, found, lineNone, &open);
-        if (a == LineAnswer::None) return 0;
-        // (Where they have a split, the continuation goes on from the work
-        // arrays the tries left.)
-        if (a == LineAnswer::Found) before.Restore();
-        if (open && lineOpen) *lineOpen = true;
-    }
+    if (!confirmed && KeptLinesShowNone(st, SplitSought::P, T, EtaV, Z, lineNone, open))
+        return 0;
+    if (open && lineOpen) *lineOpen = true;
     if (!confirmed && st.models.PhiPhiConcept != 0 && !open) {
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
         confirmed = p > 0;
@@ -651,23 +657,10 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         T = RetryT(st, P, EtaV, Z, TBubble);
         confirmed = T > 0;
     }
-    // (Below eta 1, where the feed's lines are kept and closed, they first:
-    // where they meet the isobar nowhere, the continuation has nothing to
-    // find.)
     bool open = false;
-    if (!confirmed && st.models.PhiPhiConcept != 0 && EtaV < 1 &&
-        EtaLinesKeptClosed(st, SplitSought::T, P, EtaV, Z)) {
-        SavedWork before(st);
-        float v = 0;
-        bool found = false;
-        const LineAnswer a =
-            AskEtaLine(st, SplitSought::T, P, EtaV, Z, v, found, envelopeNone, &open);
-        if (a == LineAnswer::None) return 0;
-        // (Where they have a split, the continuation goes on from the work
-        // arrays the tries left.)
-        if (a == LineAnswer::Found) before.Restore();
-        if (open && lineOpen) *lineOpen = true;
-    }
+    if (!confirmed && KeptLinesShowNone(st, SplitSought::T, P, EtaV, Z, envelopeNone, open))
+        return 0;
+    if (open && lineOpen) *lineOpen = true;
     if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0 && !open) {
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
         confirmed = T > 0;
