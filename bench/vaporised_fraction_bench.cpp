@@ -197,6 +197,26 @@ void BM_CalcTFromPEta_PhiPhi_CO2nC16_NoBubblePointCurve(benchmark::State& state)
 }
 BENCHMARK(BM_CalcTFromPEta_PhiPhi_CO2nC16_NoBubblePointCurve)->Unit(benchmark::kMicrosecond);
 
+// p(T, eta 0) of N2/nC6 (SRK, kij 0.15) z1 0.95 on isotherms from 190 to
+// 270 K, none with an answer: the bubble points from n-hexane towards the
+// feed run off to pressures of GPa before they reach it.
+const Binary kN2nC6Srk{kEosSRK, {126.2f, 507.6f}, {3398, 3025}, {0.037f, 0.301f}, 0.15,
+                       0, 0, 0, 0};
+
+void BM_CalcPFromTEta_PhiPhi_N2nC6_NoBubblePoint(benchmark::State& state) {
+    ThermoState st = State(kN2nC6Srk);
+    const std::vector<double> z{0, 0.95, 0.05};
+    int answered = 0, k = 0;
+    for (auto _ : state) {
+        const double T = 190 + 80.0 * (k++ % 50) / 49;
+        const float p = CalcPFromTEta(st, T, 0.0, z);
+        answered = p > 0;
+        benchmark::DoNotOptimize(p);
+    }
+    state.counters["answered"] = answered;
+}
+BENCHMARK(BM_CalcPFromTEta_PhiPhi_N2nC6_NoBubblePoint)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 // p(T, eta 0.5) of the feed 0.5/0.2/0.2/0.1 of N2/C1/C3/nC6 (SRK), whose

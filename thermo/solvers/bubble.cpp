@@ -85,6 +85,15 @@ bool AboveEveryTc(const ThermoState& st, double T) {
     return st.mix.TcMax >= 1e-11 && T >= st.mix.TcMax;
 }
 
+// The component the way without a given start leaves from (0: none; farther
+// from the pure component the way is long and no easier).
+int PureWalkStart(const std::vector<double>& x, int n) {
+    int major = 1;
+    for (int i = 2; i <= n; ++i)
+        if (x[i] > x[major]) major = i;
+    return x[major] >= 0.9 ? major : 0;
+}
+
 // Second try of a phi-phi bubble point of a liquid rich in one component
 // (before the one from Wilson's K-values, which costs more where it fails):
 // from that component's saturation point at p (isobar, T sought) or at T,
@@ -105,14 +114,8 @@ bool AboveEveryTc(const ThermoState& st, double T) {
 double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar, double T,
                       double p, std::vector<double>& K, double& VL, double& VV, int from = 0) {
     const int n = st.mix.NumComponents;
-    int major = 1;
-    for (int i = 2; i <= n; ++i)
-        if (x[i] > x[major]) major = i;
-    if (from > 0) {
-        major = from;
-    } else if (!(x[major] >= 0.9)) {
-        return 0;  // farther from the pure component the way is long and no easier
-    }
+    const int major = from > 0 ? from : PureWalkStart(x, n);
+    if (major == 0) return 0;
     double residual = 0;
     if (isobar) {
         T = EosPureSaturationTemperature(st, major, p, residual, 0.0);
@@ -768,11 +771,14 @@ double FreshBubblePointP(ThermoState& st, double T, const std::vector<double>& x
     // The way along the bubble points from a pure component. Beside the
     // critical region the way from one end may meet a critical point or a
     // gap of two liquids before x: the way from the other end too.
+    // (Not again from the component the first way left from: the same steps,
+    // given up sooner.)
     const int high = HighestIndex(st.mix.CriticalTemperature, n);
     const int low = LowestIndex(st.mix.CriticalTemperature, n);
-    if (!(result > 0) && (dense || gasBelow))
+    const int walked = PureWalkStart(x, n);
+    if (!(result > 0) && (dense || gasBelow) && high != walked)
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, high);
-    if (!(result > 0) && (dense || gasBelow) && low != high)
+    if (!(result > 0) && (dense || gasBelow) && low != high && low != walked)
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, low);
     // Below the critical temperature of a binary liquid its isotherm meets
     // the bubble points of its envelope: there the envelope's.

@@ -29,6 +29,8 @@ namespace thermo::solverdetail {
 namespace {
 
 constexpr int kMaxN = kMaxComponents;
+// kPa: the end of the envelope's traces.
+constexpr double kHighestPressure = 1e7;
 
 // A number with its first derivative along one direction (left unset when
 // default-constructed: arrays of them are filled before use).
@@ -341,6 +343,9 @@ bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, 
             T = u;
         else
             p = std::exp(u);
+        // (Beyond the highest pressure of the envelope's traces the cubic
+        // gives no equilibrium the engine answers: the way there is lost.)
+        if (!isobar && p > kHighestPressure) return false;
         double S = 0;
         for (int i = 1; i <= n; ++i) {
             N[i] = x[i] * std::exp(w[i]);
