@@ -5,7 +5,8 @@
 // brackets a bubble point. Steps at most 0.5 in ln K and 2 % in T (0.1 in
 // ln p), halved rather than go more than halfway towards the trivial
 // solution. It fails, with no rescue of its own, where the vapour falls
-// onto the liquid or the equations do not hold to 1e-9 in 40 steps. An
+// onto the liquid, the pressure sought leaves the envelope's range (above
+// 1e7 kPa) or the equations do not hold to 1e-9 in 40 steps. An
 // isotherm's iteration from a given start is kept per liquid and model
 // (KeptIsothermNewton): a bubble temperature's search asks the same grid of
 // isotherms at every pressure.
