@@ -424,10 +424,12 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
 // its points there (or of the other trace's start, where it did not close).
 bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed);
 // phi-phi: whether the feed's lines of constant eta that EtaV lies on are
-// kept, closed, and kept down to where the isobar fixed (what T) or the
-// isotherm (what P) may meet them: EtaLineAnswer then traces nothing, and
-// Open from it means that no split of EtaV lies on the isobar (isotherm).
-bool EtaLinesKeptClosed(ThermoState& st, SplitSought what, double fixed, double EtaV,
+// kept whole (closed, or a binary's open line between eta 0 and 1 with its
+// pieces from the other side, the high isobar and the critical points),
+// and kept down to where the isobar fixed (what T) or the isotherm (what P)
+// may meet them: EtaLineAnswer then traces nothing, and Open from it means
+// that no split of EtaV lies on the isobar (isotherm).
+bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double EtaV,
                         const std::vector<double>& Z);
 // phi-phi: whether the isobar fixed (what T) or the isotherm (what P) lies
 // beyond the feed's lines of constant eta that EtaV lies on (None of

@@ -392,15 +392,18 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
     return fixed < 1.02 * TLow;
 }
 
-bool EtaLinesKeptClosed(ThermoState& st, SplitSought what, double fixed, double EtaV,
-                        const std::vector<double>& Z) {
+bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double EtaV,
+                       const std::vector<double>& Z) {
     double beta[2];
     const int lines = LinesAsked(st, what, fixed, EtaV, beta);
     const bool isobar = what == SplitSought::T;
     if (lines == 0) return false;
+    // (A binary's open line between eta 0 and 1 has its pieces from the
+    // high isobar and the critical points beside it.)
+    const bool pieces = st.mix.NumComponents == 2 && EtaV > 0 && EtaV < 1;
     for (int k = 0; k < lines; ++k) {
         solverdetail::Envelope e;
-        if (!Line(st, Z, beta[k], false, e) || !e.closed) return false;
+        if (!Line(st, Z, beta[k], false, e) || !(e.closed || pieces)) return false;
         if (BelowStart(e, isobar, fixed) && !Line(st, Z, beta[k], false, e, true)) return false;
     }
     return true;

@@ -4,13 +4,16 @@
 // point), phi-phi p(T, eta) without a bubble point at T none where the
 // feed's lines of constant eta(V) (at eta 1 its envelope) lie short of the
 // isotherm, the phi-phi continuation along eta(V) from the bubble point
-// (below eta 1 not where the feed's lines, kept and closed, meet the isobar
+// (below eta 1 not where the feed's lines, kept whole, meet the isobar
 // or isotherm nowhere), then phi-phi the crossing of those lines, traced
 // through the critical point, with the isobar or isotherm
 // (flash_eta_line.cpp), the settling of
 // the phases, the split with a stable liquid and the verdict on a liquid
 // gap; phi-phi at eta 1 the dew point by the scan of the vapour's
-// stability, gamma-phi elsewhere (T) the scan of T along the flash. A split the
+// stability, gamma-phi elsewhere (T) the scan of T along the flash; a
+// phi-phi binary without a split between eta 0 and 1 is in the gap where its
+// three-phase state at the fixed T or p takes up the feed
+// (three_phase_phiphi.cpp). A split the
 // searches end on whose liquid splits, or none, gives way to that of the
 // lines where they have one. T(p, eta 1) on an isobar above the feed's
 // closed envelope, where no split of vapour and liquid lies, asks the
@@ -235,6 +238,23 @@ bool ThreePhaseTakesFeed(const ThreePhaseRec& r, double EtaV, const std::vector<
     if (!(EtaV < 1)) return false;
     const double xl = (Z[2] - EtaV * r.YV) / (1 - EtaV);
     return r.XA <= xl && xl <= r.XB;
+}
+
+// phi-phi binary without a split of eta(V) on the isobar (isotherm): the
+// feed in the gap where the three-phase state there takes it up at that
+// eta(V) (ThreePhase gets the state).
+bool InPhiPhiThreePhase(ThermoState& st, bool isobar, double fixed, double EtaV,
+                        const std::vector<double>& Feed, ThreePhaseRec* ThreePhase) {
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents != 2 || !(EtaV > 0 && EtaV < 1) ||
+        !FeedOk(st, Feed))
+        return false;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, 2);
+    ThreePhaseRec r;
+    if (!(isobar ? PhiPhiThreePhaseAtP(st, fixed, Z, r) : PhiPhiThreePhaseAtT(st, fixed, Z, r)) ||
+        !ThreePhaseTakesFeed(r, EtaV, Z))
+        return false;
+    if (ThreePhase) *ThreePhase = r;
+    return true;
 }
 
 // The answer of a flash at given eta(V) from its search's result (a split
@@ -560,7 +580,7 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
     return a;
 }
 
-// Below eta 1, where the feed's lines are kept and closed, they before the
+// Below eta 1, where the feed's lines are kept whole, they before the
 // continuation: true where they show none (flagged in *none); open where
 // they meet the isobar (isotherm) nowhere, and the continuation has nothing
 // to find. Where they have a split, the work arrays stay as the tries left
@@ -569,7 +589,7 @@ bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double E
                        const std::vector<double>& Z, bool* none, bool& open) {
     open = false;
     if (st.models.PhiPhiConcept == 0 || !(EtaV < 1) ||
-        !EtaLinesKeptClosed(st, what, given, EtaV, Z))
+        !EtaLinesKeptWhole(st, what, given, EtaV, Z))
         return false;
     SavedWork before(st);
     float v = 0;
@@ -868,6 +888,10 @@ float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& 
         st.work.SplitsRefused = after;
         return d;
     }
+    if (r == 0 && InPhiPhiThreePhase(st, false, T, EtaV, Feed, ThreePhase)) {
+        st.work.SplitsRefused = refused;
+        return kFeedInMiscibilityGap;
+    }
     return r;
 }
 
@@ -961,7 +985,12 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         if (r > 0) TStart = r;
         return r;
     }
-    // (phi-phi: the lines of constant eta(V) have answered, or there is none.)
+    // (phi-phi: the lines of constant eta(V) have answered, the three-phase
+    // state of a binary takes up the feed, or there is none.)
+    if (r == 0 && InPhiPhiThreePhase(st, true, P, EtaV, Feed, ThreePhase)) {
+        st.work.SplitsRefused = refusedAtStart;
+        return kFeedInMiscibilityGap;
+    }
     if (r != 0 || !(EtaV > 0 && EtaV < 1) || st.models.PhiPhiConcept != 0 || !FeedOk(st, Feed))
         return r;
     // gamma-phi without an answer: the temperature along the flash, between

@@ -119,6 +119,13 @@ bool BinaryThreePhaseAtT(ThermoState& st, double T, ThreePhaseRec& r);
 // The three-phase state at P, searched upward from TNear (a temperature with a
 // gap); false when there is none.
 bool BinaryThreePhaseAtP(ThermoState& st, double P, double TNear, ThreePhaseRec& r);
+// phi-phi: the three-phase state of the binary feed Z at P (T sought) or at T
+// (pressure sought), from the feed's bubble point where that liquid splits;
+// false when there is none from there.
+bool PhiPhiThreePhaseAtP(ThermoState& st, double P, const std::vector<double>& Z,
+                         ThreePhaseRec& r);
+bool PhiPhiThreePhaseAtT(ThermoState& st, double T, const std::vector<double>& Z,
+                         ThreePhaseRec& r);
 
 // --- T-p-eta(V) of a feed Z ----------------------------------------------------
 // A result is returned only when the split function vanishes and the phases
