@@ -240,9 +240,10 @@ bool ThreePhaseTakesFeed(const ThreePhaseRec& r, double EtaV, const std::vector<
     return r.XA <= xl && xl <= r.XB;
 }
 
-// phi-phi binary without a split of eta(V) on the isobar (isotherm): the
-// feed in the gap where the three-phase state there takes it up at that
-// eta(V) (ThreePhase gets the state).
+// phi-phi binary without a split of eta(V) on the isobar (isotherm), or in
+// the gap without its three-phase state: the feed in the gap where the
+// three-phase state there takes it up at that eta(V) (ThreePhase gets the
+// state).
 bool InPhiPhiThreePhase(ThermoState& st, bool isobar, double fixed, double EtaV,
                         const std::vector<double>& Feed, ThreePhaseRec* ThreePhase) {
     if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents != 2 || !(EtaV > 0 && EtaV < 1) ||
@@ -888,7 +889,8 @@ float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& 
         st.work.SplitsRefused = after;
         return d;
     }
-    if (r == 0 && InPhiPhiThreePhase(st, false, T, EtaV, Feed, ThreePhase)) {
+    if ((r == 0 || (r == kFeedInMiscibilityGap && ThreePhase && !ThreePhase->Known)) &&
+        InPhiPhiThreePhase(st, false, T, EtaV, Feed, ThreePhase)) {
         st.work.SplitsRefused = refused;
         return kFeedInMiscibilityGap;
     }
@@ -987,7 +989,8 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     }
     // (phi-phi: the lines of constant eta(V) have answered, the three-phase
     // state of a binary takes up the feed, or there is none.)
-    if (r == 0 && InPhiPhiThreePhase(st, true, P, EtaV, Feed, ThreePhase)) {
+    if ((r == 0 || (r == kFeedInMiscibilityGap && ThreePhase && !ThreePhase->Known)) &&
+        InPhiPhiThreePhase(st, true, P, EtaV, Feed, ThreePhase)) {
         st.work.SplitsRefused = refusedAtStart;
         return kFeedInMiscibilityGap;
     }

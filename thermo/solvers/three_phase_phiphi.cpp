@@ -4,7 +4,8 @@
 // and the three fractions of the first component, the Jacobian by
 // differences. It starts from the feed's bubble point where that liquid is
 // unstable: the liquid, the trial below its tangent plane (the second
-// liquid) and the bubble point's vapour. The state found must hold its
+// liquid) and the bubble point's vapour; settled at the rounding of the
+// residuals. The state found must hold its
 // equations to 1e-10, have three distinct phases, the vapour the least
 // dense, and the first liquid's tangent plane (which the three share) lie
 // below the Gibbs energy everywhere; else none.
@@ -89,17 +90,21 @@ bool ThreePhase(ThermoState& st, bool isobar, double fixed, const std::vector<do
         }
         return true;
     };
+    // Settled where the residuals are at the rounding of their terms: below
+    // 1e-12, or below 1e-10 and no longer halved by a step.
     constexpr int kMaxNewton = 50;
     bool settled = false;
+    double last = HUGE_VAL;
     for (int it = 0; it < kMaxNewton && !settled; ++it) {
         double e[4], J[kMaxComponents + 2][kMaxComponents + 2], d[kMaxComponents + 2];
         if (!residuals(u, e)) break;
         double worst = 0;
         for (double v : e) worst = std::max(worst, std::fabs(v));
-        if (worst < 1e-12) {
+        if (worst < 1e-12 || (worst < 1e-10 && worst > 0.5 * last)) {
             settled = true;
             break;
         }
+        last = worst;
         bool ok = true;
         for (int j = 0; j < 4 && ok; ++j) {
             double v[4] = {u[0], u[1], u[2], u[3]}, g[4];
