@@ -217,6 +217,28 @@ void BM_CalcPFromTEta_PhiPhi_N2nC6_NoBubblePoint(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcPFromTEta_PhiPhi_N2nC6_NoBubblePoint)->Unit(benchmark::kMicrosecond);
 
+// T(p, eta 0.9) of N2/CO2 (PR, kij -0.02) z1 0.95 on isobars from 1.6 to
+// 3.1 MPa: the feed lies in the three-phase state of vapour and two
+// liquids (in the gap), which the feed's lines of eta, open beside the gap,
+// do not hold.
+const Binary kN2CO2Pr{kEosPR, {126.2f, 304.12f}, {3398, 7374}, {0.037f, 0.225f}, -0.02,
+                      0, 0, 0, 0};
+
+void BM_CalcTFromPEta_PhiPhi_N2CO2_ThreePhase(benchmark::State& state) {
+    ThermoState st = State(kN2CO2Pr);
+    const std::vector<double> z{0, 0.95, 0.05}, yStart(3, 0.0);
+    int gap = 0, k = 0;
+    for (auto _ : state) {
+        const double p = 1600 * std::pow(3100.0 / 1600, (k++ % 20) / 19.0);
+        double t0 = 0;
+        const float T = CalcTFromPEta(st, p, 0.9, z, t0, yStart);
+        gap = T == kFeedInMiscibilityGap;
+        benchmark::DoNotOptimize(T);
+    }
+    state.counters["gap"] = gap;
+}
+BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2CO2_ThreePhase)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 // p(T, eta 0.5) of the feed 0.5/0.2/0.2/0.1 of N2/C1/C3/nC6 (SRK), whose
