@@ -203,17 +203,23 @@ BENCHMARK(BM_CalcTFromPEta_PhiPhi_CO2nC16_NoBubblePointCurve)->Unit(benchmark::k
 const Binary kN2nC6Srk{kEosSRK, {126.2f, 507.6f}, {3398, 3025}, {0.037f, 0.301f}, 0.15,
                        0, 0, 0, 0};
 
-void BM_CalcPFromTEta_PhiPhi_N2nC6_NoBubblePoint(benchmark::State& state) {
-    ThermoState st = State(kN2nC6Srk);
-    const std::vector<double> z{0, 0.95, 0.05};
+// p(T, eta) of the feed z on 50 isotherms from T0 to T0 + span, asked in
+// turn; "answered" tells whether the last one had an answer.
+void PAlongIsotherms(benchmark::State& s, ThermoState& st, const std::vector<double>& z,
+                     double eta, double T0, double span) {
     int answered = 0, k = 0;
-    for (auto _ : state) {
-        const double T = 190 + 80.0 * (k++ % 50) / 49;
-        const float p = CalcPFromTEta(st, T, 0.0, z);
+    for (auto _ : s) {
+        const double T = T0 + span * (k++ % 50) / 49;
+        const float p = CalcPFromTEta(st, T, eta, z);
         answered = p > 0;
         benchmark::DoNotOptimize(p);
     }
-    state.counters["answered"] = answered;
+    s.counters["answered"] = answered;
+}
+
+void BM_CalcPFromTEta_PhiPhi_N2nC6_NoBubblePoint(benchmark::State& state) {
+    ThermoState st = State(kN2nC6Srk);
+    PAlongIsotherms(state, st, {0, 0.95, 0.05}, 0.0, 190, 80);
 }
 BENCHMARK(BM_CalcPFromTEta_PhiPhi_N2nC6_NoBubblePoint)->Unit(benchmark::kMicrosecond);
 
@@ -251,14 +257,6 @@ void BM_CalcPFromTEta_PhiPhi_QuaternaryLinesKept(benchmark::State& s) {
     const std::vector<std::vector<double>> kij{
         {0, 0.03, 0.08, 0.1}, {0.03, 0, 0.01, 0.03}, {0.08, 0.01, 0, 0}, {0.1, 0.03, 0, 0}};
     ThermoState st = phiphitest::MixtureState(false, comps, kij);
-    const std::vector<double> z{0, 0.5, 0.2, 0.2, 0.1};
-    int answered = 0, k = 0;
-    for (auto _ : s) {
-        const double T = 330 + 170.0 * (k++ % 50) / 49;
-        const float p = CalcPFromTEta(st, T, 0.5, z);
-        answered = p > 0;
-        benchmark::DoNotOptimize(p);
-    }
-    s.counters["answered"] = answered;
+    PAlongIsotherms(s, st, {0, 0.5, 0.2, 0.2, 0.1}, 0.5, 330, 170);
 }
 BENCHMARK(BM_CalcPFromTEta_PhiPhi_QuaternaryLinesKept)->Unit(benchmark::kMicrosecond);
