@@ -270,6 +270,17 @@ bool PhiPhiKey(const ThermoState& st, double p, const std::vector<double>& x, do
     return true;
 }
 
+double BubbleFromMajor(ThermoState& st, const std::vector<double>& x, bool isobar, double T,
+                       double p, std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    if (st.models.PhiPhiConcept == 0 || n < 2 || static_cast<int>(x.size()) <= n) return 0;
+    const int major = PureWalkStart(x, n);
+    if (major == 0) return 0;
+    EnsureSize(K, n);
+    // (Given up as the last tries of the bubble pressure are: sooner.)
+    return BubbleFromPure(st, x, isobar, T, p, K, VL, VV, major);
+}
+
 }  // namespace bubbledetail
 
 namespace {

@@ -106,4 +106,11 @@ bool BoilsJustBelow(ThermoState& st, const std::vector<double>& x, double p, dou
 double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, double p,
                             std::vector<double>& K, double& VL, double& VV, double tFrom = 0);
 
+// The bubble point of a liquid rich in one component (0.9 or more) by the
+// way from that component's saturation point alone (BubbleFromPure): T on
+// the isobar p, or p on the isotherm T; 0 where the liquid is not that rich
+// or the way finds none. K gets the K-values.
+double BubbleFromMajor(ThermoState& st, const std::vector<double>& x, bool isobar, double T,
+                       double p, std::vector<double>& K, double& VL, double& VV);
+
 }  // namespace thermo::bubbledetail

@@ -2,16 +2,20 @@
 // pressure (T sought) or temperature (p sought): Newton on the four
 // equalities of fugacity between each liquid and the vapour, in T (ln p)
 // and the three fractions of the first component, the Jacobian by
-// differences. It starts from the feed's bubble point where that liquid is
-// unstable: the liquid, the trial below its tangent plane (the second
-// liquid) and the bubble point's vapour; settled at the rounding of the
-// residuals. The state found must hold its
-// equations to 1e-10, have three distinct phases, the vapour the least
-// dense, and the first liquid's tangent plane (which the three share) lie
-// below the Gibbs energy everywhere; else none.
+// differences. It starts from a bubble point whose liquid is unstable: the
+// liquid (or the trial of the trial), the trial below its tangent plane
+// (the second liquid) and the bubble point's vapour; settled at the
+// rounding of the residuals. The state does not depend on the feed: the
+// feed's bubble point first, then those of liquids beside either pure
+// component, by the way from it (the feed between the liquids may have no
+// bubble point, or one whose start does not settle). The state found must
+// hold its equations to 1e-10, have three distinct phases, the vapour the
+// least dense, and the first liquid's tangent plane (which the three
+// share) lie below the Gibbs energy everywhere; else none.
 #include <algorithm>
 #include <cmath>
 
+#include "bubble_common.h"
 #include "dense_solve.h"
 #include "solvers.h"
 #include "thermo/eos/eos.h"
@@ -20,73 +24,59 @@ namespace thermo {
 
 namespace {
 
-// ln f_i / p (ln x_i + ln phi_i) of the binary x1 on the root of phase
-// (0 liquid, 1 vapour), its molar volume in V.
-bool LnFugacities(ThermoState& st, double T, double P, double x1, int phase, double f[2],
-                  double& V) {
+// Liquids other than the feed a start is sought from: 1 - 2^-k of one
+// component, k from the farthest to the nearest.
+constexpr int kNearestStart = 10, kFarthestStart = 4;
+
+// ln f_i / p (ln x_i + ln phi_i) of the binary (x1, x2) on the root of
+// phase (0 liquid, 1 vapour), its molar volume in V.
+bool LnFugacities(ThermoState& st, double T, double P, double x1, double x2, int phase,
+                  double f[2], double& V) {
     Matrix<double> X(2, 1);
     X(1, 0) = X(1, 1) = x1;
-    X(2, 0) = X(2, 1) = 1 - x1;
+    X(2, 0) = X(2, 1) = x2;
     std::vector<double> lnPhi;
     const ModelState& m = st.models;
     if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, 2, phase,
                            V, lnPhi) != 0)
         return false;
     f[0] = std::log(x1) + lnPhi[1];
-    f[1] = std::log(1 - x1) + lnPhi[2];
+    f[1] = std::log(x2) + lnPhi[2];
     return std::isfinite(f[0] + f[1]);
 }
 
-// u: T (isobar) or ln p (isotherm), then x1 of the first liquid, of the
-// second, of the vapour.
-bool ThreePhase(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
-                ThreePhaseRec& r) {
-    r = ThreePhaseRec{};
-    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents != 2 || !(fixed > 0)) return false;
-    WorkArrays& w = st.work;
-    const std::vector<double> x0 = w.LiquidComposition, y0 = w.VapourComposition,
-                              K0 = w.KValues;
-    auto restore = [&] {
-        w.LiquidComposition = x0;
-        w.VapourComposition = y0;
-        w.KValues = K0;
-    };
-    const std::vector<double> none(3, 0.0);
-    std::vector<double> K(3, 0.0);
-    double T = isobar ? 0 : fixed, P = isobar ? fixed : 0, VL = 0, VV = 0;
-    if (isobar) {
-        short warn = 0;
-        T = BubblePointT(st, P, Z, T, none, warn, K, VL, VV);
-    } else {
-        std::vector<double> g = w.Gamma, c = w.VapourCorr;
-        P = BubblePointP(st, T, Z, 0.0, none, g, c, K, VL, VV);
-    }
-    std::vector<double> trial;
-    if (!(T > 0) || !(P > 0) || !(K[1] > 0) || !(K[2] > 0) ||
-        !PhaseUnstableTrial(st, T, P, Z, false, trial) || trial.size() < 3) {
-        restore();
-        return false;
-    }
-    const double s = Z[1] * K[1] + Z[2] * K[2];
-    double u[4] = {isobar ? T : std::log(P), Z[1], trial[1], Z[1] * K[1] / s};
+// The fractions (x1, x2) of s = ln(x1 / x2), the smaller one to full
+// precision (a phase of nearly one component).
+void Fractions(double s, double& x1, double& x2) {
+    const double e = std::exp(-std::fabs(s));
+    const double big = 1 / (1 + e), small = e / (1 + e);
+    x1 = s >= 0 ? big : small;
+    x2 = s >= 0 ? small : big;
+}
+
+// Newton from u (T or ln p, then ln(x1 / x2) of the first liquid, of the
+// second, of the vapour): true where it settles on a state that passes the
+// checks.
+bool Settle(ThermoState& st, bool isobar, double fixed, double u[4], ThreePhaseRec& r) {
     auto at = [&](const double* v, double& t, double& p) {
         t = isobar ? v[0] : fixed;
         p = isobar ? fixed : std::exp(v[0]);
     };
-    double V[3] = {0, 0, 0};
+    double V[3] = {0, 0, 0}, x1[3] = {0, 0, 0}, x2[3] = {0, 0, 0};
     auto residuals = [&](const double* v, double* e) {
-        for (int j = 1; j < 4; ++j)
-            if (!(v[j] > 0 && v[j] < 1)) return false;
-        double t, p, fa[2], fb[2], fv[2];
+        double t, p, f[3][2];
         at(v, t, p);
-        if (!(t > 0) || !(p > 0) || !std::isfinite(t + p) ||
-            !LnFugacities(st, t, p, v[1], 0, fa, V[0]) ||
-            !LnFugacities(st, t, p, v[2], 0, fb, V[1]) ||
-            !LnFugacities(st, t, p, v[3], 1, fv, V[2]))
-            return false;
+        if (!(t > 0) || !(p > 0) || !std::isfinite(t + p)) return false;
+        for (int j = 0; j < 3; ++j) {
+            if (!std::isfinite(v[j + 1])) return false;
+            Fractions(v[j + 1], x1[j], x2[j]);
+            if (!(x1[j] > 0 && x2[j] > 0) ||
+                !LnFugacities(st, t, p, x1[j], x2[j], j == 2 ? 1 : 0, f[j], V[j]))
+                return false;
+        }
         for (int i = 0; i < 2; ++i) {
-            e[i] = fa[i] - fv[i];
-            e[2 + i] = fb[i] - fv[i];
+            e[i] = f[0][i] - f[2][i];
+            e[2 + i] = f[1][i] - f[2][i];
         }
         return true;
     };
@@ -108,42 +98,116 @@ bool ThreePhase(ThermoState& st, bool isobar, double fixed, const std::vector<do
         bool ok = true;
         for (int j = 0; j < 4 && ok; ++j) {
             double v[4] = {u[0], u[1], u[2], u[3]}, g[4];
-            const double h = j == 0 ? 1e-7 * std::max(1.0, std::fabs(u[0]))
-                                    : 1e-7 * std::min(u[j], 1 - u[j]);
+            const double h = 1e-7 * std::max(1.0, std::fabs(u[j]));
             v[j] += h;
             ok = residuals(v, g);
             for (int i = 0; i < 4 && ok; ++i) J[i][j] = (g[i] - e[i]) / h;
         }
         for (int i = 0; i < 4; ++i) d[i] = -e[i];
         if (!ok || !solverdetail::SolveDense(J, d, 4)) break;
-        // Steps at most 2 % in T (0.1 in ln p), and half the way to 0 or 1
-        // in each fraction.
+        // Steps at most 2 % in T (0.1 in ln p), and 1 in each ln(x1 / x2).
         double t = 1;
         const double uMax = isobar ? 0.02 * u[0] : 0.1;
         if (std::fabs(d[0]) > uMax) t = uMax / std::fabs(d[0]);
-        for (int j = 1; j < 4; ++j) {
-            const double room = 0.5 * (d[j] > 0 ? 1 - u[j] : u[j]);
-            if (std::fabs(d[j]) * t > room) t = room / std::fabs(d[j]);
-        }
+        for (int j = 1; j < 4; ++j)
+            if (std::fabs(d[j]) * t > 1) t = 1 / std::fabs(d[j]);
         for (int j = 0; j < 4; ++j) u[j] += t * d[j];
     }
     double e[4], t = 0, p = 0;
     at(u, t, p);
     bool found = settled && residuals(u, e);
     for (int i = 0; found && i < 4; ++i) found = std::fabs(e[i]) < 1e-10;
-    // Three phases, the vapour the least dense.
-    found = found && std::fabs(u[1] - u[2]) > 1e-6 && std::fabs(u[1] - u[3]) > 1e-6 &&
-            std::fabs(u[2] - u[3]) > 1e-6 && V[2] > V[0] * (1 + 1e-6) && V[2] > V[1] * (1 + 1e-6);
+    // Three phases: two liquids apart, the vapour the least dense (a liquid
+    // of nearly one component may differ from the vapour by its density
+    // alone).
+    found = found && std::fabs(x2[0] - x2[1]) > 1e-6 && V[2] > V[0] * (1 + 1e-6) &&
+            V[2] > V[1] * (1 + 1e-6);
     if (found) {
-        const std::vector<double> xa{0.0, u[1], 1 - u[1]};
+        const std::vector<double> xa{0.0, x1[0], x2[0]};
         found = !PhaseUnstable(st, t, p, xa, false);
     }
-    restore();
     if (!found) return false;
     // (The fractions of the second component, the liquids in its order.)
-    const double a = 1 - u[1], b = 1 - u[2];
-    r = {true, t, p, std::min(a, b), std::max(a, b), 1 - u[3]};
+    r = {true, t, p, std::min(x2[0], x2[1]), std::max(x2[0], x2[1]), x2[2]};
     return true;
+}
+
+enum class Start { NoBubblePoint, Stable, Unsettled, Found };
+
+// The state from the bubble point of the liquid x where that liquid is
+// unstable: the trial below its tangent plane (the second liquid), a trial
+// on the other side of the liquid (the first; of the liquid itself, else of
+// that trial, a liquid inside the gap finding its trials beside one edge;
+// else the liquid) and the bubble point's vapour. walk: the bubble point by
+// the way from the liquid's major component alone.
+Start FromLiquid(ThermoState& st, bool isobar, double fixed, const std::vector<double>& x,
+                 bool walk, ThreePhaseRec& r) {
+    const std::vector<double> none(3, 0.0);
+    std::vector<double> K(3, 0.0), trial, other;
+    double T = isobar ? 0 : fixed, P = isobar ? fixed : 0, VL = 0, VV = 0;
+    if (walk) {
+        const double v = bubbledetail::BubbleFromMajor(st, x, isobar, T, P, K, VL, VV);
+        (isobar ? T : P) = v;
+    } else if (isobar) {
+        short warn = 0;
+        T = BubblePointT(st, P, x, T, none, warn, K, VL, VV);
+    } else {
+        std::vector<double> g = st.work.Gamma, c = st.work.VapourCorr;
+        P = BubblePointP(st, T, x, 0.0, none, g, c, K, VL, VV);
+    }
+    if (!(T > 0) || !(P > 0) || !(K[1] > 0) || !(K[2] > 0)) return Start::NoBubblePoint;
+    std::vector<std::vector<double>> trials, others;
+    if (!PhaseUnstableTrials(st, T, P, x, trials) || trials.empty() || trials[0].size() < 3)
+        return Start::Stable;
+    // The second liquid from the first trial, the first from a trial on
+    // the other side of x: of x itself, else of that trial.
+    const std::vector<double>& second = trials[0];
+    auto across = [&](const std::vector<std::vector<double>>& some) -> const std::vector<double>* {
+        for (const std::vector<double>& q : some)
+            if (q.size() >= 3 && (q[1] - x[1]) * (second[1] - x[1]) < 0) return &q;
+        return nullptr;
+    };
+    const std::vector<double>* first = across(trials);
+    if (!first && PhaseUnstableTrials(st, T, P, second, others)) first = across(others);
+    const std::vector<double>& a = first ? *first : x;
+    double u[4] = {isobar ? T : std::log(P), std::log(a[1] / a[2]),
+                   std::log(second[1] / second[2]), std::log(x[1] * K[1] / (x[2] * K[2]))};
+    return Settle(st, isobar, fixed, u, r) ? Start::Found : Start::Unsettled;
+}
+
+bool ThreePhase(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
+                ThreePhaseRec& r) {
+    r = ThreePhaseRec{};
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents != 2 || !(fixed > 0)) return false;
+    WorkArrays& w = st.work;
+    const std::vector<double> x0 = w.LiquidComposition, y0 = w.VapourComposition,
+                              K0 = w.KValues;
+    // The state does not depend on the feed: where none is found from the
+    // feed (it may have no bubble point at all between the liquids), from
+    // liquids beside either pure component (1 - 2^-k of it), each by the
+    // way from that component, outwards from the farthest: one inside the
+    // gap whose bubble point the way reaches (the nearer the edge, the
+    // likelier), none once a liquid is stable (those nearer the component
+    // are too).
+    bool found = FromLiquid(st, isobar, fixed, Z, false, r) == Start::Found;
+    std::vector<double> x(3, 0.0);
+    for (int side = 1; side <= 2 && !found; ++side) {
+        // (Not from a component above its critical point: no way from it.)
+        if (fixed >= (isobar ? st.mix.CriticalPressure[side] : st.mix.CriticalTemperature[side]))
+            continue;
+        for (int k = kFarthestStart; k <= kNearestStart; ++k) {
+            x[side] = 1 - std::ldexp(1.0, -k);
+            x[3 - side] = std::ldexp(1.0, -k);
+            const Start a = FromLiquid(st, isobar, fixed, x, true, r);
+            found = a == Start::Found;
+            if (found || a == Start::Stable) break;
+        }
+    }
+    w.LiquidComposition = x0;
+    w.VapourComposition = y0;
+    w.KValues = K0;
+    if (!found) r = ThreePhaseRec{};
+    return found;
 }
 
 }  // namespace

@@ -28,19 +28,38 @@ struct ThreePhaseCase {
     double fixed;       // kPa or K
     double sought;      // the three-phase T (K) or p (kPa)
     double xA, xB, y;   // nitrogen in the liquids and the vapour
+    double z, eta;      // nitrogen in the feed, its vaporised fraction
 };
 
-// z(N2) 0.95, eta 0.9 throughout: the liquid part of the feed, about 0.5,
-// lies between the liquids.
+// The liquid part of each feed at its eta lies between the liquids. Feeds
+// of z(N2) 0.95 have a bubble point whose liquid splits; z 0.5 has no
+// bubble point at 1608 kPa or 112.4 K, and the search from that of z 0.9
+// at 1608 kPa does not settle: the state is found from other liquids.
 const ThreePhaseCase kThreePhaseCases[] = {
     {"N2/CO2 1409.26179 kPa", cubicref::Of(testsupport::kCarbonDioxide), -0.02, true, 1409.26179,
-     109.473347, 0.990241, 0.03972236, 0.99995594},
+     109.473347, 0.990241, 0.03972236, 0.99995594, 0.95, 0.9},
     {"N2/CO2 1608.48318 kPa", cubicref::Of(testsupport::kCarbonDioxide), -0.02, true, 1608.48318,
-     111.785467, 0.9901704, 0.04267904, 0.99993167},
+     111.785467, 0.9901704, 0.04267904, 0.99993167, 0.95, 0.9},
     {"N2/CO2 112.380934 K", cubicref::Of(testsupport::kCarbonDioxide), -0.02, false, 112.380934,
-     1662.88198, 0.9901747, 0.04344936, 0.99992353},
+     1662.88198, 0.9901747, 0.04344936, 0.99992353, 0.95, 0.9},
     {"N2/C2 2466.06619 kPa", cubicref::Of(testsupport::kEthane), 0.05, true, 2466.06619,
-     120.527392, 0.9690407, 0.2824178, 0.9991402},
+     120.527392, 0.9690407, 0.2824178, 0.9991402, 0.95, 0.9},
+    {"N2/CO2 1608.48318 kPa z 0.5", cubicref::Of(testsupport::kCarbonDioxide), -0.02, true,
+     1608.48318, 111.785467, 0.9901704, 0.04267904, 0.99993167, 0.5, 0.3},
+    {"N2/CO2 112.380934 K z 0.5", cubicref::Of(testsupport::kCarbonDioxide), -0.02, false,
+     112.380934, 1662.88198, 0.9901747, 0.04344936, 0.99992353, 0.5, 0.3},
+    {"N2/CO2 1608.48318 kPa z 0.9", cubicref::Of(testsupport::kCarbonDioxide), -0.02, true,
+     1608.48318, 111.785467, 0.9901704, 0.04267904, 0.99993167, 0.9, 0.3},
+    {"N2/C3 1601.68715 kPa z 0.8", cubicref::Of(testsupport::kPropane), 0.08, true, 1601.68715,
+     111.530286, 0.99715376, 0.13631797, 0.99999749, 0.8, 0.5},
+    {"N2/C3 116.679964 K z 0.95", cubicref::Of(testsupport::kPropane), 0.08, false, 116.679964,
+     2120.45897, 0.99755376, 0.14420156, 0.99999068, 0.95, 0.9},
+    // A liquid and a vapour of nearly pure nitrogen (n-butane 4.6e-4 and
+    // 2.3e-8; n-decane 1.9e-8 and 2.4e-20), told apart by their density.
+    {"N2/nC4 1516.26433 kPa z 0.8", cubicref::Of(testsupport::kButane), 0.08, true, 1516.26433,
+     110.507328, 0.9995373436, 0.1263723657, 0.9999999772, 0.8, 0.5},
+    {"N2/nC10 1274.44183 kPa z 0.8", cubicref::Of(testsupport::kDecane), 0.11, true, 1274.44183,
+     107.555947, 0.9999999806, 0.1215552794, 1.0, 0.8, 0.5},
 };
 
 }  // namespace
@@ -50,13 +69,13 @@ TEST(PhiPhiThreePhase, FeedInTheThreePhaseStateIsInTheGap) {
         ThermoState st =
             phiphitest::BinaryState(true, cubicref::Of(testsupport::kNitrogen), c.heavy, c.kij);
         const cubicref::Mixture ref = phiphitest::ReferenceOf(st);
-        for (const std::vector<double>& z : phiphitest::ExactAndRounded(0.95, 0.05)) {
-            SCOPED_TRACE(std::string(c.name) + (z[1] == 0.95 ? " exact" : " 32-bit"));
+        for (const std::vector<double>& z : phiphitest::ExactAndRounded(c.z, 1 - c.z)) {
+            SCOPED_TRACE(std::string(c.name) + (z[1] == c.z ? " exact" : " 32-bit"));
             ThreePhaseRec r;
             double t0 = 0;
-            const float v = c.isobar ? CalcTFromPEta(st, c.fixed, 0.9, z, t0,
+            const float v = c.isobar ? CalcTFromPEta(st, c.fixed, c.eta, z, t0,
                                                      std::vector<double>(3, 0.0), &r)
-                                     : CalcPFromTEta(st, c.fixed, 0.9, z, &r);
+                                     : CalcPFromTEta(st, c.fixed, c.eta, z, &r);
             EXPECT_EQ(v, kFeedInMiscibilityGap);
             ASSERT_TRUE(r.Known);
             const double T = c.isobar ? r.T : c.fixed, p = c.isobar ? c.fixed : r.P;
