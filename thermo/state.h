@@ -236,6 +236,17 @@ struct IsothermMemo {
     std::vector<double> entries;
 };
 
+// phi-phi binary: the three-phase states the search from liquids beside the
+// pure components found, or not, at a given p or T, for one model (the key
+// as EtaLineMemo's, of no feed: the state does not depend on it). Per
+// entry: 1 at a given p (0: T), that p or T, 1 where found, then its T, p
+// and the second component's fractions in the liquids and the vapour.
+struct ThreePhaseMemo {
+    std::vector<double> key;
+    BinaryParamTable params;
+    std::vector<double> entries;
+};
+
 // Per-temperature working arrays: results of the last call, inputs of the next.
 struct WorkArrays {
     std::vector<float> P0, VLiq;
@@ -258,6 +269,7 @@ struct WorkArrays {
     EnvelopeMemo Envelope;
     EtaLineMemo EtaLines;
     IsothermMemo Isotherms;
+    ThreePhaseMemo ThreePhases;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
     // CalcKValues' normalised vapour and Poynting factors, and the vapour
     // a caller hands it to start from (for one call).

@@ -370,7 +370,7 @@ public:
     SavedWork(const SavedWork&) = delete;
     SavedWork& operator=(const SavedWork&) = delete;
     // The work arrays back as they were saved, but for the bubble points,
-    // isotherms and lines kept meanwhile.
+    // isotherms, lines and three-phase states kept meanwhile.
     void Restore();
 
 private:

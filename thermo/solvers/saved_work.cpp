@@ -25,16 +25,19 @@ struct Memos {
     BubbleMemo t, p;
     EtaLineMemo lines;
     IsothermMemo isotherms;
+    ThreePhaseMemo threePhases;
     explicit Memos(WorkArrays& w)
         : t(std::move(w.BubbleT)),
           p(std::move(w.BubbleP)),
           lines(std::move(w.EtaLines)),
-          isotherms(std::move(w.Isotherms)) {}
+          isotherms(std::move(w.Isotherms)),
+          threePhases(std::move(w.ThreePhases)) {}
     void Into(WorkArrays& w) {
         w.BubbleT = std::move(t);
         w.BubbleP = std::move(p);
         w.EtaLines = std::move(lines);
         w.Isotherms = std::move(isotherms);
+        w.ThreePhases = std::move(threePhases);
     }
 };
 

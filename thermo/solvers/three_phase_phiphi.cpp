@@ -14,6 +14,7 @@
 // share) lie below the Gibbs energy everywhere; else none.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "bubble_common.h"
 #include "dense_solve.h"
@@ -25,7 +26,7 @@ namespace thermo {
 namespace {
 
 // Liquids other than the feed a start is sought from: 1 - 2^-k of one
-// component, k from the farthest to the nearest.
+// component, k from the nearest to the farthest.
 constexpr int kNearestStart = 10, kFarthestStart = 4;
 
 // ln f_i / p (ln x_i + ln phi_i) of the binary (x1, x2) on the root of
@@ -105,13 +106,19 @@ bool Settle(ThermoState& st, bool isobar, double fixed, double u[4], ThreePhaseR
         }
         for (int i = 0; i < 4; ++i) d[i] = -e[i];
         if (!ok || !solverdetail::SolveDense(J, d, 4)) break;
-        // Steps at most 2 % in T (0.1 in ln p), and 1 in each ln(x1 / x2).
+        // Steps at most 2 % in T (0.1 in ln p); in each ln(x1 / x2) at
+        // most 1 towards a pure component, up to the equimolar phase away
+        // from it (as half the way to 0 or 1 in the fraction).
         double t = 1;
         const double uMax = isobar ? 0.02 * u[0] : 0.1;
         if (std::fabs(d[0]) > uMax) t = uMax / std::fabs(d[0]);
-        for (int j = 1; j < 4; ++j)
-            if (std::fabs(d[j]) * t > 1) t = 1 / std::fabs(d[j]);
+        for (int j = 1; j < 4; ++j) {
+            const double room = d[j] * u[j] < 0 ? std::max(1.0, std::fabs(u[j])) : 1.0;
+            if (std::fabs(d[j]) * t > room) t = room / std::fabs(d[j]);
+        }
         for (int j = 0; j < 4; ++j) u[j] += t * d[j];
+        // The liquids fell onto one: no third phase from here.
+        if (std::fabs(u[1] - u[2]) < 1e-6) break;
     }
     double e[4], t = 0, p = 0;
     at(u, t, p);
@@ -175,6 +182,61 @@ Start FromLiquid(ThermoState& st, bool isobar, double fixed, const std::vector<d
     return Settle(st, isobar, fixed, u, r) ? Start::Found : Start::Unsettled;
 }
 
+// From liquids beside either pure component (1 - 2^-k of it), each by the
+// way from that component. The farthest first: where its liquid is stable,
+// so are those nearer the component (no gap on that side). Else inwards
+// from the nearest: the first whose liquid splits lies beside the edge of
+// the gap, the best start (none where it does not settle); none once a way
+// ends (those farther in pass the same liquids). Kept per model and p (T):
+// a curve or a surface asks them again at each eta and feed.
+bool FromPureSides(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r) {
+    constexpr std::size_t kEntry = 8, kKept = 64;
+    std::vector<double> key;
+    const std::vector<double> anyLiquid{0.0, 0.5, 0.5};
+    ThreePhaseMemo& memo = st.work.ThreePhases;
+    const bool kept = bubbledetail::PhiPhiKey(st, 0, anyLiquid, 0, {}, 0, key);
+    if (kept && !(memo.key.size() == key.size() &&
+                  std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
+                  memo.params == st.models.BinaryParams)) {
+        memo.key = key;
+        memo.params = st.models.BinaryParams;
+        memo.entries.clear();
+    }
+    const double side = isobar ? 1 : 0;
+    for (std::size_t k = 0; kept && k + kEntry <= memo.entries.size(); k += kEntry) {
+        const double* e = &memo.entries[k];
+        if (e[0] != side || e[1] != fixed) continue;
+        if (e[2] == 0) return false;
+        r = {true, e[3], e[4], e[5], e[6], e[7]};
+        return true;
+    }
+    bool found = false;
+    std::vector<double> x(3, 0.0);
+    auto from = [&](int i, int k) {
+        x[i] = 1 - std::ldexp(1.0, -k);
+        x[3 - i] = std::ldexp(1.0, -k);
+        const Start a = FromLiquid(st, isobar, fixed, x, true, r);
+        found = a == Start::Found;
+        return a;
+    };
+    for (int i = 1; i <= 2 && !found; ++i) {
+        // (Not from a component above its critical point: no way from it.)
+        if (fixed >= (isobar ? st.mix.CriticalPressure[i] : st.mix.CriticalTemperature[i]))
+            continue;
+        if (from(i, kFarthestStart) == Start::Stable) continue;
+        for (int k = kNearestStart; k > kFarthestStart && !found; --k)
+            if (from(i, k) != Start::Stable) break;
+    }
+    if (!found) r = ThreePhaseRec{};
+    if (kept) {
+        if (memo.entries.size() >= kKept * kEntry)
+            memo.entries.erase(memo.entries.begin(), memo.entries.begin() + kEntry);
+        memo.entries.insert(memo.entries.end(),
+                            {side, fixed, found ? 1.0 : 0.0, r.T, r.P, r.XA, r.XB, r.YV});
+    }
+    return found;
+}
+
 bool ThreePhase(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
                 ThreePhaseRec& r) {
     r = ThreePhaseRec{};
@@ -184,25 +246,9 @@ bool ThreePhase(ThermoState& st, bool isobar, double fixed, const std::vector<do
                               K0 = w.KValues;
     // The state does not depend on the feed: where none is found from the
     // feed (it may have no bubble point at all between the liquids), from
-    // liquids beside either pure component (1 - 2^-k of it), each by the
-    // way from that component, outwards from the farthest: one inside the
-    // gap whose bubble point the way reaches (the nearer the edge, the
-    // likelier), none once a liquid is stable (those nearer the component
-    // are too).
+    // liquids beside either pure component.
     bool found = FromLiquid(st, isobar, fixed, Z, false, r) == Start::Found;
-    std::vector<double> x(3, 0.0);
-    for (int side = 1; side <= 2 && !found; ++side) {
-        // (Not from a component above its critical point: no way from it.)
-        if (fixed >= (isobar ? st.mix.CriticalPressure[side] : st.mix.CriticalTemperature[side]))
-            continue;
-        for (int k = kFarthestStart; k <= kNearestStart; ++k) {
-            x[side] = 1 - std::ldexp(1.0, -k);
-            x[3 - side] = std::ldexp(1.0, -k);
-            const Start a = FromLiquid(st, isobar, fixed, x, true, r);
-            found = a == Start::Found;
-            if (found || a == Start::Stable) break;
-        }
-    }
+    if (!found) found = FromPureSides(st, isobar, fixed, r);
     w.LiquidComposition = x0;
     w.VapourComposition = y0;
     w.KValues = K0;
