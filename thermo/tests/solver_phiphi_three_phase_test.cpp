@@ -108,3 +108,35 @@ TEST(PhiPhiThreePhase, AboveItsRangeASplit) {
     EXPECT_FALSE(r.Known);
     EXPECT_LT(st.work.LiquidComposition[1], 0.04267904);
 }
+
+// The state does not depend on the feed, and its search from liquids beside
+// the pure components is kept per p: a call after others at the same p
+// (other feeds and eta) gives what a fresh one gives, to the last bit.
+TEST(PhiPhiThreePhase, SameAnswerAfterOtherCalls) {
+    const auto state = [] {
+        return phiphitest::BinaryState(true, cubicref::Of(testsupport::kNitrogen),
+                                       cubicref::Of(testsupport::kCarbonDioxide), -0.02);
+    };
+    const double p = 1608.48318;
+    const std::vector<double> y(3, 0.0), z{0, 0.5, 0.5};
+    ThermoState fresh = state();
+    double t0 = 0;
+    ThreePhaseRec a;
+    const float Ta = CalcTFromPEta(fresh, p, 0.3, z, t0, y, &a);
+    ASSERT_EQ(Ta, kFeedInMiscibilityGap);
+    ASSERT_TRUE(a.Known);
+    ThermoState used = state();
+    for (const double z1 : {0.7, 0.2, 0.995}) {
+        ThreePhaseRec r;
+        t0 = 0;
+        CalcTFromPEta(used, p, 0.6, {0, z1, 1 - z1}, t0, y, &r);
+    }
+    ThreePhaseRec b;
+    t0 = 0;
+    EXPECT_EQ(CalcTFromPEta(used, p, 0.3, z, t0, y, &b), Ta);
+    ASSERT_TRUE(b.Known);
+    EXPECT_EQ(b.T, a.T);
+    EXPECT_EQ(b.XA, a.XA);
+    EXPECT_EQ(b.XB, a.XB);
+    EXPECT_EQ(b.YV, a.YV);
+}
