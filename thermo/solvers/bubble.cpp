@@ -20,7 +20,6 @@
 // where the liquid is stable; a vapour that is the liquid itself is none.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -318,9 +317,7 @@ double KeptBubblePoint(ThermoState& st, BubbleMemo& memo, double p,
     for (const BubbleMemo::Entry& e : memo.entries) {
         const bool found = e.result > 0;
         if (!found && !failureKept) continue;
-        if (e.hash != hash || e.key.size() != key.size() ||
-            std::memcmp(e.key.data(), key.data(), key.size() * sizeof(double)) != 0 ||
-            !(e.params == params))
+        if (e.hash != hash || !SameKey(e.key, key) || !(e.params == params))
             continue;
         T = e.T;
         VL = e.VL;

@@ -2,6 +2,7 @@
 // What the bubble-point calculations share: the checks of a point found
 // (trivial solution, resolution, stability), the starts, the incipient
 // vapour, and the searches one file of the calculations calls in another.
+#include <cstring>
 #include <vector>
 
 #include "eos_phase.h"
@@ -13,6 +14,12 @@ using solverdetail::EosPhaseWork;
 
 inline double At(const std::vector<double>& v, int i) {
     return i < static_cast<int>(v.size()) ? v[i] : 0.0;
+}
+
+// Whether a kept key (PhiPhiKey) is this one, bit for bit.
+inline bool SameKey(const std::vector<double>& kept, const std::vector<double>& key) {
+    return kept.size() == key.size() &&
+           std::memcmp(kept.data(), key.data(), key.size() * sizeof(double)) == 0;
 }
 
 enum class Incipient { Converged, Unsettled, Trivial, Failed };

@@ -8,7 +8,6 @@
 // closed envelope at bubble points only: above the highest, where the feed
 // first boils on cooling). Where the envelope is not traced, or leaves the
 // answer open, the searches run as before.
-#include <cstring>
 #include <initializer_list>
 
 #include "bubble_common.h"
@@ -237,9 +236,8 @@ bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
     std::vector<double> key;
     if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
     EnvelopeMemo& memo = st.work.Envelope;
-    const bool kept = memo.key.size() == key.size() &&
-                      std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
-                      memo.params == st.models.BinaryParams;
+    const bool kept =
+        bubbledetail::SameKey(memo.key, key) && memo.params == st.models.BinaryParams;
     e = solverdetail::Envelope{};
     const std::size_t stride = static_cast<std::size_t>(st.mix.NumComponents) + 5;
     if (kept) {

@@ -29,7 +29,6 @@
 // the others.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "bubble_common.h"
 #include "envelope.h"
@@ -126,9 +125,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
     std::vector<double> key;
     if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
     EtaLineMemo& memo = st.work.EtaLines;
-    if (!(memo.key.size() == key.size() &&
-          std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
-          memo.params == st.models.BinaryParams)) {
+    if (!(bubbledetail::SameKey(memo.key, key) && memo.params == st.models.BinaryParams)) {
         memo.key = key;
         memo.params = st.models.BinaryParams;
         memo.lines.clear();
@@ -440,9 +437,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         const EtaLineMemo& memo = st.work.EtaLines;
         std::vector<double> key;
         if (memo.lines.empty() || !bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key) ||
-            memo.key.size() != key.size() ||
-            std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) != 0 ||
-            !(memo.params == st.models.BinaryParams))
+            !bubbledetail::SameKey(memo.key, key) || !(memo.params == st.models.BinaryParams))
             return LineAnswer::Open;
         for (int k = 0; k < lines; ++k)
             if (!BeyondKeptLine(st, Z, beta[k], isobar, fixed)) return LineAnswer::Open;
@@ -565,9 +560,8 @@ bool BeyondClosedEnvelope(ThermoState& st, SplitSought what, double fixed,
     std::vector<double> key;
     const EtaLineMemo& memo = st.work.EtaLines;
     bool kept = false;
-    if (bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key) && memo.key.size() == key.size() &&
-        std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
-        memo.params == st.models.BinaryParams)
+    if (bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key) &&
+        bubbledetail::SameKey(memo.key, key) && memo.params == st.models.BinaryParams)
         for (const EtaLineMemo::Line& l : memo.lines)
             if (l.beta == 0) {
                 kept = true;

@@ -14,7 +14,6 @@
 // share) lie below the Gibbs energy everywhere; else none.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "bubble_common.h"
 #include "dense_solve.h"
@@ -195,9 +194,8 @@ bool FromPureSides(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r)
     const std::vector<double> anyLiquid{0.0, 0.5, 0.5};
     ThreePhaseMemo& memo = st.work.ThreePhases;
     const bool kept = bubbledetail::PhiPhiKey(st, 0, anyLiquid, 0, {}, 0, key);
-    if (kept && !(memo.key.size() == key.size() &&
-                  std::memcmp(memo.key.data(), key.data(), key.size() * sizeof(double)) == 0 &&
-                  memo.params == st.models.BinaryParams)) {
+    if (kept &&
+        !(bubbledetail::SameKey(memo.key, key) && memo.params == st.models.BinaryParams)) {
         memo.key = key;
         memo.params = st.models.BinaryParams;
         memo.entries.clear();
