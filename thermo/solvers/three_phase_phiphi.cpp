@@ -9,9 +9,10 @@
 // feed's bubble point first, then those of liquids beside either pure
 // component, by the way from it (the feed between the liquids may have no
 // bubble point, or one whose start does not settle). The state found must
-// hold its equations to 1e-10, have three distinct phases, the vapour the
-// least dense, and the first liquid's tangent plane (which the three
-// share) lie below the Gibbs energy everywhere; else none.
+// hold its equations to 1e-10, have three distinct phases (the vapour
+// apart from a liquid of its own composition by its density), and the
+// first liquid's tangent plane (which the three share) lie below the Gibbs
+// energy everywhere; else none.
 #include <algorithm>
 #include <cmath>
 
@@ -25,8 +26,8 @@ namespace thermo {
 namespace {
 
 // Liquids other than the feed a start is sought from: 1 - 2^-k of one
-// component, k from the nearest to the farthest.
-constexpr int kNearestStart = 10, kFarthestStart = 4;
+// component, k from the farthest to the nearest.
+constexpr int kNearestStart = 40, kFarthestStart = 4;
 
 // ln f_i / p (ln x_i + ln phi_i) of the binary (x1, x2) on the root of
 // phase (0 liquid, 1 vapour), its molar volume in V.
@@ -123,11 +124,15 @@ bool Settle(ThermoState& st, bool isobar, double fixed, double u[4], ThreePhaseR
     at(u, t, p);
     bool found = settled && residuals(u, e);
     for (int i = 0; found && i < 4; ++i) found = std::fabs(e[i]) < 1e-10;
-    // Three phases: two liquids apart, the vapour the least dense (a liquid
-    // of nearly one component may differ from the vapour by its density
-    // alone).
-    found = found && std::fabs(x2[0] - x2[1]) > 1e-6 && V[2] > V[0] * (1 + 1e-6) &&
-            V[2] > V[1] * (1 + 1e-6);
+    // Three phases: two liquids apart; the vapour apart from each liquid in
+    // composition, or less dense than it (a liquid of nearly one component
+    // may differ from the vapour by its density alone; near that
+    // component's critical point the vapour may be denser than the other
+    // liquid).
+    auto apart = [&](int j) {
+        return std::fabs(u[j + 1] - u[3]) > 1e-6 || V[2] > V[j] * (1 + 1e-6);
+    };
+    found = found && std::fabs(x2[0] - x2[1]) > 1e-6 && apart(0) && apart(1);
     if (found) {
         const std::vector<double> xa{0.0, x1[0], x2[0]};
         found = !PhaseUnstable(st, t, p, xa, false);
@@ -183,11 +188,13 @@ Start FromLiquid(ThermoState& st, bool isobar, double fixed, const std::vector<d
 
 // From liquids beside either pure component (1 - 2^-k of it), each by the
 // way from that component. The farthest first: where its liquid is stable,
-// so are those nearer the component (no gap on that side). Else inwards
-// from the nearest: the first whose liquid splits lies beside the edge of
-// the gap, the best start (none where it does not settle); none once a way
-// ends (those farther in pass the same liquids). Kept per model and p (T):
-// a curve or a surface asks them again at each eta and feed.
+// so are those nearer the component (no gap on that side). Else towards
+// the edge of the gap by halving in k, each liquid a start: the liquid
+// beside the edge has the trial of the other liquid, the best start (a
+// solubility of 1e-6 and less lies far inside the gap of 2^-10). A liquid
+// without a bubble point counts as one that splits (the way from the
+// component may end before it). Kept per model and p (T): a curve or a
+// surface asks them again at each eta and feed.
 bool FromPureSides(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r) {
     constexpr std::size_t kEntry = 8, kKept = 64;
     std::vector<double> key;
@@ -222,8 +229,14 @@ bool FromPureSides(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r)
         if (fixed >= (isobar ? st.mix.CriticalPressure[i] : st.mix.CriticalTemperature[i]))
             continue;
         if (from(i, kFarthestStart) == Start::Stable) continue;
-        for (int k = kNearestStart; k > kFarthestStart && !found; --k)
-            if (from(i, k) != Start::Stable) break;
+        // The edge of the gap between the farthest liquid (splits) and the
+        // pure component (stable), halving in k: the liquid nearest the
+        // edge that splits, within a factor 2 in the other component.
+        int splits = kFarthestStart, stable = kNearestStart + 1;
+        while (!found && stable - splits > 1) {
+            const int k = (splits + stable) / 2;
+            (from(i, k) == Start::Stable ? stable : splits) = k;
+        }
     }
     if (!found) r = ThreePhaseRec{};
     if (kept) {

@@ -1,11 +1,12 @@
 // phi-phi binaries whose cubic splits the liquid below the light
-// component's critical temperature (nitrogen with CO2 or ethane, PR): where
-// a feed at the vaporised fraction asked lies in the three-phase state of
-// vapour and two liquids, T(p, eta) and p(T, eta) say "in the gap" and give
-// that state. Its temperature (pressure) and phases are checked against an
-// independent solve of the four equalities of fugacity (textbook PR with
-// Omega_a and Omega_b from the critical conditions, R = 8.31451, 30 digits),
-// whose phases share a tangent plane no trial phase lies below.
+// component's critical temperature (nitrogen with CO2 or alkanes, methane
+// with n-hexadecane, PR): where a feed at the vaporised fraction asked lies
+// in the three-phase state of vapour and two liquids, T(p, eta) and
+// p(T, eta) say "in the gap" and give that state. Its temperature
+// (pressure) and phases are checked against an independent solve of the
+// four equalities of fugacity (textbook PR with Omega_a and Omega_b from
+// the critical conditions, R = 8.31451, 30 digits), whose phases share a
+// tangent plane no trial phase lies below.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,52 +23,63 @@ namespace {
 
 struct ThreePhaseCase {
     const char* name;
-    cubicref::Comp heavy;
+    cubicref::Comp light, heavy;
     double kij;
     bool isobar;        // T sought at fixed p, else p at fixed T
     double fixed;       // kPa or K
     double sought;      // the three-phase T (K) or p (kPa)
-    double xA, xB, y;   // nitrogen in the liquids and the vapour
-    double z, eta;      // nitrogen in the feed, its vaporised fraction
+    double xA, xB, y;   // the light component in the liquids and the vapour
+    double z, eta;      // the light component in the feed, its vaporised fraction
 };
+
+const cubicref::Comp kThreePhaseN2 = cubicref::Of(testsupport::kNitrogen);
+const cubicref::Comp kThreePhaseC16{723.0, 1400, 0.718};
 
 // The liquid part of each feed at its eta lies between the liquids. Feeds
 // of z(N2) 0.95 have a bubble point whose liquid splits; z 0.5 has no
 // bubble point at 1608 kPa or 112.4 K, and the search from that of z 0.9
 // at 1608 kPa does not settle: the state is found from other liquids.
 const ThreePhaseCase kThreePhaseCases[] = {
-    {"N2/CO2 1409.26179 kPa", cubicref::Of(testsupport::kCarbonDioxide), -0.02, true, 1409.26179,
-     109.473347, 0.990241, 0.03972236, 0.99995594, 0.95, 0.9},
-    {"N2/CO2 1608.48318 kPa", cubicref::Of(testsupport::kCarbonDioxide), -0.02, true, 1608.48318,
-     111.785467, 0.9901704, 0.04267904, 0.99993167, 0.95, 0.9},
-    {"N2/CO2 112.380934 K", cubicref::Of(testsupport::kCarbonDioxide), -0.02, false, 112.380934,
-     1662.88198, 0.9901747, 0.04344936, 0.99992353, 0.95, 0.9},
-    {"N2/C2 2466.06619 kPa", cubicref::Of(testsupport::kEthane), 0.05, true, 2466.06619,
-     120.527392, 0.9690407, 0.2824178, 0.9991402, 0.95, 0.9},
-    {"N2/CO2 1608.48318 kPa z 0.5", cubicref::Of(testsupport::kCarbonDioxide), -0.02, true,
-     1608.48318, 111.785467, 0.9901704, 0.04267904, 0.99993167, 0.5, 0.3},
-    {"N2/CO2 112.380934 K z 0.5", cubicref::Of(testsupport::kCarbonDioxide), -0.02, false,
-     112.380934, 1662.88198, 0.9901747, 0.04344936, 0.99992353, 0.5, 0.3},
-    {"N2/CO2 1608.48318 kPa z 0.9", cubicref::Of(testsupport::kCarbonDioxide), -0.02, true,
-     1608.48318, 111.785467, 0.9901704, 0.04267904, 0.99993167, 0.9, 0.3},
-    {"N2/C3 1601.68715 kPa z 0.8", cubicref::Of(testsupport::kPropane), 0.08, true, 1601.68715,
-     111.530286, 0.99715376, 0.13631797, 0.99999749, 0.8, 0.5},
-    {"N2/C3 116.679964 K z 0.95", cubicref::Of(testsupport::kPropane), 0.08, false, 116.679964,
-     2120.45897, 0.99755376, 0.14420156, 0.99999068, 0.95, 0.9},
+    {"N2/CO2 1409.26179 kPa", kThreePhaseN2, cubicref::Of(testsupport::kCarbonDioxide), -0.02, true,
+     1409.26179, 109.473347, 0.990241, 0.03972236, 0.99995594, 0.95, 0.9},
+    {"N2/CO2 1608.48318 kPa", kThreePhaseN2, cubicref::Of(testsupport::kCarbonDioxide), -0.02, true,
+     1608.48318, 111.785467, 0.9901704, 0.04267904, 0.99993167, 0.95, 0.9},
+    {"N2/CO2 112.380934 K", kThreePhaseN2, cubicref::Of(testsupport::kCarbonDioxide), -0.02, false,
+     112.380934, 1662.88198, 0.9901747, 0.04344936, 0.99992353, 0.95, 0.9},
+    {"N2/C2 2466.06619 kPa", kThreePhaseN2, cubicref::Of(testsupport::kEthane), 0.05, true,
+     2466.06619, 120.527392, 0.9690407, 0.2824178, 0.9991402, 0.95, 0.9},
+    {"N2/CO2 1608.48318 kPa z 0.5", kThreePhaseN2, cubicref::Of(testsupport::kCarbonDioxide), -0.02,
+     true, 1608.48318, 111.785467, 0.9901704, 0.04267904, 0.99993167, 0.5, 0.3},
+    {"N2/CO2 112.380934 K z 0.5", kThreePhaseN2, cubicref::Of(testsupport::kCarbonDioxide), -0.02,
+     false, 112.380934, 1662.88198, 0.9901747, 0.04344936, 0.99992353, 0.5, 0.3},
+    {"N2/CO2 1608.48318 kPa z 0.9", kThreePhaseN2, cubicref::Of(testsupport::kCarbonDioxide), -0.02,
+     true, 1608.48318, 111.785467, 0.9901704, 0.04267904, 0.99993167, 0.9, 0.3},
+    {"N2/C3 1601.68715 kPa z 0.8", kThreePhaseN2, cubicref::Of(testsupport::kPropane), 0.08, true,
+     1601.68715, 111.530286, 0.99715376, 0.13631797, 0.99999749, 0.8, 0.5},
+    {"N2/C3 116.679964 K z 0.95", kThreePhaseN2, cubicref::Of(testsupport::kPropane), 0.08, false,
+     116.679964, 2120.45897, 0.99755376, 0.14420156, 0.99999068, 0.95, 0.9},
     // A liquid and a vapour of nearly pure nitrogen (n-butane 4.6e-4 and
     // 2.3e-8; n-decane 1.9e-8 and 2.4e-20), told apart by their density.
-    {"N2/nC4 1516.26433 kPa z 0.8", cubicref::Of(testsupport::kButane), 0.08, true, 1516.26433,
-     110.507328, 0.9995373436, 0.1263723657, 0.9999999772, 0.8, 0.5},
-    {"N2/nC10 1274.44183 kPa z 0.8", cubicref::Of(testsupport::kDecane), 0.11, true, 1274.44183,
-     107.555947, 0.9999999806, 0.1215552794, 1.0, 0.8, 0.5},
+    {"N2/nC4 1516.26433 kPa z 0.8", kThreePhaseN2, cubicref::Of(testsupport::kButane), 0.08, true,
+     1516.26433, 110.507328, 0.9995373436, 0.1263723657, 0.9999999772, 0.8, 0.5},
+    {"N2/nC10 1274.44183 kPa z 0.8", kThreePhaseN2, cubicref::Of(testsupport::kDecane), 0.11, true,
+     1274.44183, 107.555947, 0.9999999806, 0.1215552794, 1.0, 0.8, 0.5},
+    // Beside the light component's critical point its vapour is denser
+    // than the heavy liquid (molar volume 0.86 of it for methane, 0.87 for
+    // nitrogen); the light liquid holds 1.6e-6 of n-hexadecane (8e-10 of
+    // n-decane), far nearer its pure component than 2^-10.
+    {"C1/nC16 4408.66456 kPa z 0.8", cubicref::Of(testsupport::kMethane), kThreePhaseC16, 0.05,
+     true, 4408.66456, 189.148047, 1 - 1.613838763e-6, 1 - 0.4022975722, 1 - 3.640746865e-9, 0.8,
+     0.5},
+    {"N2/nC10 3048.19751 kPa z 0.95", kThreePhaseN2, cubicref::Of(testsupport::kDecane), 0.11, true,
+     3048.19751, 123.8725789, 1 - 7.998404483e-10, 1 - 0.8629633994, 1.0, 0.95, 0.9},
 };
 
 }  // namespace
 
 TEST(PhiPhiThreePhase, FeedInTheThreePhaseStateIsInTheGap) {
     for (const ThreePhaseCase& c : kThreePhaseCases) {
-        ThermoState st =
-            phiphitest::BinaryState(true, cubicref::Of(testsupport::kNitrogen), c.heavy, c.kij);
+        ThermoState st = phiphitest::BinaryState(true, c.light, c.heavy, c.kij);
         const cubicref::Mixture ref = phiphitest::ReferenceOf(st);
         for (const std::vector<double>& z : phiphitest::ExactAndRounded(c.z, 1 - c.z)) {
             SCOPED_TRACE(std::string(c.name) + (z[1] == c.z ? " exact" : " 32-bit"));
