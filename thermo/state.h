@@ -240,11 +240,16 @@ struct IsothermMemo {
 // pure components found, or not, at a given p or T, for one model (the key
 // as EtaLineMemo's, of no feed: the state does not depend on it). Per
 // entry: 1 at a given p (0: T), that p or T, 1 where found, then its T, p
-// and the second component's fractions in the liquids and the vapour.
+// and the second component's fractions in the liquids and the vapour. The
+// line above the light component's critical pressure (temperature), per
+// isotherm (0) and isobar (1): traced once, its points (p or T, then T or
+// ln p and ln(x1 / x2) of the liquids and the vapour) up to its end.
 struct ThreePhaseMemo {
     std::vector<double> key;
     BinaryParamTable params;
     std::vector<double> entries;
+    bool lineTraced[2] = {false, false};
+    std::vector<double> line[2];
 };
 
 // Per-temperature working arrays: results of the last call, inputs of the next.

@@ -8,11 +8,12 @@
 // rounding of the residuals. The state does not depend on the feed: the
 // feed's bubble point first, then those of liquids beside either pure
 // component, by the way from it (the feed between the liquids may have no
-// bubble point, or one whose start does not settle). The state found must
-// hold its equations to 1e-10, have three distinct phases (the vapour
-// apart from a liquid of its own composition by its density), and the
-// first liquid's tangent plane (which the three share) lie below the Gibbs
-// energy everywhere; else none.
+// bubble point, or one whose start does not settle); above the light
+// component's critical pressure (temperature), along the three-phase line
+// from below it to its end. The state found must hold its equations to
+// 1e-10, have three distinct phases (the vapour apart from a liquid of its
+// own composition by its density), and the first liquid's tangent plane
+// (which the three share) lie below the Gibbs energy everywhere; else none.
 #include <algorithm>
 #include <cmath>
 
@@ -186,15 +187,18 @@ Start FromLiquid(ThermoState& st, bool isobar, double fixed, const std::vector<d
     return Settle(st, isobar, fixed, u, r) ? Start::Found : Start::Unsettled;
 }
 
+bool AlongLine(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r);
+
 // From liquids beside either pure component (1 - 2^-k of it), each by the
 // way from that component. The farthest first: where its liquid is stable,
 // so are those nearer the component (no gap on that side). Else towards
-// the edge of the gap by halving in k, each liquid a start: the liquid
-// beside the edge has the trial of the other liquid, the best start (a
-// solubility of 1e-6 and less lies far inside the gap of 2^-10). A liquid
-// without a bubble point counts as one that splits (the way from the
-// component may end before it). Kept per model and p (T): a curve or a
-// surface asks them again at each eta and feed.
+// the edge of the gap by halving in k, each liquid a start; the one beside
+// the edge has its trial beside the other liquid (a liquid of 2^-10 lies
+// far inside a gap whose edge is at 1e-6, and its trial far from the other
+// liquid). A liquid without a bubble point counts as one that splits (the
+// way from the component may end before it). Above the light component's
+// critical pressure (temperature), along the line. Kept per model and p
+// (T): a curve or a surface asks them again at each eta and feed.
 bool FromPureSides(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r) {
     constexpr std::size_t kEntry = 8, kKept = 64;
     std::vector<double> key;
@@ -206,6 +210,9 @@ bool FromPureSides(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r)
         memo.key = key;
         memo.params = st.models.BinaryParams;
         memo.entries.clear();
+        memo.lineTraced[0] = memo.lineTraced[1] = false;
+        memo.line[0].clear();
+        memo.line[1].clear();
     }
     const double side = isobar ? 1 : 0;
     for (std::size_t k = 0; kept && k + kEntry <= memo.entries.size(); k += kEntry) {
@@ -238,6 +245,7 @@ bool FromPureSides(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r)
             (from(i, k) == Start::Stable ? stable : splits) = k;
         }
     }
+    if (!found) found = AlongLine(st, isobar, fixed, r);
     if (!found) r = ThreePhaseRec{};
     if (kept) {
         if (memo.entries.size() >= kKept * kEntry)
@@ -246,6 +254,83 @@ bool FromPureSides(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r)
                             {side, fixed, found ? 1.0 : 0.0, r.T, r.P, r.XA, r.XB, r.YV});
     }
     return found;
+}
+
+// Above the critical pressure (temperature) of the light component no way
+// starts from it, but the three-phase line found below continues up to its
+// end, where that component's liquid and the vapour become one. The line
+// is traced once per model, the same whatever is asked (one state, one
+// answer): from kBelowCritical of that critical value by steps in p (T),
+// each from the line through the last two states, doubled after a step
+// that settles and halved after one that does not; it ends where they fall
+// below kSmallestStep. A state on it from the point traced below the
+// value asked, by the same steps.
+constexpr double kBelowCritical = 0.98, kFirstStep = 0.01, kSmallestStep = 1e-7;
+constexpr int kLinePoint = 5, kMostLineSteps = 400;
+
+// Steps from the point at q (before: the one before it, at qBefore) to the
+// fixed value; every point settled on the way goes to points (where given).
+// false where the steps fall below kSmallestStep first.
+bool StepAlong(ThermoState& st, bool isobar, double fixed, double q, double u[4], double qBefore,
+               const double before[4], std::vector<double>* points, ThreePhaseRec& r) {
+    double b[4] = {before[0], before[1], before[2], before[3]};
+    double h = kFirstStep * q;
+    for (int n = 0; n < kMostLineSteps && q < fixed; ++n) {
+        const double next = std::min(fixed, q + h);
+        double v[4];
+        for (int j = 0; j < 4; ++j)
+            v[j] = q > qBefore ? u[j] + (u[j] - b[j]) * (next - q) / (q - qBefore) : u[j];
+        ThreePhaseRec t;
+        if (Settle(st, isobar, next, v, t)) {
+            std::copy(u, u + 4, b);
+            std::copy(v, v + 4, u);
+            qBefore = q;
+            q = next;
+            h *= 2;
+            r = t;
+            if (points) points->insert(points->end(), {q, u[0], u[1], u[2], u[3]});
+        } else if ((h *= 0.5) < kSmallestStep * q) {
+            return false;
+        }
+    }
+    return q >= fixed;
+}
+
+bool AlongLine(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r) {
+    // (The light component, of the lower critical temperature.)
+    const std::vector<float>& Tc = st.mix.CriticalTemperature;
+    const int light = Tc[1] <= Tc[2] ? 1 : 2;
+    const double critical = isobar ? st.mix.CriticalPressure[light] : Tc[light];
+    if (!(fixed >= critical)) return false;
+    ThreePhaseMemo& memo = st.work.ThreePhases;
+    std::vector<double>& line = memo.line[isobar ? 1 : 0];
+    if (!memo.lineTraced[isobar ? 1 : 0]) {
+        memo.lineTraced[isobar ? 1 : 0] = true;
+        line.clear();
+        const double start = kBelowCritical * critical;
+        ThreePhaseRec s;
+        if (!FromPureSides(st, isobar, start, s)) return false;
+        auto ratio = [](double x2) { return std::log((1 - x2) / x2); };
+        double u[4] = {isobar ? s.T : std::log(s.P), ratio(s.XA), ratio(s.XB), ratio(s.YV)};
+        for (double v : u)
+            if (!std::isfinite(v)) return false;
+        line.insert(line.end(), {start, u[0], u[1], u[2], u[3]});
+        ThreePhaseRec end;
+        StepAlong(st, isobar, HUGE_VAL, start, u, start, u, &line, end);
+    }
+    // The last point traced at or below the value asked, and the one before.
+    const std::size_t n = line.size() / kLinePoint;
+    if (n == 0 || fixed > line[(n - 1) * kLinePoint]) return false;
+    std::size_t k = 0;
+    while (k + 1 < n && line[(k + 1) * kLinePoint] <= fixed) ++k;
+    const double* p = &line[k * kLinePoint];
+    const double* b = &line[(k > 0 ? k - 1 : k) * kLinePoint];
+    double u[4] = {p[1], p[2], p[3], p[4]};
+    if (p[0] == fixed) {
+        double v[4] = {u[0], u[1], u[2], u[3]};
+        return Settle(st, isobar, fixed, v, r);
+    }
+    return StepAlong(st, isobar, fixed, p[0], u, b[0], b + 1, nullptr, r);
 }
 
 bool ThreePhase(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,

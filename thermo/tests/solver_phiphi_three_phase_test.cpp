@@ -34,6 +34,7 @@ struct ThreePhaseCase {
 
 const cubicref::Comp kThreePhaseN2 = cubicref::Of(testsupport::kNitrogen);
 const cubicref::Comp kThreePhaseC16{723.0, 1400, 0.718};
+const cubicref::Comp kThreePhaseC6{507.6, 3025, 0.301};
 
 // The liquid part of each feed at its eta lies between the liquids. Feeds
 // of z(N2) 0.95 have a bubble point whose liquid splits; z 0.5 has no
@@ -73,6 +74,12 @@ const ThreePhaseCase kThreePhaseCases[] = {
      0.5},
     {"N2/nC10 3048.19751 kPa z 0.95", kThreePhaseN2, cubicref::Of(testsupport::kDecane), 0.11, true,
      3048.19751, 123.8725789, 1 - 7.998404483e-10, 1 - 0.8629633994, 1.0, 0.95, 0.9},
+    // Above the light component's critical pressure (4599 and 3398 kPa):
+    // on the line from below it.
+    {"C1/nC6 4749.40 kPa z 0.95", cubicref::Of(testsupport::kMethane), kThreePhaseC6, 0.03, true,
+     4749.40, 192.1211058, 1 - 0.00256710712, 1 - 0.276078153, 1 - 0.0006071240721, 0.95, 0.5},
+    {"N2/C2 3551.68 kPa z 0.8", kThreePhaseN2, cubicref::Of(testsupport::kEthane), 0.05, true,
+     3551.68, 128.3161202, 1 - 0.01556490783, 1 - 0.7077739498, 1 - 0.004613466625, 0.8, 0.5},
 };
 
 }  // namespace
@@ -146,6 +153,38 @@ TEST(PhiPhiThreePhase, SameAnswerAfterOtherCalls) {
     ThreePhaseRec b;
     t0 = 0;
     EXPECT_EQ(CalcTFromPEta(used, p, 0.3, z, t0, y, &b), Ta);
+    ASSERT_TRUE(b.Known);
+    EXPECT_EQ(b.T, a.T);
+    EXPECT_EQ(b.XA, a.XA);
+    EXPECT_EQ(b.XB, a.XB);
+    EXPECT_EQ(b.YV, a.YV);
+}
+
+// The line above methane's critical pressure is traced once per model: a
+// call after others on it (one beyond its end near 4819.1 kPa, where the
+// independent solve's methane-rich liquid and vapour become one) gives what
+// a fresh one gives, to the last bit.
+TEST(PhiPhiThreePhase, SameAnswerOnTheLineAfterOtherCalls) {
+    const auto state = [] {
+        return phiphitest::BinaryState(true, cubicref::Of(testsupport::kMethane), kThreePhaseC6,
+                                       0.03);
+    };
+    const std::vector<double> y(3, 0.0), z{0, 0.95, 0.05};
+    ThermoState fresh = state();
+    double t0 = 0;
+    ThreePhaseRec a;
+    ASSERT_EQ(CalcTFromPEta(fresh, 4749.40, 0.5, z, t0, y, &a), kFeedInMiscibilityGap);
+    ASSERT_TRUE(a.Known);
+    ThermoState used = state();
+    for (const double p : {4850.0, 4600.0, 4800.0}) {
+        ThreePhaseRec r;
+        t0 = 0;
+        CalcTFromPEta(used, p, 0.5, z, t0, y, &r);
+        EXPECT_EQ(r.Known, p < 4819.1) << p;
+    }
+    ThreePhaseRec b;
+    t0 = 0;
+    EXPECT_EQ(CalcTFromPEta(used, 4749.40, 0.5, z, t0, y, &b), kFeedInMiscibilityGap);
     ASSERT_TRUE(b.Known);
     EXPECT_EQ(b.T, a.T);
     EXPECT_EQ(b.XA, a.XA);
