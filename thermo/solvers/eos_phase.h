@@ -19,11 +19,19 @@ namespace thermo::solverdetail {
 // liquid on the gas root (the phases swapped), one that has run onto the
 // liquid (y = x), or a second liquid is not. The compositions apart by more
 // than 1e-4, the vapour's co-volume sum y b the smaller, its volume per
-// co-volume the larger (the less packed phase), and T above the critical
-// temperature of a component (below every one there is no vapour-liquid
-// critical point, only the split of two liquids).
+// co-volume the larger (the less packed phase), and either T above the
+// critical temperature of a component (below every one there is no
+// vapour-liquid critical point, only the split of two liquids) or the
+// vapour gas-like, its volume per co-volume above that of the equation's
+// critical point (the vapour of a light component just below its critical
+// temperature over a heavy liquid).
 inline bool DenseVapourOfItsOwn(const ThermoState& st, const double* x, const double* y, int n,
                                 double VL, double VV, double T) {
+    // Z_c / Omega_b of the cubic: van der Waals 3, (Soave-)Redlich-Kwong
+    // 3.8473, Peng-Robinson 3.9514.
+    const double gasLike = st.models.EosCode == kEosVdW  ? 3.0
+                           : st.models.EosCode == kEosPR ? 3.9514
+                                                         : 3.8473;
     if (!(VV > 0)) return false;
     const std::vector<double>& b = st.work.EosB0;
     const std::vector<float>& tc = st.mix.CriticalTemperature;
@@ -35,7 +43,7 @@ inline bool DenseVapourOfItsOwn(const ThermoState& st, const double* x, const do
         by += y[i] * b[i];
         if ((x[i] > 0 || y[i] > 0) && tc[i] > 0) tcMin = std::min<double>(tcMin, tc[i]);
     }
-    return gap > 1e-4 && by < bx && VV / by > VL / bx && T > tcMin;
+    return gap > 1e-4 && by < bx && VV / by > VL / bx && (T > tcMin || VV > gasLike * by);
 }
 
 struct EosPhaseWork {

@@ -191,3 +191,29 @@ TEST(PhiPhiThreePhase, SameAnswerOnTheLineAfterOtherCalls) {
     EXPECT_EQ(b.XB, a.XB);
     EXPECT_EQ(b.YV, a.YV);
 }
+
+// Just above the three-phase temperature at 4408.66456 kPa (189.148 K, the
+// state of the table above) the feed of z 0.8 splits into the methane
+// vapour and the heavy liquid up to methane's critical temperature, the
+// vapour the denser by molar volume (0.89 to 0.99 of the liquid's) but
+// gas-like (above the critical volume per co-volume). T(p, eta) against the
+// independent split (its liquid stable by the tangent-plane scan).
+TEST(PhiPhiThreePhase, DenseVapourAboveTheLineASplit) {
+    ThermoState st =
+        phiphitest::BinaryState(true, cubicref::Of(testsupport::kMethane), kThreePhaseC16, 0.05);
+    const struct {
+        double eta, T;
+    } cases[] = {{0.505, 189.339831926}, {0.51, 189.7846294}, {0.519, 190.598072317}};
+    for (const std::vector<double>& z : phiphitest::ExactAndRounded(0.8, 0.2)) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.eta);
+            double t0 = 0;
+            ThreePhaseRec r;
+            const float T =
+                CalcTFromPEta(st, 4408.66456, c.eta, z, t0, std::vector<double>(3, 0.0), &r);
+            EXPECT_NEAR(T, c.T, 2e-7 * c.T);
+            EXPECT_FALSE(r.Known);
+            EXPECT_GT(st.work.VapourComposition[1], 0.999999);
+        }
+    }
+}
