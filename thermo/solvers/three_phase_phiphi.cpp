@@ -57,9 +57,10 @@ void Fractions(double s, double& x1, double& x2) {
 }
 
 // Newton from u (T or ln p, then ln(x1 / x2) of the first liquid, of the
-// second, of the vapour): true where it settles on a state that passes the
-// checks.
-bool Settle(ThermoState& st, bool isobar, double fixed, double u[4], ThreePhaseRec& r) {
+// second, of the vapour): true where it settles within maxNewton steps on a
+// state that passes the checks.
+bool Settle(ThermoState& st, bool isobar, double fixed, double u[4], ThreePhaseRec& r,
+            int maxNewton = 50) {
     auto at = [&](const double* v, double& t, double& p) {
         t = isobar ? v[0] : fixed;
         p = isobar ? fixed : std::exp(v[0]);
@@ -84,10 +85,9 @@ bool Settle(ThermoState& st, bool isobar, double fixed, double u[4], ThreePhaseR
     };
     // Settled where the residuals are at the rounding of their terms: below
     // 1e-12, or below 1e-10 and no longer halved by a step.
-    constexpr int kMaxNewton = 50;
     bool settled = false;
     double last = HUGE_VAL;
-    for (int it = 0; it < kMaxNewton && !settled; ++it) {
+    for (int it = 0; it < maxNewton && !settled; ++it) {
         double e[4], J[kMaxComponents + 2][kMaxComponents + 2], d[kMaxComponents + 2];
         if (!residuals(u, e)) break;
         double worst = 0;
@@ -261,12 +261,13 @@ bool FromPureSides(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r)
 // end, where that component's liquid and the vapour become one. The line
 // is traced once per model, the same whatever is asked (one state, one
 // answer): from kBelowCritical of that critical value by steps in p (T),
-// each from the line through the last two states, doubled after a step
-// that settles and halved after one that does not; it ends where they fall
-// below kSmallestStep. A state on it from the point traced below the
-// value asked, by the same steps.
-constexpr double kBelowCritical = 0.98, kFirstStep = 0.01, kSmallestStep = 1e-7;
-constexpr int kLinePoint = 5, kMostLineSteps = 400;
+// each from the line through the last two states and settled within
+// kLineNewton Newton steps; doubled after a step that settles until one
+// does not, halved after one that does not; it ends where they fall below
+// kSmallestStep. A state on it from the point traced below the value
+// asked, by the same steps.
+constexpr double kBelowCritical = 0.98, kFirstStep = 0.01, kSmallestStep = 1e-6;
+constexpr int kLinePoint = 5, kMostLineSteps = 400, kLineNewton = 8;
 
 // Steps from the point at q (before: the one before it, at qBefore) to the
 // fixed value; every point settled on the way goes to points (where given).
@@ -275,22 +276,25 @@ bool StepAlong(ThermoState& st, bool isobar, double fixed, double q, double u[4]
                const double before[4], std::vector<double>* points, ThreePhaseRec& r) {
     double b[4] = {before[0], before[1], before[2], before[3]};
     double h = kFirstStep * q;
+    bool failed = false;
     for (int n = 0; n < kMostLineSteps && q < fixed; ++n) {
         const double next = std::min(fixed, q + h);
         double v[4];
         for (int j = 0; j < 4; ++j)
             v[j] = q > qBefore ? u[j] + (u[j] - b[j]) * (next - q) / (q - qBefore) : u[j];
         ThreePhaseRec t;
-        if (Settle(st, isobar, next, v, t)) {
+        if (Settle(st, isobar, next, v, t, kLineNewton)) {
             std::copy(u, u + 4, b);
             std::copy(v, v + 4, u);
             qBefore = q;
             q = next;
-            h *= 2;
+            if (!failed) h *= 2;
             r = t;
             if (points) points->insert(points->end(), {q, u[0], u[1], u[2], u[3]});
         } else if ((h *= 0.5) < kSmallestStep * q) {
             return false;
+        } else {
+            failed = true;
         }
     }
     return q >= fixed;
@@ -328,7 +332,7 @@ bool AlongLine(ThermoState& st, bool isobar, double fixed, ThreePhaseRec& r) {
     double u[4] = {p[1], p[2], p[3], p[4]};
     if (p[0] == fixed) {
         double v[4] = {u[0], u[1], u[2], u[3]};
-        return Settle(st, isobar, fixed, v, r);
+        return Settle(st, isobar, fixed, v, r, kLineNewton);
     }
     return StepAlong(st, isobar, fixed, p[0], u, b[0], b + 1, nullptr, r);
 }
