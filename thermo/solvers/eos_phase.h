@@ -22,28 +22,26 @@ namespace thermo::solverdetail {
 // co-volume the larger (the less packed phase), and either T above the
 // critical temperature of a component (below every one there is no
 // vapour-liquid critical point, only the split of two liquids) or the
-// vapour gas-like, its volume per co-volume above that of the equation's
-// critical point (the vapour of a light component just below its critical
-// temperature over a heavy liquid).
+// vapour gas-like, its molar volume above the sum y Vc of the equation's
+// critical volumes (the vapour of a light component just below its
+// critical temperature over a heavy liquid).
 inline bool DenseVapourOfItsOwn(const ThermoState& st, const double* x, const double* y, int n,
                                 double VL, double VV, double T) {
-    // Z_c / Omega_b of the cubic: van der Waals 3, (Soave-)Redlich-Kwong
-    // 3.8473, Peng-Robinson 3.9514.
-    const double gasLike = st.models.EosCode == kEosVdW  ? 3.0
-                           : st.models.EosCode == kEosPR ? 3.9514
-                                                         : 3.8473;
     if (!(VV > 0)) return false;
     const std::vector<double>& b = st.work.EosB0;
+    const std::vector<double>& vc = st.work.EosCriticalVolume;
     const std::vector<float>& tc = st.mix.CriticalTemperature;
     if (static_cast<int>(b.size()) <= n || static_cast<int>(tc.size()) <= n) return false;
-    double gap = 0, bx = 0, by = 0, tcMin = HUGE_VAL;
+    const bool withVc = static_cast<int>(vc.size()) > n;
+    double gap = 0, bx = 0, by = 0, vcy = 0, tcMin = HUGE_VAL;
     for (int i = 1; i <= n; ++i) {
         gap = std::max(gap, std::fabs(y[i] - x[i]));
         bx += x[i] * b[i];
         by += y[i] * b[i];
+        if (withVc) vcy += y[i] * vc[i];
         if ((x[i] > 0 || y[i] > 0) && tc[i] > 0) tcMin = std::min<double>(tcMin, tc[i]);
     }
-    return gap > 1e-4 && by < bx && VV / by > VL / bx && (T > tcMin || VV > gasLike * by);
+    return gap > 1e-4 && by < bx && VV / by > VL / bx && (T > tcMin || (withVc && VV > vcy));
 }
 
 struct EosPhaseWork {

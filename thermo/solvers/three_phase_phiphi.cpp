@@ -27,7 +27,7 @@ namespace thermo {
 namespace {
 
 // Liquids other than the feed a start is sought from: 1 - 2^-k of one
-// component, k from the farthest to the nearest.
+// component, k between the farthest and the nearest.
 constexpr int kNearestStart = 40, kFarthestStart = 4;
 
 // ln f_i / p (ln x_i + ln phi_i) of the binary (x1, x2) on the root of
@@ -155,7 +155,7 @@ enum class Start { NoBubblePoint, Stable, Unsettled, Found };
 Start FromLiquid(ThermoState& st, bool isobar, double fixed, const std::vector<double>& x,
                  bool walk, ThreePhaseRec& r) {
     const std::vector<double> none(3, 0.0);
-    std::vector<double> K(3, 0.0), trial, other;
+    std::vector<double> K(3, 0.0);
     double T = isobar ? 0 : fixed, P = isobar ? fixed : 0, VL = 0, VV = 0;
     if (walk) {
         const double v = bubbledetail::BubbleFromMajor(st, x, isobar, T, P, K, VL, VV);

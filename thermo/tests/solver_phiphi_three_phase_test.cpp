@@ -128,31 +128,25 @@ TEST(PhiPhiThreePhase, AboveItsRangeASplit) {
     EXPECT_LT(st.work.LiquidComposition[1], 0.04267904);
 }
 
-// The state does not depend on the feed, and its search from liquids beside
-// the pure components is kept per p: a call after others at the same p
-// (other feeds and eta) gives what a fresh one gives, to the last bit.
-TEST(PhiPhiThreePhase, SameAnswerAfterOtherCalls) {
-    const auto state = [] {
-        return phiphitest::BinaryState(true, cubicref::Of(testsupport::kNitrogen),
-                                       cubicref::Of(testsupport::kCarbonDioxide), -0.02);
-    };
-    const double p = 1608.48318;
-    const std::vector<double> y(3, 0.0), z{0, 0.5, 0.5};
+namespace {
+
+// T(p, eta) of the feed z on a fresh state, then on another state after
+// the calls others makes on it: "in the gap" with the same three-phase
+// state, to the last bit.
+template <class State, class Others>
+void ExpectThreePhaseAsFresh(const State& state, double p, double eta, const std::vector<double>& z,
+                             const Others& others) {
+    const std::vector<double> y(3, 0.0);
     ThermoState fresh = state();
     double t0 = 0;
     ThreePhaseRec a;
-    const float Ta = CalcTFromPEta(fresh, p, 0.3, z, t0, y, &a);
-    ASSERT_EQ(Ta, kFeedInMiscibilityGap);
+    ASSERT_EQ(CalcTFromPEta(fresh, p, eta, z, t0, y, &a), kFeedInMiscibilityGap);
     ASSERT_TRUE(a.Known);
     ThermoState used = state();
-    for (const double z1 : {0.7, 0.2, 0.995}) {
-        ThreePhaseRec r;
-        t0 = 0;
-        CalcTFromPEta(used, p, 0.6, {0, z1, 1 - z1}, t0, y, &r);
-    }
+    others(used);
     ThreePhaseRec b;
     t0 = 0;
-    EXPECT_EQ(CalcTFromPEta(used, p, 0.3, z, t0, y, &b), Ta);
+    EXPECT_EQ(CalcTFromPEta(used, p, eta, z, t0, y, &b), kFeedInMiscibilityGap);
     ASSERT_TRUE(b.Known);
     EXPECT_EQ(b.T, a.T);
     EXPECT_EQ(b.XA, a.XA);
@@ -160,36 +154,48 @@ TEST(PhiPhiThreePhase, SameAnswerAfterOtherCalls) {
     EXPECT_EQ(b.YV, a.YV);
 }
 
+}  // namespace
+
+// The state does not depend on the feed, and its search from liquids beside
+// the pure components is kept per p: a call after others at the same p
+// (other feeds and eta) gives what a fresh one gives, to the last bit.
+TEST(PhiPhiThreePhase, SameAnswerAfterOtherCalls) {
+    const double p = 1608.48318;
+    ExpectThreePhaseAsFresh(
+        [] {
+            return phiphitest::BinaryState(true, cubicref::Of(testsupport::kNitrogen),
+                                           cubicref::Of(testsupport::kCarbonDioxide), -0.02);
+        },
+        p, 0.3, {0, 0.5, 0.5},
+        [&](ThermoState& used) {
+            for (const double z1 : {0.7, 0.2, 0.995}) {
+                ThreePhaseRec r;
+                double t0 = 0;
+                CalcTFromPEta(used, p, 0.6, {0, z1, 1 - z1}, t0, std::vector<double>(3, 0.0), &r);
+            }
+        });
+}
+
 // The line above methane's critical pressure is traced once per model: a
 // call after others on it (one beyond its end near 4819.1 kPa, where the
 // independent solve's methane-rich liquid and vapour become one) gives what
 // a fresh one gives, to the last bit.
 TEST(PhiPhiThreePhase, SameAnswerOnTheLineAfterOtherCalls) {
-    const auto state = [] {
-        return phiphitest::BinaryState(true, cubicref::Of(testsupport::kMethane), kThreePhaseC6,
-                                       0.03);
-    };
-    const std::vector<double> y(3, 0.0), z{0, 0.95, 0.05};
-    ThermoState fresh = state();
-    double t0 = 0;
-    ThreePhaseRec a;
-    ASSERT_EQ(CalcTFromPEta(fresh, 4749.40, 0.5, z, t0, y, &a), kFeedInMiscibilityGap);
-    ASSERT_TRUE(a.Known);
-    ThermoState used = state();
-    for (const double p : {4850.0, 4600.0, 4800.0}) {
-        ThreePhaseRec r;
-        t0 = 0;
-        CalcTFromPEta(used, p, 0.5, z, t0, y, &r);
-        EXPECT_EQ(r.Known, p < 4819.1) << p;
-    }
-    ThreePhaseRec b;
-    t0 = 0;
-    EXPECT_EQ(CalcTFromPEta(used, 4749.40, 0.5, z, t0, y, &b), kFeedInMiscibilityGap);
-    ASSERT_TRUE(b.Known);
-    EXPECT_EQ(b.T, a.T);
-    EXPECT_EQ(b.XA, a.XA);
-    EXPECT_EQ(b.XB, a.XB);
-    EXPECT_EQ(b.YV, a.YV);
+    const std::vector<double> z{0, 0.95, 0.05};
+    ExpectThreePhaseAsFresh(
+        [] {
+            return phiphitest::BinaryState(true, cubicref::Of(testsupport::kMethane), kThreePhaseC6,
+                                           0.03);
+        },
+        4749.40, 0.5, z,
+        [&](ThermoState& used) {
+            for (const double p : {4850.0, 4600.0, 4800.0}) {
+                ThreePhaseRec r;
+                double t0 = 0;
+                CalcTFromPEta(used, p, 0.5, z, t0, std::vector<double>(3, 0.0), &r);
+                EXPECT_EQ(r.Known, p < 4819.1) << p;
+            }
+        });
 }
 
 // Just above the three-phase temperature at 4408.66456 kPa (189.148 K, the
