@@ -243,10 +243,11 @@ bool ThreePhaseTakesFeed(const ThreePhaseRec& r, double EtaV, const std::vector<
 // phi-phi binary without a split of eta(V) on the isobar (isotherm), or in
 // the gap without its three-phase state: the feed in the gap where the
 // three-phase state there takes it up at that eta(V) (ThreePhase gets the
-// state).
+// state); at eta(V) 0 a feed between the liquids, which on heating at p (on
+// expansion at T) reaches that state before any vapour forms.
 bool InPhiPhiThreePhase(ThermoState& st, bool isobar, double fixed, double EtaV,
                         const std::vector<double>& Feed, ThreePhaseRec* ThreePhase) {
-    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents != 2 || !(EtaV > 0 && EtaV < 1) ||
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents != 2 || !(EtaV >= 0 && EtaV < 1) ||
         !FeedOk(st, Feed))
         return false;
     const std::vector<double> Z = solverdetail::Normalised(Feed, 2);

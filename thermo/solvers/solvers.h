@@ -143,6 +143,11 @@ bool PhiPhiThreePhaseAtT(ThermoState& st, double T, const std::vector<double>& Z
 // pressure at T, ThreePhase then the two liquids at T and P without
 // vapour; a larger mixture whose feed as a vapour would condense), else it
 // is one phase (-1).
+// phi-phi, a binary without a split of EtaV (or in the gap without its
+// three-phase state): in the gap where the three-phase state at the given T
+// or P takes up the feed at EtaV below 1, ThreePhase then that state (at
+// EtaV 0 a feed between its liquids, which reaches it before any vapour
+// forms).
 
 inline constexpr float kFeedInMiscibilityGap = -2.0f;
 

@@ -55,6 +55,12 @@ const ThreePhaseCase kThreePhaseCases[] = {
      false, 112.380934, 1662.88198, 0.9901747, 0.04344936, 0.99992353, 0.5, 0.3},
     {"N2/CO2 1608.48318 kPa z 0.9", kThreePhaseN2, cubicref::Of(testsupport::kCarbonDioxide), -0.02,
      true, 1608.48318, 111.785467, 0.9901704, 0.04267904, 0.99993167, 0.9, 0.3},
+    // At eta 0 the feed between the liquids reaches the three-phase state
+    // before any vapour forms: on heating at p, on expansion at T.
+    {"N2/CO2 1608.48318 kPa z 0.2 eta 0", kThreePhaseN2, cubicref::Of(testsupport::kCarbonDioxide),
+     -0.02, true, 1608.48318, 111.785467, 0.9901704, 0.04267904, 0.99993167, 0.2, 0},
+    {"N2/CO2 112.380934 K z 0.5 eta 0", kThreePhaseN2, cubicref::Of(testsupport::kCarbonDioxide),
+     -0.02, false, 112.380934, 1662.88198, 0.9901747, 0.04344936, 0.99992353, 0.5, 0},
     {"N2/C3 1601.68715 kPa z 0.8", kThreePhaseN2, cubicref::Of(testsupport::kPropane), 0.08, true,
      1601.68715, 111.530286, 0.99715376, 0.13631797, 0.99999749, 0.8, 0.5},
     {"N2/C3 116.679964 K z 0.95", kThreePhaseN2, cubicref::Of(testsupport::kPropane), 0.08, false,
