@@ -4,16 +4,16 @@
 // point), phi-phi p(T, eta) without a bubble point at T none where the
 // feed's lines of constant eta(V) (at eta 1 its envelope) lie short of the
 // isotherm, the phi-phi continuation along eta(V) from the bubble point
-// (below eta 1 not where the feed's lines, kept whole, meet the isobar
-// or isotherm nowhere), then phi-phi the crossing of those lines, traced
+// for p (below eta 1 not where the feed's lines, kept whole, meet the
+// isotherm nowhere), then phi-phi the crossing of those lines, traced
 // through the critical point, with the isobar or isotherm
 // (flash_eta_line.cpp), the settling of
 // the phases, the split with a stable liquid and the verdict on a liquid
 // gap; phi-phi at eta 1 the dew point by the scan of the vapour's
 // stability, gamma-phi elsewhere (T) the scan of T along the flash; a
-// phi-phi binary without a split between eta 0 and 1 is in the gap where its
-// three-phase state at the fixed T or p takes up the feed
-// (three_phase_phiphi.cpp). A split the
+// phi-phi binary without a split below eta 1 is in the gap where its
+// three-phase state at the fixed T or p takes up the feed (at eta 0 a
+// feed between its liquids; three_phase_phiphi.cpp). A split the
 // searches end on whose liquid splits, or none, gives way to that of the
 // lines where they have one. T(p, eta 1) on an isobar above the feed's
 // closed envelope, where no split of vapour and liquid lies, asks the
@@ -683,10 +683,6 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!confirmed && KeptLinesShowNone(st, SplitSought::T, P, EtaV, Z, envelopeNone, open))
         return 0;
     if (open && lineOpen) *lineOpen = true;
-    if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0 && !open) {
-        T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
-        confirmed = T > 0;
-    }
     // (At eta 1 the dew point by the vapour's stability comes first: the
     // lines start at a tenth of the lowest critical pressure, and a dew
     // point below it is the first the vapour meets.)
@@ -694,7 +690,6 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         AskEtaLine(st, SplitSought::T, P, EtaV, Z, T, confirmed, envelopeNone, lineOpen) ==
             LineAnswer::None)
         return 0;
-    bool byStability = false;
     if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
         if (EnvelopeShowsNone(st, SplitSought::T, P, 1.0, Z, true)) {
             if (envelopeNone) *envelopeNone = true;
@@ -702,24 +697,9 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         }
         T = DewByStability(st, P, Z, aboveEnvelope);
         if (T == kFeedInMiscibilityGap) return T;
-        byStability = true;
     }
     // A liquid feed at its "dew point" is at the edge of a gap of two
-    // liquids, unless the feed as a vapour condenses first, on cooling from
-    // above, at a higher temperature (the iterations may have found the
-    // feed a liquid far below its dew point; a T the vapour's stability
-    // found is that point already).
-    if (T > 0 && !byStability && st.models.PhiPhiConcept != 0 && EtaV >= 1 &&
-        FeedIsLiquid(st, T, P, Z)) {
-        const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
-        const float Td = DewByStability(st, P, Z);
-        if (Td > T && !FeedIsLiquid(st, Td, P, Z)) {
-            T = Td;
-        } else {
-            st.work.LiquidComposition = x;
-            st.work.VapourComposition = y;
-        }
-    }
+    // liquids.
     if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
         double u = 0;
         return SettledVerdict(st, T, SplitSought::T, T, P, EtaV, Z, u) ==
