@@ -29,7 +29,9 @@
 //             with a trial below its tangent plane (grid of the composition
 //             line or triangle on both roots, the ternary's lowest trials
 //             refined), at the temperature where the split's fugacities
-//             balance, else "gap:unconfirmed" / "refused:unconfirmed"; a
+//             balance, else "gap:unconfirmed" / "refused:unconfirmed"
+//             (a binary in the gap with its three-phase state: that state
+//             holds and takes up the feed, else "gap:three-phase"); a
 //             T(p, eta 1) in a gap may instead have the feed itself as a
 //             liquid there (below every critical temperature, one volume
 //             root, the loop of its cubic p(V) at larger volumes); a
@@ -98,8 +100,8 @@ struct System {
 // Tallies and the first failures of each kind.
 struct Report {
     long cases = 0, gap = 0, noSplit = 0, refused = 0, caseFails = 0, gapsChecked = 0,
-         threePhaseChecked = 0, gapChecked = 0, gapConfirmed = 0, noneChecked = 0,
-         noneConfirmed = 0, liquidFeed = 0, lighterPhase = 0;
+         threePhaseChecked = 0, gapChecked = 0, gapConfirmed = 0, gapThreePhase = 0,
+         noneChecked = 0, noneConfirmed = 0, liquidFeed = 0, lighterPhase = 0;
     std::vector<std::string> lighterExamples;
     std::vector<std::string> confirmedExamples;
     std::map<std::string, long> fails;
@@ -543,6 +545,39 @@ void DensitiesAtFirstInstability(ThermoState& st, double T, double p, const std:
     rhoNew = mass(w) / Vw;
 }
 
+// A phi-phi binary in the gap with its three-phase state: the two liquids
+// and the vapour at one fugacity of each component (to 1e-6), no grid
+// liquid below their plane, and the feed's liquid part at eta between the
+// liquids; else "gap:three-phase".
+void CheckThreePhase(ThermoState& st, const thermo::ThreePhaseRec& r, const std::vector<double>& z,
+                     double eta, const std::string& tag, Report& rep) {
+    ++rep.gapChecked;
+    double ma[2], mb[2], mv[2];
+    const bool known = LnFug(st, r.T, r.P, 1 - r.XA, r.XA, 0, ma) &&
+                       LnFug(st, r.T, r.P, 1 - r.XB, r.XB, 0, mb) &&
+                       LnFug(st, r.T, r.P, 1 - r.YV, r.YV, 1, mv);
+    double off = INFINITY, tpd = -INFINITY;
+    if (known) {
+        off = 0;
+        for (int i = 0; i < 2; ++i)
+            off = std::max({off, std::fabs(ma[i] - mv[i]), std::fabs(mb[i] - mv[i])});
+        tpd = MinTpd(st, r.T, r.P, ma);
+    }
+    const double part = eta < 1 ? (z[2] - eta * r.YV) / (1 - eta) : -1;
+    const bool takes = r.XA <= part + 1e-9 && part <= r.XB + 1e-9;
+    if (known && off < 1e-6 && tpd > -kBelowPlane && takes) {
+        ++rep.gapConfirmed;
+        ++rep.gapThreePhase;
+        return;
+    }
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%s T(eta %.3g): three-phase state T %.6f p %.6g x2 %.6g / %.6g y2 %.6g: "
+                  "fugacities apart %.3g, tpd %.3g, liquid part %.6g",
+                  tag.c_str(), eta, r.T, r.P, r.XA, r.XB, r.YV, off, tpd, part);
+    rep.Fail("gap:three-phase", line);
+}
+
 // Splits the engine's final check turned away (an engine without the check: 0).
 template <class W>
 long Refused(const W& w) {
@@ -612,10 +647,15 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
     auto tOf = [&](double eta) {
         const long refusedBefore = Refused(st.work);
         double ts = 0;
-        const float T = thermo::CalcTFromPEta(st, p, eta, z, ts, none);
+        thermo::ThreePhaseRec three;
+        const float T = thermo::CalcTFromPEta(st, p, eta, z, ts, none, &three);
         if (T > 0) splits.push_back({eta, T, st.work.LiquidComposition, st.work.VapourComposition});
-        // phi-phi: the split the check turned away stays in the work arrays.
-        if (T == thermo::kFeedInMiscibilityGap && phiPhi)
+        // phi-phi: a binary in the gap with its three-phase state, that state
+        // checked by the sweep's own test; else the split the check turned
+        // away stays in the work arrays.
+        if (T == thermo::kFeedInMiscibilityGap && phiPhi && n == 2 && three.Known && three.Vapour) {
+            if (check) CheckThreePhase(st, three, z, eta, tag, rep);
+        } else if (T == thermo::kFeedInMiscibilityGap && phiPhi)
             refusedSplits.push_back({eta, 0, st.work.LiquidComposition, st.work.VapourComposition});
         // ... and one turned away as no equilibrium (coded eta - 2).
         else if (T == 0 && phiPhi && Refused(st.work) > refusedBefore)
@@ -1210,9 +1250,11 @@ int main(int argc, char** argv) {
         "gaps checked %ld, three-phase points checked %ld, splits refused by the "
         "engine's check %ld\n",
         rep.gapsChecked, rep.threePhaseChecked, rep.refused);
-    std::printf("phi-phi T(p, eta) in a gap checked %ld, a trial below the plane found %ld "
-                "(T(p, eta 1) of a liquid feed %ld of them)\n",
-                rep.gapChecked, rep.gapConfirmed, rep.liquidFeed);
+    std::printf(
+        "phi-phi T(p, eta) in a gap checked %ld, a trial below the plane found %ld "
+        "(T(p, eta 1) of a liquid feed %ld of them; a three-phase state that takes up "
+        "the feed %ld)\n",
+        rep.gapChecked, rep.gapConfirmed, rep.liquidFeed, rep.gapThreePhase);
     std::printf("phi-phi T(p, eta) turned away as no equilibrium checked %ld, confirmed (a trial below the plane, a dew point whose vapour is the denser, or one below where the feed boils) %ld\n",
                 rep.noneChecked, rep.noneConfirmed);
     for (const std::string& e : rep.confirmedExamples) std::printf("    %s\n", e.c_str());
