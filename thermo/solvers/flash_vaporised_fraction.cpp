@@ -4,8 +4,8 @@
 // point), phi-phi p(T, eta) without a bubble point at T none where the
 // feed's lines of constant eta(V) (at eta 1 its envelope) lie short of the
 // isotherm, the phi-phi continuation along eta(V) from the bubble point
-// for p (below eta 1 not where the feed's lines, kept whole, meet the
-// isotherm nowhere), then phi-phi the crossing of those lines, traced
+// (below eta 1 not where the feed's lines, kept whole, meet the isobar
+// or isotherm nowhere), then phi-phi the crossing of those lines, traced
 // through the critical point, with the isobar or isotherm
 // (flash_eta_line.cpp), the settling of
 // the phases, the split with a stable liquid and the verdict on a liquid
@@ -683,6 +683,10 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (!confirmed && KeptLinesShowNone(st, SplitSought::T, P, EtaV, Z, envelopeNone, open))
         return 0;
     if (open && lineOpen) *lineOpen = true;
+    if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0 && !open) {
+        T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
+        confirmed = T > 0;
+    }
     // (At eta 1 the dew point by the vapour's stability comes first: the
     // lines start at a tenth of the lowest critical pressure, and a dew
     // point below it is the first the vapour meets.)

@@ -546,21 +546,43 @@ void DensitiesAtFirstInstability(ThermoState& st, double T, double p, const std:
 }
 
 // A phi-phi binary in the gap with its three-phase state: the two liquids
-// and the vapour at one fugacity of each component (to 1e-6), no grid
-// liquid below their plane, and the feed's liquid part at eta between the
-// liquids; else "gap:three-phase".
+// and the vapour at one fugacity of each component (to 1e-6; a component
+// that a phase holds below the double's resolution, 1 - x2 = 0, is
+// compared where both phases hold it), no grid liquid below their plane,
+// and the feed's liquid part at eta between the liquids; else
+// "gap:three-phase".
 void CheckThreePhase(ThermoState& st, const thermo::ThreePhaseRec& r, const std::vector<double>& z,
                      double eta, const std::string& tag, Report& rep) {
     ++rep.gapChecked;
+    // ln(x_i phi_i) on the root of the phase, NaN for a component absent.
+    auto lnf = [&](double x2, int phase, double mu[2]) {
+        thermo::Matrix<double> X(2, 1);
+        X(1, 0) = X(1, 1) = 1 - x2;
+        X(2, 0) = X(2, 1) = x2;
+        std::vector<double> ln;
+        double V = 0;
+        const thermo::ModelState& m = st.models;
+        if (thermo::EosPhaseLnFugacity(st, X, r.T, r.P, m.EosCode, m.MixingRuleCode,
+                                       m.GeRuleModelCode, 2, phase, V, ln) != 0)
+            return false;
+        mu[0] = 1 - x2 > 0 ? std::log(1 - x2) + ln[1] : NAN;
+        mu[1] = x2 > 0 ? std::log(x2) + ln[2] : NAN;
+        return std::isfinite(mu[0]) || std::isfinite(mu[1]);
+    };
     double ma[2], mb[2], mv[2];
-    const bool known = LnFug(st, r.T, r.P, 1 - r.XA, r.XA, 0, ma) &&
-                       LnFug(st, r.T, r.P, 1 - r.XB, r.XB, 0, mb) &&
-                       LnFug(st, r.T, r.P, 1 - r.YV, r.YV, 1, mv);
+    const bool known = lnf(r.XA, 0, ma) && lnf(r.XB, 0, mb) && lnf(r.YV, 1, mv) &&
+                       std::isfinite(ma[0]) && std::isfinite(ma[1]);
     double off = INFINITY, tpd = -INFINITY;
     if (known) {
         off = 0;
+        int compared = 0;
         for (int i = 0; i < 2; ++i)
-            off = std::max({off, std::fabs(ma[i] - mv[i]), std::fabs(mb[i] - mv[i])});
+            for (const double* m : {ma, mb})
+                if (std::isfinite(m[i]) && std::isfinite(mv[i])) {
+                    off = std::max(off, std::fabs(m[i] - mv[i]));
+                    ++compared;
+                }
+        if (compared < 2) off = INFINITY;
         tpd = MinTpd(st, r.T, r.P, ma);
     }
     const double part = eta < 1 ? (z[2] - eta * r.YV) / (1 - eta) : -1;
