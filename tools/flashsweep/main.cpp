@@ -546,15 +546,18 @@ void DensitiesAtFirstInstability(ThermoState& st, double T, double p, const std:
 }
 
 // A phi-phi binary in the gap with its three-phase state: the two liquids
-// and the vapour at one fugacity of each component (to 1e-6; a component
-// that a phase holds below the double's resolution, 1 - x2 = 0, is
-// compared where both phases hold it), no grid liquid below their plane,
+// and the vapour at one fugacity of each component (to 1e-6; component 1
+// where a phase holds less than 1e-9 of it, which 1 - x2 keeps to too few
+// digits, only between the others), no grid liquid below their plane,
 // and the feed's liquid part at eta between the liquids; else
 // "gap:three-phase".
 void CheckThreePhase(ThermoState& st, const thermo::ThreePhaseRec& r, const std::vector<double>& z,
                      double eta, const std::string& tag, Report& rep) {
     ++rep.gapChecked;
-    // ln(x_i phi_i) on the root of the phase, NaN for a component absent.
+    // ln(x_i phi_i) on the root of the phase, NaN for a component the
+    // record does not resolve (it keeps x2; 1 - x2 of a phase nearly pure
+    // in component 2 is good to 1e-16 absolute only).
+    constexpr double kResolved = 1e-9;
     auto lnf = [&](double x2, int phase, double mu[2]) {
         thermo::Matrix<double> X(2, 1);
         X(1, 0) = X(1, 1) = 1 - x2;
@@ -565,7 +568,7 @@ void CheckThreePhase(ThermoState& st, const thermo::ThreePhaseRec& r, const std:
         if (thermo::EosPhaseLnFugacity(st, X, r.T, r.P, m.EosCode, m.MixingRuleCode,
                                        m.GeRuleModelCode, 2, phase, V, ln) != 0)
             return false;
-        mu[0] = 1 - x2 > 0 ? std::log(1 - x2) + ln[1] : NAN;
+        mu[0] = 1 - x2 > kResolved ? std::log(1 - x2) + ln[1] : NAN;
         mu[1] = x2 > 0 ? std::log(x2) + ln[2] : NAN;
         return std::isfinite(mu[0]) || std::isfinite(mu[1]);
     };
