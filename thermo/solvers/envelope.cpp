@@ -26,7 +26,9 @@
 // that pressure and ends there, or (asked below it) goes on down to 5e-5 kPa
 // at both ends (the same continuation, below the start with steps up to 1
 // in the logarithms, where ln p is nearly linear in 1/T); it ends below
-// 20 K, above 1e7 kPa or on a step below 1e-4. A line's top (or bottom)
+// 20 K, above 1e7 kPa or on a step below 1e-4 (a bound on its points only
+// guards against a line that wanders: 400 from low pressure, enough to come
+// back around from a heavy component's ln K of -55). A line's top (or bottom)
 // in p or T is settled between the points beside the sampled one by
 // Brent's method, each point by Newton with the unknown that moves fastest
 // there held.
@@ -355,6 +357,12 @@ double WilsonT(const ThermoState& st, const std::vector<double>& z, double beta,
 namespace {
 
 constexpr int kMaxPoints = 120, kMaxPointsBelow = 80;
+// The points of the envelope from low pressure: where one component hardly
+// evaporates its ln K moves fastest and sets the steps (0.5 in it), some
+// 140-270 of them to the critical point and back (methane or nitrogen over
+// n-hexadecane, ln K of the heavy one from -55 up); the line must get back
+// to close.
+constexpr int kMaxPointsFromLow = 400;
 constexpr double kMaxStep = 0.5, kMinStep = 1e-4, kTLow = 20, kPHigh = 1e7;
 // The longest step of a line from a critical point (its pieces may lie
 // close beside others of the same beta, two dense fluids).
@@ -384,9 +392,11 @@ void Record(Tracer& tr, const double* v, Envelope& e, Unknowns& us) {
 // the side where the phase y is the lighter as closedBubble tells, and
 // goes on down to pEnd there; it ends below 20 K, above pHigh or on a
 // step below 1e-4. Closed and below pLow, where ln p is nearly linear in
-// 1/T, the steps may be twice as long.
+// 1/T, the steps may be twice as long. At most maxPoints points (and
+// kMaxPointsBelow more below pLow once closed).
 void Walk(Tracer& tr, double* u, int held, double h, double pLow, double pEnd, bool closedBubble,
-          double pHigh, Envelope& e, Unknowns& us, double maxStep = kMaxStep) {
+          double pHigh, Envelope& e, Unknowns& us, double maxStep = kMaxStep,
+          int maxPoints = kMaxPoints) {
     const int n = tr.n, m = n + 2;
     double prev[kMaxN + 2], next[kMaxN + 2];
     std::copy(u, u + m, prev);
@@ -410,7 +420,7 @@ void Walk(Tracer& tr, double* u, int held, double h, double pLow, double pEnd, b
         }
     };
     // (Points below pLow, once closed, come on top of the line's own.)
-    auto most = [&] { return kMaxPoints + (e.closed && pEnd < pLow ? kMaxPointsBelow : 0); };
+    auto most = [&] { return maxPoints + (e.closed && pEnd < pLow ? kMaxPointsBelow : 0); };
     while (static_cast<int>(e.points.size()) < most() && h >= kMinStep) {
         double dir[kMaxN + 2];
         if (havePrev) {
@@ -628,7 +638,8 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
     Unknowns us;
     Record(tr, u, e, us);
     // The first step along p alone.
-    Walk(tr, u, n + 1, 0.2, p0, low ? kPLowest : p0, fromDew, kPHigh, e, us);
+    Walk(tr, u, n + 1, 0.2, p0, low ? kPLowest : p0, fromDew, kPHigh, e, us, kMaxStep,
+         kMaxPointsFromLow);
     // Below the start down to kPLowest, put before it.
     if (low) {
         Envelope down;
@@ -637,7 +648,8 @@ Envelope TraceEnvelope(ThermoState& st, const std::vector<double>& Z, double bet
         tr.pinned = false;
         tr.keepY = -1;
         Record(tr, start, down, ud);
-        Walk(tr, start, n + 1, -0.2, p0, kPLowest, !fromDew, p0, down, ud);
+        Walk(tr, start, n + 1, -0.2, p0, kPLowest, !fromDew, p0, down, ud, kMaxStep,
+             kMaxPointsFromLow);
         const auto below = static_cast<std::ptrdiff_t>(down.points.size()) - 1;
         if (below > 0) {
             e.below = static_cast<std::size_t>(below);

@@ -617,6 +617,52 @@ TEST(EnvelopeLine, TheCricondenbarSettledOnTheLine) {
     }
 }
 
+// Methane in n-hexadecane (PR, kij 0.05), z1 0.2: the bubble side rises
+// from 131 K to the cricondenbar at 450 K with the vapour nearly pure
+// methane, ln K of n-hexadecane climbing from -55 to -6 in steps
+// of 0.5; the line still closes back at the start's pressure. Its top
+// against the reference's bubble pressures of the feed (Newton from
+// Wilson's K-values at 440 K, then from the point before), maximised over T
+// by golden section. Above it (by 1 %) the envelope tells at once that no
+// dew point of vapour and liquid lies on the isobar.
+TEST(EnvelopeLine, TheEnvelopeOfAGasInAHeavyLiquidCloses) {
+    const phiphitest::Pair c1c16{true, kC1, kNC16, 0.05};
+    const cubicref::Mixture m = phiphitest::Reference(c1c16);
+    const std::vector<double> x{0.2, 0.8};
+    const cubicref::Comp c[2] = {kC1, kNC16};
+    double p = 0, lnK[2];
+    for (int i = 0; i < 2; ++i)
+        p += x[i] * c[i].pc * std::exp(5.373 * (1 + c[i].omega) * (1 - c[i].Tc / 440.0));
+    for (int i = 0; i < 2; ++i)
+        lnK[i] = std::log(c[i].pc / p) + 5.373 * (1 + c[i].omega) * (1 - c[i].Tc / 440.0);
+    ASSERT_TRUE(cubicref::BubbleNewton(m, x, false, 440.0, p, lnK));
+    ASSERT_GT(lnK[0], 1.0);  // the vapour nearly pure methane, not K = 1
+    auto minusP = [&](double T) {
+        double v = p, k[2] = {lnK[0], lnK[1]};
+        EXPECT_TRUE(cubicref::BubbleNewton(m, x, false, T, v, k)) << T;
+        return -v;
+    };
+    double a = 440.0, b = 460.0;
+    refnum::GoldenSection(minusP, a, b, 1e-7, 200);
+    const double Ttop = 0.5 * (a + b), top = -minusP(Ttop);
+    ASSERT_GT(Ttop, 441.0);
+    ASSERT_LT(Ttop, 459.0);
+    for (const std::vector<double>& z : phiphitest::ExactAndSingle(0.2)) {
+        SCOPED_TRACE("z1 " + std::to_string(z[1]));
+        ThermoState st = phiphitest::State(c1c16);
+        const std::vector<double> Z = solverdetail::Normalised(z, 2);
+        const solverdetail::Envelope e = solverdetail::TraceEnvelope(st, Z);
+        ASSERT_TRUE(e.closed);
+        bool settled = false;
+        EXPECT_NEAR(solverdetail::SettledLineExtreme(st, Z, e, 0, true, settled), top, 1e-6 * top);
+        EXPECT_TRUE(settled);
+        EXPECT_TRUE(flashdetail::BeyondClosedEnvelope(st, solverdetail::SplitSought::T, 1.01 * top,
+                                                      Z, true));
+        EXPECT_FALSE(flashdetail::BeyondClosedEnvelope(st, solverdetail::SplitSought::T, 0.99 * top,
+                                                       Z, true));
+    }
+}
+
 // The top of an envelope 0.01 K below its critical point (0.0014 in ln K of
 // n-butane): C2/C3/nC4 PR, z (0.6, 0.3, 0.1), kij 0.001, 0.01, 0.003. Newton
 // from the chord between the sampled points does not settle the points of
