@@ -229,6 +229,18 @@ void Check(const std::vector<Case>& cases) {
     }
 }
 
+// Wilson's bubble pressure of the binary liquid x at T, and its ln K (a
+// start for the reference's Newton).
+double WilsonBubbleStart(const cubicref::Comp (&c)[2], const std::vector<double>& x, double T,
+                         double lnK[2]) {
+    double p = 0;
+    for (int i = 0; i < 2; ++i)
+        p += x[i] * c[i].pc * std::exp(5.373 * (1 + c[i].omega) * (1 - c[i].Tc / T));
+    for (int i = 0; i < 2; ++i)
+        lnK[i] = std::log(c[i].pc / p) + 5.373 * (1 + c[i].omega) * (1 - c[i].Tc / T);
+    return p;
+}
+
 }  // namespace
 
 // Near the critical point (max |ln K| from 0.02 to 0.3) the split exists
@@ -575,13 +587,7 @@ TEST(EnvelopeLine, TheCricondenbarSettledOnTheLine) {
     const cubicref::Mixture m = phiphitest::Reference(n2c1);
     const std::vector<double> x{0.05, 0.95};
     const cubicref::Comp c[2] = {kN2, kC1};
-    double lnK[2], p = 0;
-    for (int i = 0; i < 2; ++i) {
-        const double ps = c[i].pc * std::exp(5.373 * (1 + c[i].omega) * (1 - c[i].Tc / 180.0));
-        p += x[i] * ps;
-    }
-    for (int i = 0; i < 2; ++i)
-        lnK[i] = std::log(c[i].pc / p) + 5.373 * (1 + c[i].omega) * (1 - c[i].Tc / 180.0);
+    double lnK[2], p = WilsonBubbleStart(c, x, 180.0, lnK);
     struct Solved {
         double T, p, lnK[2];
     };
@@ -630,11 +636,7 @@ TEST(EnvelopeLine, TheEnvelopeOfAGasInAHeavyLiquidCloses) {
     const cubicref::Mixture m = phiphitest::Reference(c1c16);
     const std::vector<double> x{0.2, 0.8};
     const cubicref::Comp c[2] = {kC1, kNC16};
-    double p = 0, lnK[2];
-    for (int i = 0; i < 2; ++i)
-        p += x[i] * c[i].pc * std::exp(5.373 * (1 + c[i].omega) * (1 - c[i].Tc / 440.0));
-    for (int i = 0; i < 2; ++i)
-        lnK[i] = std::log(c[i].pc / p) + 5.373 * (1 + c[i].omega) * (1 - c[i].Tc / 440.0);
+    double lnK[2], p = WilsonBubbleStart(c, x, 440.0, lnK);
     ASSERT_TRUE(cubicref::BubbleNewton(m, x, false, 440.0, p, lnK));
     ASSERT_GT(lnK[0], 1.0);  // the vapour nearly pure methane, not K = 1
     auto minusP = [&](double T) {

@@ -556,21 +556,14 @@ void CheckThreePhase(ThermoState& st, const thermo::ThreePhaseRec& r, const std:
     ++rep.gapChecked;
     // ln(x_i phi_i) on the root of the phase, NaN for a component the
     // record does not resolve (it keeps x2; 1 - x2 of a phase nearly pure
-    // in component 2 is good to 1e-16 absolute only).
-    constexpr double kResolved = 1e-9;
+    // in component 2 is good to 1e-16 absolute only) or the phase lacks.
+    constexpr double kResolved = 1e-9, kAbsent = 1e-300;
     auto lnf = [&](double x2, int phase, double mu[2]) {
-        thermo::Matrix<double> X(2, 1);
-        X(1, 0) = X(1, 1) = 1 - x2;
-        X(2, 0) = X(2, 1) = x2;
-        std::vector<double> ln;
-        double V = 0;
-        const thermo::ModelState& m = st.models;
-        if (thermo::EosPhaseLnFugacity(st, X, r.T, r.P, m.EosCode, m.MixingRuleCode,
-                                       m.GeRuleModelCode, 2, phase, V, ln) != 0)
+        if (!LnFug(st, r.T, r.P, std::max(1 - x2, kAbsent), std::max(x2, kAbsent), phase, mu))
             return false;
-        mu[0] = 1 - x2 > kResolved ? std::log(1 - x2) + ln[1] : NAN;
-        mu[1] = x2 > 0 ? std::log(x2) + ln[2] : NAN;
-        return std::isfinite(mu[0]) || std::isfinite(mu[1]);
+        if (!(1 - x2 > kResolved)) mu[0] = NAN;
+        if (!(x2 > 0)) mu[1] = NAN;
+        return true;
     };
     double ma[2], mb[2], mv[2];
     const bool known = lnf(r.XA, 0, ma) && lnf(r.XB, 0, mb) && lnf(r.YV, 1, mv) &&
