@@ -176,6 +176,27 @@ void BM_CalcPFromTEta_PhiPhi_N2nC4_EtaTurnsBack(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcPFromTEta_PhiPhi_N2nC4_EtaTurnsBack)->Unit(benchmark::kMicrosecond);
 
+// T(p, eta 1) of CO2/nC10 (kij 0.114) z1 0.68 at 13.1 MPa, 0.3 K from the
+// critical point, where the iterations settle no dew point: the dew point
+// from the feed's envelope kept by the calls before. p moved by up to
+// 0.05 %.
+const Binary kCO2nC10Pr{kEosPR, {304.12f, 617.7f}, {7374, 2110}, {0.225f, 0.49f}, 0.114, 0, 0, 0,
+                        0};
+
+void BM_CalcTFromPEta_PhiPhi_CO2nC10_DewBesideTheCriticalPoint(benchmark::State& state) {
+    ThermoState st = State(kCO2nC10Pr);
+    const std::vector<double> z{0, 0.68, 0.32}, yStart(3, 0.0);
+    int answered = 0, k = 0;
+    for (auto _ : state) {
+        double t0 = 0;
+        const float T = CalcTFromPEta(st, 13111.6 * (1 + 1e-5 * (k++ % 50)), 1.0, z, t0, yStart);
+        answered = T > 0;
+        benchmark::DoNotOptimize(T);
+    }
+    state.counters["answered"] = answered;
+}
+BENCHMARK(BM_CalcTFromPEta_PhiPhi_CO2nC10_DewBesideTheCriticalPoint)->Unit(benchmark::kMicrosecond);
+
 // T(p, eta 0) of CO2/nC16 (kij 0.1) z1 0.95 on a curve of 20 isobars from
 // 7.6 to 11 MPa, none with an answer, each round a little higher: the
 // search runs over the same isotherms of the liquid at every pressure.

@@ -405,6 +405,12 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
 // are left as they were (but for that).
 bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
                        const std::vector<double>& Z, bool trace);
+// phi-phi: whether the feed is one phase on the isobar (isotherm) at fixed,
+// on a grid as fine as the dew searches' and away from the crossings all
+// of its envelope (skipping the ranges between them); the isotherm up to
+// pHigh, only above `above` where given.
+bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
+                    const std::vector<double>& all, double pHigh = 1e5, double above = 0);
 // flash_eta_line.cpp
 enum class LineAnswer { Found, None, Open };
 // phi-phi: the split of the vaporised fraction EtaV (1 and above: the dew
@@ -416,9 +422,12 @@ enum class LineAnswer { Found, None, Open };
 // (without it only None is told); the work arrays are otherwise left.
 // fromCritical: where those lines have no split, the lines through the
 // feed's critical points too (a binary), for the last of the searches.
+// crossings: how many splits of EtaV the lines from low pressure have on
+// the isobar (isotherm), checked or not.
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
-                         SplitVolumes* volumes = nullptr, bool fromCritical = false);
+                         SplitVolumes* volumes = nullptr, bool fromCritical = false,
+                         std::size_t* crossings = nullptr);
 // Whether the isobar (isotherm) at fixed may meet the traced line e below
 // its start: below its lowest p (by half of it), or below the largest T of
 // its points there (or of the other trace's start, where it did not close).
@@ -461,6 +470,18 @@ bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
 // the work arrays stay.
 bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z, bool trace,
                         double& Tb);
+// phi-phi: whether the feed, cooled along the isobar fixed (what T) or
+// compressed along the isotherm (what P), first splits at a dew point of
+// its line of beta 0 closed at low pressure (traced on below its start
+// where the isobar or isotherm may meet it there): the hottest (lowest) of the
+// line's crossings, every one settled, is one where the phase that forms
+// is the denser, and the feed is one phase on the grid beyond it
+// (OnePhaseBeyond). v its T (p); dews: how many of the crossings are dew
+// points. trace: the line traced where it is not kept (else only a kept
+// one tells); the work arrays stay.
+bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
+                            const std::vector<double>& Z, bool trace, double& v,
+                            std::size_t* dews = nullptr);
 // flash_check.cpp
 // volumes (where given) gets those of the split returned, as its check took them.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,

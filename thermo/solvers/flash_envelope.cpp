@@ -72,11 +72,10 @@ bool SeenOnePhase(const ThermoState& st, bool isobar, double fixed) {
     return false;
 }
 
-// Whether the feed is one phase on the isobar (isotherm) at fixed, away from
-// all the crossings of its envelope (none where it lies beyond it); the
-// isotherm up to pHigh; only above `above` where given.
+}  // namespace
+
 bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
-                    const std::vector<double>& all, double pHigh = 1e5, double above = 0) {
+                    const std::vector<double>& all, double pHigh, double above) {
     // Beyond the envelope the feed is one phase: a split of two liquids (a
     // gap the envelope does not show) would make it unstable there. A liquid
     // that splits so lies below every critical temperature: there on a grid
@@ -112,6 +111,8 @@ bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vecto
     }
     return true;
 }
+
+namespace {
 
 bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSought what,
                     double fixed, double EtaV, const std::vector<double>& Z, bool& onePhase) {

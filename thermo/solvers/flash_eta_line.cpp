@@ -418,7 +418,7 @@ bool EtaLinesShowNone(ThermoState& st, SplitSought what, double fixed, double Et
 
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
-                         SplitVolumes* volumes, bool fromCritical) {
+                         SplitVolumes* volumes, bool fromCritical, std::size_t* crossings) {
     value = 0;
     const int n = st.mix.NumComponents;
     if (st.models.PhiPhiConcept == 0 || n < 2 || !(fixed > 0) || !(EtaV >= 0) ||
@@ -526,6 +526,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         }
         return false;
     };
+    if (crossings) *crossings = found.size();
     if (first(found, false)) return LineAnswer::Found;
     // The bubble points on the lines from the feed's critical points,
     // where those from low pressure have none: a loop between two critical
@@ -658,6 +659,61 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
     }
     if (!(feedLeast > formedMost)) return false;
     Tb = top->T;
+    return true;
+}
+
+bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
+                            const std::vector<double>& Z, bool trace, double& v,
+                            std::size_t* dews) {
+    v = 0;
+    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
+        (what != SplitSought::T && what != SplitSought::P))
+        return false;
+    const bool isobar = what == SplitSought::T;
+    solverdetail::Envelope e;
+    if (!FeedLine(st, Z, trace, e) || !e.closed) return false;
+    // (Where the isobar or isotherm may meet it below its start, the line
+    // down to 5e-5 kPa.)
+    if (BelowStart(e, isobar, fixed)) {
+        SavedWork before(st);
+        const bool low = Line(st, Z, 0, trace, e, true);
+        before.Restore();
+        if (!low || !e.closed || BelowStart(e, isobar, fixed)) return false;
+    }
+    // Every segment that passes the isobar (isotherm) has its crossing
+    // settled: one missed may be the first.
+    const double f = std::log(fixed);
+    std::size_t passes = 0;
+    for (std::size_t k = 1; k < e.points.size(); ++k) {
+        const solverdetail::EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
+        if (!(a.T > 0 && b.T > 0)) return false;
+        const double va = std::log(isobar ? a.p : a.T), vb = std::log(isobar ? b.p : b.T);
+        if ((va > f) != (vb > f)) ++passes;
+    }
+    std::vector<solverdetail::LineSplit> found;
+    SavedWork before(st);
+    const bool ok = solverdetail::LineSplits(st, Z, e, 0, isobar, fixed, 0, found);
+    before.Restore();
+    if (!ok || found.empty() || found.size() < passes) return false;
+    // Cooled along the isobar the feed meets the hottest crossing first,
+    // compressed along the isotherm the lowest.
+    const auto first =
+        std::min_element(found.begin(), found.end(),
+                         [&](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) {
+                             return isobar ? a.T > b.T : a.p < b.p;
+                         });
+    if (first->yLighter) return false;
+    if (dews)
+        *dews = static_cast<std::size_t>(
+            std::count_if(found.begin(), found.end(),
+                          [](const solverdetail::LineSplit& q) { return !q.yLighter; }));
+    std::vector<double> all;
+    for (const solverdetail::LineSplit& s : found) all.push_back(isobar ? s.T : s.p);
+    const double at = isobar ? first->T : first->p;
+    // A second liquid beyond it would split the feed before.
+    if (!OnePhaseBeyond(st, isobar, fixed, Z, all, isobar ? 1e5 : at, isobar ? at : 0))
+        return false;
+    v = at;
     return true;
 }
 

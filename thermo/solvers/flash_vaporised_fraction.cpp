@@ -585,19 +585,29 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
 // Below eta 1, where the feed's lines are kept whole, they before the
 // continuation: true where they show none (flagged in *none); open where
 // they meet the isobar (isotherm) nowhere, and the continuation has nothing
-// to find. Where they have a split, the work arrays stay as the tries left
-// them, for the continuation.
+// to find. Their split in value (confirmed) where it is their only one
+// there, which the continuation would find; with more, the work arrays
+// stay as the tries left them, for the continuation.
 bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double EtaV,
-                       const std::vector<double>& Z, bool* none, bool& open) {
+                       const std::vector<double>& Z, bool* none, bool& open, float& value,
+                       bool& confirmed) {
     open = false;
     if (st.models.PhiPhiConcept == 0 || !(EtaV < 1) ||
         !EtaLinesKeptWhole(st, what, given, EtaV, Z))
         return false;
     SavedWork before(st);
-    float v = 0;
-    bool found = false;
-    const LineAnswer a = AskEtaLine(st, what, given, EtaV, Z, v, found, none, &open);
-    if (a == LineAnswer::Found) before.Restore();
+    double v = 0;
+    std::size_t crossings = 0;
+    const LineAnswer a =
+        EtaLineAnswer(st, what, given, EtaV, Z, true, v, nullptr, false, &crossings);
+    if (a == LineAnswer::None && none) *none = true;
+    if (a == LineAnswer::Open) open = true;
+    if (a == LineAnswer::Found && crossings == 1) {
+        value = static_cast<float>(v);
+        confirmed = true;
+    } else if (a == LineAnswer::Found) {
+        before.Restore();
+    }
     return a == LineAnswer::None;
 }
 
@@ -613,11 +623,15 @@ bool NoneBeyondLines(ThermoState& st, double T, double EtaV, const std::vector<d
                     : EnvelopeShowsNone(st, SplitSought::P, T, EtaV, Z, true);
 }
 
+float DewOnClosedLine(ThermoState& st, SplitSought what, double fixed,
+                      const std::vector<double>& Feed, bool trace = true);
+
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                 ThreePhaseRec* ThreePhase, bool* lineNone, bool* lineOpen) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(T > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const long refused = st.work.SplitsRefused;
     double pBubble = 0;
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     bool confirmed = p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z);
@@ -630,9 +644,17 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
         return 0;
     }
     bool open = false;
-    if (!confirmed && KeptLinesShowNone(st, SplitSought::P, T, EtaV, Z, lineNone, open))
+    if (!confirmed &&
+        KeptLinesShowNone(st, SplitSought::P, T, EtaV, Z, lineNone, open, p, confirmed))
         return 0;
     if (open && lineOpen) *lineOpen = true;
+    if (!confirmed && EtaV >= 1) {
+        const float l = DewOnClosedLine(st, SplitSought::P, T, Feed, false);
+        if (l > 0) {
+            st.work.SplitsRefused = refused;
+            return l;
+        }
+    }
     if (!confirmed && st.models.PhiPhiConcept != 0 && !open) {
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
         confirmed = p > 0;
@@ -666,6 +688,7 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const long refused = st.work.SplitsRefused;
     double TBubble = 0;
     // Above the feed's closed envelope (kept from an earlier call; not
     // traced here, where the first try mostly answers) no split of vapour
@@ -680,9 +703,18 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         confirmed = T > 0;
     }
     bool open = false;
-    if (!confirmed && KeptLinesShowNone(st, SplitSought::T, P, EtaV, Z, envelopeNone, open))
+    if (!confirmed &&
+        KeptLinesShowNone(st, SplitSought::T, P, EtaV, Z, envelopeNone, open, T, confirmed))
         return 0;
     if (open && lineOpen) *lineOpen = true;
+    // (At eta 1 a line kept before the continuation.)
+    if (!confirmed && !aboveEnvelope && EtaV >= 1) {
+        const float l = DewOnClosedLine(st, SplitSought::T, P, Feed, false);
+        if (l > 0) {
+            st.work.SplitsRefused = refused;
+            return l;
+        }
+    }
     if (!confirmed && !aboveEnvelope && st.models.PhiPhiConcept != 0 && !open) {
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
         confirmed = T > 0;
@@ -698,6 +730,13 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         if (EnvelopeShowsNone(st, SplitSought::T, P, 1.0, Z, true)) {
             if (envelopeNone) *envelopeNone = true;
             return 0;
+        }
+        // On the closed envelope, the dew point the feed meets first
+        // where the feed is one phase above it.
+        const float l = aboveEnvelope ? 0 : DewOnClosedLine(st, SplitSought::T, P, Feed);
+        if (l > 0) {
+            st.work.SplitsRefused = refused;
+            return l;
         }
         T = DewByStability(st, P, Z, aboveEnvelope);
         if (T == kFeedInMiscibilityGap) return T;
@@ -803,6 +842,33 @@ float FromLine(ThermoState& st, SplitSought what, double fixed, double EtaV,
     return 0;
 }
 
+// phi-phi eta 1: the dew point the feed meets first on its line of beta 0
+// closed at low pressure (FirstCrossingCondenses), as the line answers it
+// and checked; 0 where the line does not tell (the work arrays and the
+// count of refused splits then as they were). trace: the line traced where
+// it is not kept, else a kept line only where it has no other dew point
+// there.
+float DewOnClosedLine(ThermoState& st, SplitSought what, double fixed,
+                      const std::vector<double>& Feed, bool trace) {
+    if (st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return 0;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double v = 0;
+    std::size_t dews = 0;
+    // (A kept line asked before the continuation only where the dew point
+    // is its only one there, which the continuation would find.)
+    if (!FirstCrossingCondenses(st, what, fixed, Z, trace, v, &dews) || (!trace && dews != 1))
+        return 0;
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    const long refused = w.SplitsRefused;
+    const float l = FromLine(st, what, fixed, 1.0, Feed);
+    if (l > 0 && std::fabs(l / v - 1) < 1e-6) return l;
+    w.LiquidComposition = x;
+    w.VapourComposition = y;
+    w.SplitsRefused = refused;
+    return 0;
+}
+
 // phi-phi: a call the envelope kept from an earlier one (the same feed and
 // model) shows to have no answer, told before any search.
 bool NoneByKeptEnvelope(ThermoState& st, SplitSought what, double fixed, double EtaV,
@@ -862,6 +928,12 @@ float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& 
                           solverdetail::Normalised(Feed, st.mix.NumComponents), true))
         return 0;
     if (EtaV >= 1) {
+        const float first = r == 0 ? DewOnClosedLine(st, SplitSought::P, T, Feed) : 0;
+        if (first > 0) {
+            if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+            st.work.SplitsRefused = refused;
+            return first;
+        }
         const float d = DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
         if (d > 0 || st.models.PhiPhiConcept == 0) return d;
         const long after = st.work.SplitsRefused;

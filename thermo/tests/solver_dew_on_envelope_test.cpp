@@ -1,0 +1,97 @@
+// phi-phi T(p, eta 1) and p(T, eta 1) beside the mixture critical point,
+// where the iterations settle no dew point: the dew point the feed meets
+// first on its closed envelope, checked against the reference's dew point
+// and its tangent-plane scan of the feed beyond it; one answer whether or
+// not the state keeps the feed's lines from earlier calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "phiphi_binary_state.h"
+#include "thermo/solvers/solvers.h"
+
+using namespace thermo;
+
+namespace {
+
+struct FirstDewCase {
+    const char* name;
+    phiphitest::Pair pair;
+    double z1;
+    bool byP;                // p at the fixed T, else T at the fixed p
+    double fixed;            // K or kPa
+    double forms, notForms;  // the reference's bracket of the dew point
+    double x1;               // start of its incipient liquid
+    double beyond;           // the scan of the feed up to this T (down to this p)
+};
+
+const cubicref::Comp kMethaneC{190.56, 4599, 0.011}, kCO2C{304.12, 7374, 0.225},
+    kDecaneC{617.7, 2110, 0.49};
+
+const FirstDewCase kFirstDewCases[] = {
+    // Cooled at 13.1 MPa the vapour meets the envelope 0.3 K from its
+    // critical point (the incipient liquid x1 0.677 against z1 0.68).
+    {"CO2/nC10 PR, T at 13,111.6 kPa",
+     {true, kCO2C, kDecaneC, 0.114},
+     0.68,
+     false,
+     13111.6,
+     530,
+     545,
+     0.6,
+     900},
+    // Compressed at 240.041 K the vapour meets the lower of its two dew
+    // pressures (the upper lies near 7.2 MPa).
+    {"C1/CO2 SRK, p at 240.041 K",
+     {false, kMethaneC, kCO2C, 0.09},
+     0.68,
+     true,
+     240.041,
+     6500,
+     5000,
+     0.5,
+     10},
+};
+
+float AskFirstDew(ThermoState& st, const FirstDewCase& c, double fixed,
+                  const std::vector<double>& z) {
+    if (c.byP) return CalcPFromTEta(st, fixed, 1, z);
+    double TStart = 0;
+    return CalcTFromPEta(st, fixed, 1, z, TStart, std::vector<double>(3, 0.0));
+}
+
+TEST(PhiPhiDewOnEnvelope, TheFirstDewPointBesideTheCriticalPoint) {
+    for (const FirstDewCase& c : kFirstDewCases) {
+        SCOPED_TRACE(c.name);
+        const ThermoState ref = phiphitest::State(c.pair);
+        const cubicref::Mixture m = phiphitest::ReferenceOf(ref);
+        const std::vector<double> z0{c.z1, 1 - c.z1};
+        std::vector<double> x{c.x1, 1 - c.x1};
+        const double d = cubicref::DewPoint(m, c.byP, c.fixed, z0, c.forms, c.notForms, x);
+        ASSERT_TRUE(std::isfinite(d));
+        ASSERT_GT(std::fabs(x[0] - c.z1), 1e-3);
+        // Beyond it the feed is one phase: the vapour meets this dew point
+        // first (the scan by 1 % steps, away from it by 0.1 %).
+        const double z2 = 1 - c.z1;
+        for (double u = d; c.byP ? u > c.beyond : u < c.beyond;) {
+            u *= c.byP ? 1 / 1.01 : 1.01;
+            const double T = c.byP ? c.fixed : u, p = c.byP ? u : c.fixed;
+            if (std::fabs(std::log(u / d)) < 1e-3) continue;
+            ASSERT_FALSE(scanref::Unstable(scanref::FeedTpd(m, T, p, z2), z2)) << "at " << u;
+        }
+        for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
+            SCOPED_TRACE(testing::Message() << "z1 " << z[1] << " sum - 1 " << z[1] + z[2] - 1);
+            ThermoState fresh = phiphitest::State(c.pair);
+            const float v = AskFirstDew(fresh, c, c.fixed, z);
+            EXPECT_NEAR(v / d, 1, 1e-6);
+            // A curve's next call, the lines kept from the one before.
+            ThermoState kept = phiphitest::State(c.pair);
+            const float before = AskFirstDew(kept, c, c.fixed * 1.001, z);
+            EXPECT_GT(before, 0);
+            EXPECT_EQ(AskFirstDew(kept, c, c.fixed, z), v);
+        }
+    }
+}
+
+}  // namespace
