@@ -422,12 +422,12 @@ enum class LineAnswer { Found, None, Open };
 // (without it only None is told); the work arrays are otherwise left.
 // fromCritical: where those lines have no split, the lines through the
 // feed's critical points too (a binary), for the last of the searches.
-// crossings: how many splits of EtaV the lines from low pressure have on
-// the isobar (isotherm), checked or not.
+// crossings: the T (p) of every split of EtaV the lines from low pressure
+// have on the isobar (isotherm), checked or not.
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
                          SplitVolumes* volumes = nullptr, bool fromCritical = false,
-                         std::size_t* crossings = nullptr);
+                         std::vector<double>* crossings = nullptr);
 // Whether the isobar (isotherm) at fixed may meet the traced line e below
 // its start: below its lowest p (by half of it), or below the largest T of
 // its points there (or of the other trace's start, where it did not close).
@@ -477,8 +477,8 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
 // line's crossings, every one settled, is one where the phase that forms
 // is the denser, and the feed is one phase on the grid beyond it
 // (OnePhaseBeyond). v its T (p); dews: how many of the crossings are dew
-// points. trace: the line traced where it is not kept (else only a kept
-// one tells); the work arrays stay.
+// points (one found twice counted once). trace: the line traced where it is not kept (else only a
+// kept one tells); the work arrays stay.
 bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
                             const std::vector<double>& Z, bool trace, double& v,
                             std::size_t* dews = nullptr);

@@ -418,7 +418,7 @@ bool EtaLinesShowNone(ThermoState& st, SplitSought what, double fixed, double Et
 
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
-                         SplitVolumes* volumes, bool fromCritical, std::size_t* crossings) {
+                         SplitVolumes* volumes, bool fromCritical, std::vector<double>* crossings) {
     value = 0;
     const int n = st.mix.NumComponents;
     if (st.models.PhiPhiConcept == 0 || n < 2 || !(fixed > 0) || !(EtaV >= 0) ||
@@ -526,7 +526,10 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         }
         return false;
     };
-    if (crossings) *crossings = found.size();
+    if (crossings) {
+        crossings->clear();
+        for (const solverdetail::LineSplit& q : found) crossings->push_back(isobar ? q.T : q.p);
+    }
     if (first(found, false)) return LineAnswer::Found;
     // The bubble points on the lines from the feed's critical points,
     // where those from low pressure have none: a loop between two critical
@@ -703,10 +706,14 @@ bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
                              return isobar ? a.T > b.T : a.p < b.p;
                          });
     if (first->yLighter) return false;
+    // (One split found by two segments counts once.)
     if (dews)
-        *dews = static_cast<std::size_t>(
-            std::count_if(found.begin(), found.end(),
-                          [](const solverdetail::LineSplit& q) { return !q.yLighter; }));
+        *dews = 1 + static_cast<std::size_t>(std::count_if(
+                        found.begin(), found.end(), [&](const solverdetail::LineSplit& q) {
+                            const double c = isobar ? q.T : q.p;
+                            return !q.yLighter &&
+                                   std::fabs(c / (isobar ? first->T : first->p) - 1) > 1e-6;
+                        }));
     std::vector<double> all;
     for (const solverdetail::LineSplit& s : found) all.push_back(isobar ? s.T : s.p);
     const double at = isobar ? first->T : first->p;

@@ -585,30 +585,47 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
 // Below eta 1, where the feed's lines are kept whole, they before the
 // continuation: true where they show none (flagged in *none); open where
 // they meet the isobar (isotherm) nowhere, and the continuation has nothing
-// to find. Their split in value (confirmed) where it is their only one
-// there, which the continuation would find; with more, the work arrays
-// stay as the tries left them, for the continuation.
+// to find. Their split in value (confirmed) where it is the one the
+// continuation would find from the feed's bubble point (bubble: its T or p,
+// 0 where the tries found none): on heating from it (on expansion) the
+// nearest split of the lines, none lying on the other side of it (on the
+// isobar the continuation starts from no other bubble point); else the work
+// arrays stay as the tries left them, for the continuation.
 bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double EtaV,
-                       const std::vector<double>& Z, bool* none, bool& open, float& value,
-                       bool& confirmed) {
+                       const std::vector<double>& Z, double bubble, bool* none, bool& open,
+                       float& value, bool& confirmed) {
     open = false;
     if (st.models.PhiPhiConcept == 0 || !(EtaV < 1) ||
         !EtaLinesKeptWhole(st, what, given, EtaV, Z))
         return false;
     SavedWork before(st);
     double v = 0;
-    std::size_t crossings = 0;
+    std::vector<double> crossings;
     const LineAnswer a =
         EtaLineAnswer(st, what, given, EtaV, Z, true, v, nullptr, false, &crossings);
     if (a == LineAnswer::None && none) *none = true;
     if (a == LineAnswer::Open) open = true;
-    if (a == LineAnswer::Found && crossings == 1) {
+    if (a != LineAnswer::Found) return a == LineAnswer::None;
+    const bool byT = what == SplitSought::T;
+    // (One split found on two lines, or by two segments, counts once.)
+    std::vector<double> others;
+    for (double c : crossings)
+        if (std::fabs(c / v - 1) > 1e-6) others.push_back(c);
+    bool continuationFinds = others.empty() || (byT && !(bubble > 0));
+    if (!continuationFinds && bubble > 0) {
+        // (Heating from the bubble point raises eta(V), as does expansion.)
+        const double s = byT ? 1.0 : -1.0;
+        continuationFinds = s * (v - bubble) >= 0;
+        for (double c : others)
+            if (s * (c - bubble) < 0 || s * (c - v) < 0) continuationFinds = false;
+    }
+    if (continuationFinds) {
         value = static_cast<float>(v);
         confirmed = true;
-    } else if (a == LineAnswer::Found) {
+    } else {
         before.Restore();
     }
-    return a == LineAnswer::None;
+    return false;
 }
 
 // phi-phi p(T, eta) where the first two tries find no split and the feed
@@ -645,7 +662,7 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
     }
     bool open = false;
     if (!confirmed &&
-        KeptLinesShowNone(st, SplitSought::P, T, EtaV, Z, lineNone, open, p, confirmed))
+        KeptLinesShowNone(st, SplitSought::P, T, EtaV, Z, pBubble, lineNone, open, p, confirmed))
         return 0;
     if (open && lineOpen) *lineOpen = true;
     if (!confirmed && EtaV >= 1) {
@@ -703,8 +720,8 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         confirmed = T > 0;
     }
     bool open = false;
-    if (!confirmed &&
-        KeptLinesShowNone(st, SplitSought::T, P, EtaV, Z, envelopeNone, open, T, confirmed))
+    if (!confirmed && KeptLinesShowNone(st, SplitSought::T, P, EtaV, Z, TBubble, envelopeNone, open,
+                                        T, confirmed))
         return 0;
     if (open && lineOpen) *lineOpen = true;
     // (At eta 1 a line kept before the continuation.)

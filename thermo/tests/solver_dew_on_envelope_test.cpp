@@ -94,4 +94,77 @@ TEST(PhiPhiDewOnEnvelope, TheFirstDewPointBesideTheCriticalPoint) {
     }
 }
 
+// Calls below eta 1 that the feed's lines answer once they are kept: the
+// split where the reference's flash gives eta (its bracket lo, hi), on a
+// fresh state and on one whose lines an earlier call traced (p(TEarlier,
+// eta), an isotherm without a split).
+struct KeptLineCase {
+    const char* name;
+    phiphitest::Pair pair;
+    double z1;
+    bool byP;
+    double fixed, eta, lo, hi, TEarlier;
+};
+
+const KeptLineCase kKeptLineCases[] = {
+    // Below the bubble pressure (5.73 MPa).
+    {"C3/nC10 PR, p at 546.088 K, eta 0.5",
+     {true, cubicref::Comp{369.83, 4248, 0.152}, kDecaneC, 0},
+     0.59,
+     true,
+     546.088,
+     0.5,
+     5500,
+     5650,
+     700},
+    // eta(V) rises from the bubble point to 0.112 near 220 K and falls
+    // again: the split where it falls back through 0.1 (lines also cross the
+    // isobar near 205 K and, with a second liquid, at 142 K).
+    {"N2/C2 PR, T at 14,806 kPa, eta 0.1",
+     {true, cubicref::Comp{126.2, 3398, 0.037}, cubicref::Comp{305.32, 4872, 0.099}, 0.05},
+     0.5,
+     false,
+     14806,
+     0.1,
+     222,
+     230,
+     300},
+};
+
+float AskEta(ThermoState& st, const KeptLineCase& c, double fixed, const std::vector<double>& z) {
+    if (c.byP) return CalcPFromTEta(st, fixed, c.eta, z);
+    double TStart = 0;
+    return CalcTFromPEta(st, fixed, c.eta, z, TStart, std::vector<double>(3, 0.0));
+}
+
+TEST(PhiPhiDewOnEnvelope, AKeptLineAnswersAsAFreshState) {
+    for (const KeptLineCase& c : kKeptLineCases) {
+        SCOPED_TRACE(c.name);
+        const ThermoState ref = phiphitest::State(c.pair);
+        const cubicref::Mixture m = phiphitest::ReferenceOf(ref);
+        const std::vector<double> z0{c.z1, 1 - c.z1};
+        auto eta = [&](double u) {
+            double e = 0;
+            bool settled = false;
+            std::vector<double> x, y;
+            const double T = c.byP ? c.fixed : u, p = c.byP ? u : c.fixed;
+            return cubicref::Flash(m, T, p, z0, e, x, y, &settled) && settled ? e : NAN;
+        };
+        double lo = c.lo, hi = c.hi;
+        const bool aboveAtLo = eta(lo) > c.eta;
+        ASSERT_TRUE(std::isfinite(eta(lo)) && std::isfinite(eta(hi)));
+        ASSERT_NE(eta(hi) > c.eta, aboveAtLo);
+        refnum::Bisect([&](double u) { return (eta(u) > c.eta) == aboveAtLo; }, lo, hi, 1e-10);
+        for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
+            SCOPED_TRACE(testing::Message() << "z1 " << z[1] << " sum - 1 " << z[1] + z[2] - 1);
+            ThermoState fresh = phiphitest::State(c.pair);
+            const float v = AskEta(fresh, c, c.fixed, z);
+            EXPECT_NEAR(v / lo, 1, 1e-6);
+            ThermoState kept = phiphitest::State(c.pair);
+            EXPECT_EQ(CalcPFromTEta(kept, c.TEarlier, c.eta, z), 0);
+            EXPECT_EQ(AskEta(kept, c, c.fixed, z), v);
+        }
+    }
+}
+
 }  // namespace
