@@ -437,9 +437,10 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed);
 // pieces from the other side, the high isobar and the critical points),
 // and kept down to where the isobar fixed (what T) or the isotherm (what P)
 // may meet them: EtaLineAnswer then traces nothing, and Open from it means
-// that no split of EtaV lies on the isobar (isotherm).
+// that no split of EtaV lies on the isobar (isotherm). closed: whether
+// each of them closes at low pressure.
 bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double EtaV,
-                        const std::vector<double>& Z);
+                       const std::vector<double>& Z, bool* closed = nullptr);
 // phi-phi: whether the isobar fixed (what T) or the isotherm (what P) lies
 // beyond the feed's lines of constant eta that EtaV lies on (None of
 // EtaLineAnswer), the lines traced where they are not kept.

@@ -390,10 +390,11 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
 }
 
 bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double EtaV,
-                       const std::vector<double>& Z) {
+                       const std::vector<double>& Z, bool* closed) {
     double beta[2];
     const int lines = LinesAsked(st, what, fixed, EtaV, beta);
     const bool isobar = what == SplitSought::T;
+    if (closed) *closed = true;
     if (lines == 0) return false;
     // (A binary's open line between eta 0 and 1 has its pieces from the
     // high isobar and the critical points beside it.)
@@ -401,6 +402,7 @@ bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double E
     for (int k = 0; k < lines; ++k) {
         solverdetail::Envelope e;
         if (!Line(st, Z, beta[k], false, e) || !(e.closed || pieces)) return false;
+        if (closed && !e.closed) *closed = false;
         if (BelowStart(e, isobar, fixed) && !Line(st, Z, beta[k], false, e, true)) return false;
     }
     return true;

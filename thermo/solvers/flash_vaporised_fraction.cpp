@@ -585,8 +585,8 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
 // Below eta 1, where the feed's lines are kept whole, they before the
 // continuation: true where they show none (flagged in *none); open where
 // they meet the isobar (isotherm) nowhere, and the continuation has nothing
-// to find. Their split in value (confirmed) where it is the one the
-// continuation would find from the feed's bubble point (bubble: its T or p,
+// to find. Where they close, their split in value (confirmed) where it is
+// the one the continuation would find from the feed's bubble point (bubble: its T or p,
 // 0 where the tries found none): on heating from it (on expansion) the
 // nearest split of the lines, none lying on the other side of it (on the
 // isobar the continuation starts from no other bubble point); else the work
@@ -595,8 +595,9 @@ bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double E
                        const std::vector<double>& Z, double bubble, bool* none, bool& open,
                        float& value, bool& confirmed) {
     open = false;
+    bool closed = false;
     if (st.models.PhiPhiConcept == 0 || !(EtaV < 1) ||
-        !EtaLinesKeptWhole(st, what, given, EtaV, Z))
+        !EtaLinesKeptWhole(st, what, given, EtaV, Z, &closed))
         return false;
     SavedWork before(st);
     double v = 0;
@@ -611,8 +612,10 @@ bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double E
     std::vector<double> others;
     for (double c : crossings)
         if (std::fabs(c / v - 1) > 1e-6) others.push_back(c);
-    bool continuationFinds = others.empty() || (byT && !(bubble > 0));
-    if (!continuationFinds && bubble > 0) {
+    // (Only closed lines bound every split: the pieces of an open one may
+    // miss the split the continuation finds.)
+    bool continuationFinds = closed && (others.empty() || (byT && !(bubble > 0)));
+    if (!continuationFinds && closed && bubble > 0) {
         // (Heating from the bubble point raises eta(V), as does expansion.)
         const double s = byT ? 1.0 : -1.0;
         continuationFinds = s * (v - bubble) >= 0;
