@@ -5,12 +5,15 @@
 // feed's lines of constant eta(V) (at eta 1 its envelope) lie short of the
 // isotherm, the phi-phi continuation along eta(V) from the bubble point
 // (below eta 1 not where the feed's lines, kept whole, meet the isobar
-// or isotherm nowhere), then phi-phi the crossing of those lines, traced
+// or isotherm nowhere, nor where they close and their split is the one it
+// would reach; at eta 1 not where the feed's closed line of beta 0, kept,
+// has its only dew point there first), then phi-phi the crossing of those lines, traced
 // through the critical point, with the isobar or isotherm
 // (flash_eta_line.cpp), the settling of
 // the phases, the split with a stable liquid and the verdict on a liquid
-// gap; phi-phi at eta 1 the dew point by the scan of the vapour's
-// stability, gamma-phi elsewhere (T) the scan of T along the flash; a
+// gap; phi-phi at eta 1 the dew point the feed meets first on its closed
+// line of beta 0 where it is one phase beyond it, else that by the scan of
+// the vapour's stability, gamma-phi elsewhere (T) the scan of T along the flash; a
 // phi-phi binary without a split below eta 1 is in the gap where its
 // three-phase state at the fixed T or p takes up the feed (at eta 0 a
 // feed between its liquids; three_phase_phiphi.cpp). A split the
