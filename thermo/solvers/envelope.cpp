@@ -1118,6 +1118,49 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
     return true;
 }
 
+std::size_t LinePasses(const Envelope& e, bool isobar, double fixed) {
+    const double f = std::log(fixed);
+    std::size_t passes = 0;
+    for (std::size_t k = 1; k < e.points.size(); ++k) {
+        const EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
+        if (!(a.T > 0 && b.T > 0)) continue;
+        const double va = std::log(isobar ? a.p : a.T), vb = std::log(isobar ? b.p : b.T);
+        if ((va > f) != (vb > f)) ++passes;
+    }
+    return passes;
+}
+
+std::vector<SampledExtreme> ExtremesReaching(const Envelope& e, bool isobar, double fixed) {
+    // Beyond the parabola's top by this much (in ln).
+    constexpr double kBeyondExtreme = 0.005;
+    std::vector<SampledExtreme> found;
+    const auto& q = e.points;
+    const double f = std::log(fixed);
+    for (std::size_t k = 1; k + 1 < q.size(); ++k) {
+        if (!(q[k - 1].T > 0 && q[k].T > 0 && q[k + 1].T > 0)) continue;
+        auto v = [&](std::size_t j) { return std::log(isobar ? q[j].p : q[j].T); };
+        auto w = [&](std::size_t j) { return std::log(isobar ? q[j].T : q[j].p); };
+        const bool top = v(k) >= v(k - 1) && v(k) >= v(k + 1);
+        const bool bottom = v(k) <= v(k - 1) && v(k) <= v(k + 1);
+        if (!top && !bottom) continue;
+        double reach = v(k);
+        const double w0 = w(k - 1), w1 = w(k), w2 = w(k + 1);
+        if (w0 != w1 && w1 != w2 && w0 != w2) {
+            const double s01 = (v(k) - v(k - 1)) / (w1 - w0), s12 = (v(k + 1) - v(k)) / (w2 - w1);
+            const double c = (s12 - s01) / (w2 - w0);
+            if (c != 0) {
+                const double b = s01 - c * (w0 + w1);  // v = a + b w + c w^2
+                const double wv = -b / (2 * c);
+                reach = v(k) + b * (wv - w1) + c * (wv * wv - w1 * w1);
+            }
+        }
+        if ((top && f >= v(k) && f <= std::max(reach, v(k)) + kBeyondExtreme) ||
+            (bottom && f <= v(k) && f >= std::min(reach, v(k)) - kBeyondExtreme))
+            found.push_back({k, top});
+    }
+    return found;
+}
+
 double LineExtreme(const Envelope& e, bool pressure) {
     // The largest sampled value, and beside it the top of the parabola
     // through it and its neighbours along the line (its parameter the

@@ -74,6 +74,23 @@ bool EnvelopeCrossings(ThermoState& st, const std::vector<double>& Z, const Enve
                        bool isobar, double fixed, std::vector<double>& bubble,
                        std::vector<double>& dew);
 
+// How many segments of e (between two points of one piece) pass the
+// isobar p (isotherm T).
+std::size_t LinePasses(const Envelope& e, bool isobar, double fixed);
+
+// A point of a line whose p (on an isobar) or T (on an isotherm) is a top
+// or a bottom among its neighbours'.
+struct SampledExtreme {
+    std::size_t k = 0;
+    bool top = true;
+};
+
+// The sampled extremes of e beyond which the isobar p (isotherm T) lies
+// within the reach of the parabola through them and their neighbours (in
+// ln T, ln p), and a little beyond: between the points beside them the
+// line may pass it twice, which no segment's ends show.
+std::vector<SampledExtreme> ExtremesReaching(const Envelope& e, bool isobar, double fixed);
+
 // A split on a line of constant beta (TraceEnvelope): T, p and its
 // phases x and y (normalised, 1-based); yLighter where y is the lighter.
 struct LineSplit {

@@ -423,7 +423,9 @@ enum class LineAnswer { Found, None, Open };
 // fromCritical: where those lines have no split, the lines through the
 // feed's critical points too (a binary), for the last of the searches.
 // crossings: the T (p) of every split of EtaV the lines from low pressure
-// have on the isobar (isotherm), checked or not.
+// have on the isobar (isotherm), checked or not; empty where some may be
+// missing (fewer than the segments that pass it, or beside a sampled
+// extreme).
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
                          SplitVolumes* volumes = nullptr, bool fromCritical = false,

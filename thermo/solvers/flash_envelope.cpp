@@ -121,38 +121,16 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
     // envelope shows no split: an isobar or isotherm that may meet it there
     // is left open.)
     if (!e.closed || BelowStart(e, isobar, fixed)) return false;
-    // Between two points of the line its extremes may reach past the
-    // points' own: a value up to the top of the parabola through a sampled
-    // extreme and its neighbours (in ln T, ln p), and a little beyond, is
-    // left open unless it lies beyond the extreme settled on the line.
-    constexpr double kBeyondExtreme = 0.005, kPastSettled = 1e-7;
-    const auto& q = e.points;
-    for (std::size_t k = 1; k + 1 < q.size(); ++k) {
-        auto v = [&](std::size_t j) { return std::log(isobar ? q[j].p : q[j].T); };
-        auto w = [&](std::size_t j) { return std::log(isobar ? q[j].T : q[j].p); };
-        const bool top = v(k) >= v(k - 1) && v(k) >= v(k + 1);
-        const bool bottom = v(k) <= v(k - 1) && v(k) <= v(k + 1);
-        if (!top && !bottom) continue;
-        double reach = v(k);
-        const double w0 = w(k - 1), w1 = w(k), w2 = w(k + 1);
-        if (w0 != w1 && w1 != w2 && w0 != w2) {
-            const double s01 = (v(k) - v(k - 1)) / (w1 - w0), s12 = (v(k + 1) - v(k)) / (w2 - w1);
-            const double c = (s12 - s01) / (w2 - w0);
-            if (c != 0) {
-                const double b = s01 - c * (w0 + w1);  // v = a + b w + c w^2
-                const double wv = -b / (2 * c);
-                reach = v(k) + b * (wv - w1) + c * (wv * wv - w1 * w1);
-            }
-        }
-        const double f = std::log(fixed);
-        if ((top && f >= v(k) && f <= std::max(reach, v(k)) + kBeyondExtreme) ||
-            (bottom && f <= v(k) && f >= std::min(reach, v(k)) - kBeyondExtreme)) {
-            // There the extreme itself, settled, tells: beyond it by more
-            // than the precision of its settled value, no point of the line
-            // between the neighbours reaches the isobar (isotherm).
-            const double x = solverdetail::SettledExtreme(st, Z, e, k, isobar);
-            if (!(top ? f > x + kPastSettled : f < x - kPastSettled)) return false;
-        }
+    // A value within the reach of a sampled extreme is left open unless it
+    // lies beyond the extreme settled on the line.
+    constexpr double kPastSettled = 1e-7;
+    const double f = std::log(fixed);
+    for (const solverdetail::SampledExtreme& x : solverdetail::ExtremesReaching(e, isobar, fixed)) {
+        // There the extreme itself, settled, tells: beyond it by more
+        // than the precision of its settled value, no point of the line
+        // between the neighbours reaches the isobar (isotherm).
+        const double settled = solverdetail::SettledExtreme(st, Z, e, x.k, isobar);
+        if (!(x.top ? f > settled + kPastSettled : f < settled - kPastSettled)) return false;
     }
     std::vector<double> bubble, dew;
     if (!solverdetail::EnvelopeCrossings(st, Z, e, isobar, fixed, bubble, dew)) return false;

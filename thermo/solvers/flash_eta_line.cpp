@@ -373,6 +373,16 @@ LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isoba
     return LineAnswer::Found;
 }
 
+// How many of the values differ from each other by more than 1e-6
+// relative (one split settled from two segments counts once).
+std::size_t DistinctCount(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < v.size(); ++k)
+        if (k == 0 || std::fabs(v[k] / v[k - 1] - 1) > 1e-6) ++n;
+    return n;
+}
+
 }  // namespace
 
 bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
@@ -529,8 +539,18 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         return false;
     };
     if (crossings) {
+        // (None where some may be missing: two segments settled on one
+        // split, or a sampled extreme the isobar (isotherm) may pass
+        // twice between two points.)
         crossings->clear();
+        std::size_t passes = 0;
+        bool extreme = false;
+        for (int k = 0; k < lines; ++k) {
+            passes += solverdetail::LinePasses(e[k], isobar, fixed);
+            extreme = extreme || !solverdetail::ExtremesReaching(e[k], isobar, fixed).empty();
+        }
         for (const solverdetail::LineSplit& q : found) crossings->push_back(isobar ? q.T : q.p);
+        if (extreme || DistinctCount(*crossings) < passes) crossings->clear();
     }
     if (first(found, false)) return LineAnswer::Found;
     // The bubble points on the lines from the feed's critical points,
@@ -629,12 +649,7 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
     if (!have || BelowStart(e, true, p)) return false;
     // Every segment of a piece that passes the isobar has its crossing
     // settled (a crossing missed may be the highest).
-    const double f = std::log(p);
-    std::size_t passes = 0;
-    for (std::size_t k = 1; k < e.points.size(); ++k) {
-        const solverdetail::EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
-        if (a.T > 0 && b.T > 0 && (std::log(a.p) > f) != (std::log(b.p) > f)) ++passes;
-    }
+    const std::size_t passes = solverdetail::LinePasses(e, true, p);
     std::vector<solverdetail::LineSplit> found;
     SavedWork before(st);
     const bool ok = solverdetail::LineSplits(st, Z, e, 0, true, p, 0, found);
@@ -686,20 +701,18 @@ bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
         if (!low || !e.closed || BelowStart(e, isobar, fixed)) return false;
     }
     // Every segment that passes the isobar (isotherm) has its crossing
-    // settled: one missed may be the first.
-    const double f = std::log(fixed);
-    std::size_t passes = 0;
-    for (std::size_t k = 1; k < e.points.size(); ++k) {
-        const solverdetail::EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
-        if (!(a.T > 0 && b.T > 0)) return false;
-        const double va = std::log(isobar ? a.p : a.T), vb = std::log(isobar ? b.p : b.T);
-        if ((va > f) != (vb > f)) ++passes;
-    }
+    // settled, each a split of its own: one missed (two segments settled on
+    // one split) may be the first. (Beside a sampled extreme the line may
+    // pass it twice between two points: left to the searches.)
+    if (!solverdetail::ExtremesReaching(e, isobar, fixed).empty()) return false;
     std::vector<solverdetail::LineSplit> found;
     SavedWork before(st);
     const bool ok = solverdetail::LineSplits(st, Z, e, 0, isobar, fixed, 0, found);
     before.Restore();
-    if (!ok || found.empty() || found.size() < passes) return false;
+    if (!ok || found.empty()) return false;
+    std::vector<double> values;
+    for (const solverdetail::LineSplit& q : found) values.push_back(isobar ? q.T : q.p);
+    if (DistinctCount(values) < solverdetail::LinePasses(e, isobar, fixed)) return false;
     // Cooled along the isobar the feed meets the hottest crossing first,
     // compressed along the isotherm the lowest.
     const auto first =

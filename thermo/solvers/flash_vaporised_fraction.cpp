@@ -617,8 +617,9 @@ bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double E
         if (std::fabs(c / v - 1) > 1e-6) others.push_back(c);
     // (Only closed lines bound every split: the pieces of an open one may
     // miss the split the continuation finds.)
-    bool continuationFinds = closed && (others.empty() || (byT && !(bubble > 0)));
-    if (!continuationFinds && closed && bubble > 0) {
+    bool continuationFinds =
+        closed && !crossings.empty() && (others.empty() || (byT && !(bubble > 0)));
+    if (!continuationFinds && closed && !crossings.empty() && bubble > 0) {
         // (Heating from the bubble point raises eta(V), as does expansion.)
         const double s = byT ? 1.0 : -1.0;
         continuationFinds = s * (v - bubble) >= 0;

@@ -52,6 +52,18 @@ const FirstDewCase kFirstDewCases[] = {
      5000,
      0.5,
      10},
+    // 1e-3 K below the cricondentherm the isotherm meets the dew points at
+    // 9,806.6 and 10,000 kPa between two points of the traced line: the
+    // lower, which the vapour meets first on compression.
+    {"CO2/benzene SRK, p at 511.410645 K",
+     {false, kCO2C, cubicref::Comp{562.05, 4895, 0.21}, 0.077, 44.01, 78.11},
+     0.5,
+     true,
+     511.410645,
+     9900,
+     9500,
+     0.3,
+     10},
 };
 
 float AskFirstDew(ThermoState& st, const FirstDewCase& c, double fixed,
@@ -87,7 +99,7 @@ TEST(PhiPhiDewOnEnvelope, TheFirstDewPointBesideTheCriticalPoint) {
             EXPECT_NEAR(v / d, 1, 1e-6);
             // A curve's next call, the lines kept from the one before.
             ThermoState kept = phiphitest::State(c.pair);
-            const float before = AskFirstDew(kept, c, c.fixed * 1.001, z);
+            const float before = AskFirstDew(kept, c, c.fixed * (c.byP ? 0.999 : 1.001), z);
             EXPECT_GT(before, 0);
             EXPECT_EQ(AskFirstDew(kept, c, c.fixed, z), v);
         }
