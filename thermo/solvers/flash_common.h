@@ -424,8 +424,8 @@ enum class LineAnswer { Found, None, Open };
 // feed's critical points too (a binary), for the last of the searches.
 // crossings: the T (p) of every split of EtaV the lines from low pressure
 // have on the isobar (isotherm), checked or not; empty where some may be
-// missing (fewer than the segments that pass it, or beside a sampled
-// extreme).
+// missing (fewer distinct splits on a line than its segments that pass
+// it, or beside a sampled extreme).
 LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double EtaV,
                          const std::vector<double>& Z, bool trace, double& value,
                          SplitVolumes* volumes = nullptr, bool fromCritical = false,

@@ -373,13 +373,22 @@ LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isoba
     return LineAnswer::Found;
 }
 
-// How many of the values differ from each other by more than 1e-6
-// relative (one split settled from two segments counts once).
-std::size_t DistinctCount(std::vector<double> v) {
+// How many of the splits differ from each other (in T or p by more than
+// 1e-6 relative, or in y_1 by more than 1e-6): two segments that settled
+// on one split count once.
+std::size_t DistinctSplits(const std::vector<solverdetail::LineSplit>& splits, bool isobar) {
+    std::vector<std::pair<double, double>> v;
+    for (const solverdetail::LineSplit& q : splits)
+        v.emplace_back(isobar ? q.T : q.p, q.y.size() > 1 ? q.y[1] : 0.0);
     std::sort(v.begin(), v.end());
     std::size_t n = 0;
-    for (std::size_t k = 0; k < v.size(); ++k)
-        if (k == 0 || std::fabs(v[k] / v[k - 1] - 1) > 1e-6) ++n;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        bool seen = false;
+        for (std::size_t j = 0; j < k && !seen; ++j)
+            seen = std::fabs(v[k].first / v[j].first - 1) <= 1e-6 &&
+                   std::fabs(v[k].second - v[j].second) <= 1e-6;
+        if (!seen) ++n;
+    }
     return n;
 }
 
@@ -462,6 +471,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     const std::vector<double> x0 = w.LiquidComposition, y0 = w.VapourComposition;
     const bool dew = EtaV >= 1, bubble = EtaV <= 0;
     std::vector<solverdetail::LineSplit> found;
+    bool whole = true;
     for (int k = 0; k < lines; ++k) {
         std::vector<solverdetail::LineSplit> some;
         SavedWork before(st);
@@ -472,6 +482,14 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         const bool between = !bubble && !dew && lines == 2;
         solverdetail::LineSplits(st, Z, e[k], beta[k], isobar, fixed,
                                  bubble || between ? 0 : branch[k], some);
+        // (Every segment that passes the isobar settled on a split of its
+        // own, where all of them were sought.)
+        if (bubble || between || branch[k] == 0)
+            whole = whole &&
+                    DistinctSplits(some, isobar) >= solverdetail::LinePasses(e[k], isobar, fixed) &&
+                    solverdetail::ExtremesReaching(e[k], isobar, fixed).empty();
+        else
+            whole = false;
         if (between) {
             std::vector<solverdetail::LineSplit> named;
             for (solverdetail::LineSplit& q : some) {
@@ -539,18 +557,9 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         return false;
     };
     if (crossings) {
-        // (None where some may be missing: two segments settled on one
-        // split, or a sampled extreme the isobar (isotherm) may pass
-        // twice between two points.)
         crossings->clear();
-        std::size_t passes = 0;
-        bool extreme = false;
-        for (int k = 0; k < lines; ++k) {
-            passes += solverdetail::LinePasses(e[k], isobar, fixed);
-            extreme = extreme || !solverdetail::ExtremesReaching(e[k], isobar, fixed).empty();
-        }
-        for (const solverdetail::LineSplit& q : found) crossings->push_back(isobar ? q.T : q.p);
-        if (extreme || DistinctCount(*crossings) < passes) crossings->clear();
+        if (whole)
+            for (const solverdetail::LineSplit& q : found) crossings->push_back(isobar ? q.T : q.p);
     }
     if (first(found, false)) return LineAnswer::Found;
     // The bubble points on the lines from the feed's critical points,
@@ -710,9 +719,7 @@ bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
     const bool ok = solverdetail::LineSplits(st, Z, e, 0, isobar, fixed, 0, found);
     before.Restore();
     if (!ok || found.empty()) return false;
-    std::vector<double> values;
-    for (const solverdetail::LineSplit& q : found) values.push_back(isobar ? q.T : q.p);
-    if (DistinctCount(values) < solverdetail::LinePasses(e, isobar, fixed)) return false;
+    if (DistinctSplits(found, isobar) < solverdetail::LinePasses(e, isobar, fixed)) return false;
     // Cooled along the isobar the feed meets the hottest crossing first,
     // compressed along the isotherm the lowest.
     const auto first =
