@@ -611,7 +611,8 @@ bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double E
     if (a == LineAnswer::Open) open = true;
     if (a != LineAnswer::Found) return a == LineAnswer::None;
     const bool byT = what == SplitSought::T;
-    // (One split found on two lines, or by two segments, counts once.)
+    // (One split found on both lines, or named both ways on the line of
+    // beta 0.5, counts once.)
     std::vector<double> others;
     for (double c : crossings)
         if (std::fabs(c / v - 1) > 1e-6) others.push_back(c);
