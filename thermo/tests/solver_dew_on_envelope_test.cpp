@@ -66,11 +66,28 @@ const FirstDewCase kFirstDewCases[] = {
      10},
 };
 
-float AskFirstDew(ThermoState& st, const FirstDewCase& c, double fixed,
-                  const std::vector<double>& z) {
-    if (c.byP) return CalcPFromTEta(st, fixed, 1, z);
+// T(p, eta) of the feed z, or (byP) p(T, eta).
+float AskAtEta(ThermoState& st, bool byP, double fixed, double eta, const std::vector<double>& z) {
+    if (byP) return CalcPFromTEta(st, fixed, eta, z);
     double TStart = 0;
-    return CalcTFromPEta(st, fixed, 1, z, TStart, std::vector<double>(3, 0.0));
+    return CalcTFromPEta(st, fixed, eta, z, TStart, std::vector<double>(3, 0.0));
+}
+
+// For the feed z1 exact and as the windows keep it: the answer on a fresh
+// state within 1e-6 of ref, and the same float on a state that
+// earlier(state, feed) asked first.
+template <class Earlier>
+void ExpectOneAnswer(const phiphitest::Pair& pair, double z1, bool byP, double fixed, double eta,
+                     double ref, Earlier earlier) {
+    for (const std::vector<double>& z : phiphitest::ExactAndSingle(z1)) {
+        SCOPED_TRACE(testing::Message() << "z1 " << z[1] << " sum - 1 " << z[1] + z[2] - 1);
+        ThermoState fresh = phiphitest::State(pair);
+        const float v = AskAtEta(fresh, byP, fixed, eta, z);
+        EXPECT_NEAR(v / ref, 1, 1e-6);
+        ThermoState kept = phiphitest::State(pair);
+        earlier(kept, z);
+        EXPECT_EQ(AskAtEta(kept, byP, fixed, eta, z), v);
+    }
 }
 
 TEST(PhiPhiDewOnEnvelope, TheFirstDewPointBesideTheCriticalPoint) {
@@ -92,17 +109,11 @@ TEST(PhiPhiDewOnEnvelope, TheFirstDewPointBesideTheCriticalPoint) {
             if (std::fabs(std::log(u / d)) < 1e-3) continue;
             ASSERT_FALSE(scanref::Unstable(scanref::FeedTpd(m, T, p, z2), z2)) << "at " << u;
         }
-        for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
-            SCOPED_TRACE(testing::Message() << "z1 " << z[1] << " sum - 1 " << z[1] + z[2] - 1);
-            ThermoState fresh = phiphitest::State(c.pair);
-            const float v = AskFirstDew(fresh, c, c.fixed, z);
-            EXPECT_NEAR(v / d, 1, 1e-6);
-            // A curve's next call, the lines kept from the one before.
-            ThermoState kept = phiphitest::State(c.pair);
-            const float before = AskFirstDew(kept, c, c.fixed * (c.byP ? 0.999 : 1.001), z);
-            EXPECT_GT(before, 0);
-            EXPECT_EQ(AskFirstDew(kept, c, c.fixed, z), v);
-        }
+        // A curve's next call, the lines kept from the one before.
+        ExpectOneAnswer(
+            c.pair, c.z1, c.byP, c.fixed, 1, d, [&](ThermoState& st, const std::vector<double>& z) {
+                EXPECT_GT(AskAtEta(st, c.byP, c.fixed * (c.byP ? 0.999 : 1.001), 1, z), 0);
+            });
     }
 }
 
@@ -143,12 +154,6 @@ const KeptLineCase kKeptLineCases[] = {
      300},
 };
 
-float AskEta(ThermoState& st, const KeptLineCase& c, double fixed, const std::vector<double>& z) {
-    if (c.byP) return CalcPFromTEta(st, fixed, c.eta, z);
-    double TStart = 0;
-    return CalcTFromPEta(st, fixed, c.eta, z, TStart, std::vector<double>(3, 0.0));
-}
-
 TEST(PhiPhiDewOnEnvelope, AKeptLineAnswersAsAFreshState) {
     for (const KeptLineCase& c : kKeptLineCases) {
         SCOPED_TRACE(c.name);
@@ -167,15 +172,10 @@ TEST(PhiPhiDewOnEnvelope, AKeptLineAnswersAsAFreshState) {
         ASSERT_TRUE(std::isfinite(eta(lo)) && std::isfinite(eta(hi)));
         ASSERT_NE(eta(hi) > c.eta, aboveAtLo);
         refnum::Bisect([&](double u) { return (eta(u) > c.eta) == aboveAtLo; }, lo, hi, 1e-10);
-        for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
-            SCOPED_TRACE(testing::Message() << "z1 " << z[1] << " sum - 1 " << z[1] + z[2] - 1);
-            ThermoState fresh = phiphitest::State(c.pair);
-            const float v = AskEta(fresh, c, c.fixed, z);
-            EXPECT_NEAR(v / lo, 1, 1e-6);
-            ThermoState kept = phiphitest::State(c.pair);
-            EXPECT_EQ(CalcPFromTEta(kept, c.TEarlier, c.eta, z), 0);
-            EXPECT_EQ(AskEta(kept, c, c.fixed, z), v);
-        }
+        ExpectOneAnswer(c.pair, c.z1, c.byP, c.fixed, c.eta, lo,
+                        [&](ThermoState& st, const std::vector<double>& z) {
+                            EXPECT_EQ(CalcPFromTEta(st, c.TEarlier, c.eta, z), 0);
+                        });
     }
 }
 
