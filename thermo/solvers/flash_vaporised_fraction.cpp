@@ -289,8 +289,10 @@ float GapVerdict(ThermoState& st, float result, double T, double EtaV, const std
 // Where a step does not settle, T or p is held in place of eta(V) (as
 // toward a turn, where it changes faster) and eta(V) settled at each step
 // of it: where eta(V) falls back, its top, settled by golden section, tells
-// whether it turned below EtaV (none); else the halved steps go on from
-// where they failed (the split they find stays the one found before).
+// whether it turned below EtaV (none); where it passes EtaV on a step, the
+// split at EtaV is settled between that step's two points (far from the
+// critical point eta(V) may creep over decades of p, where steps of eta(V)
+// move ln p too far); else the halved steps go on from where they failed.
 float Continued(ThermoState& st, SplitSought what, double T, double P, double EtaV,
                 const std::vector<double>& Z, double bubble) {
     const int n = st.mix.NumComponents;
@@ -328,6 +330,10 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
     enum class Turn { Open, Moved, Found, None };
     bool turnAsked = false;
     double uBefore = NAN;  // the sought quantity at the settled point before
+    // A held step that passed EtaV: the sought quantity there and its
+    // K-values (empty where the top of a turn passed it).
+    double uPassed = NAN;
+    std::vector<double> KPassed;
     // One step du with the sought quantity held, from the settled point.
     auto heldStep = [&](double du) {
         const double u = sought(T, P);
@@ -336,7 +342,11 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
         if (!etaAt(u + du, e, Ks)) return Turn::Open;
         const double t = byT ? u + du : T, p = byT ? P : std::exp(u + du);
         if (!shiftOk(t, p)) return Turn::Open;
-        if (e >= EtaV) return Turn::Found;
+        if (e >= EtaV) {
+            uPassed = u + du;
+            KPassed = Ks;
+            return Turn::Found;
+        }
         if (e > eta) {
             uBefore = u;
             eta = e;
@@ -419,6 +429,19 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
                     }
                 }
                 if (r == Turn::None) return 0;
+                // eta(V) rose along the held steps and passed EtaV on the
+                // last: the split at EtaV lies between its two points.
+                if (r == Turn::Found && !KPassed.empty()) {
+                    const double u = sought(T, P);
+                    double Tn = byT ? uPassed : T, pn = byT ? P : std::exp(uPassed);
+                    Kn = KPassed;
+                    if (solverdetail::SettleSplit(st, what, Z, EtaV, Tn, pn, Kn) &&
+                        std::min(u, uPassed) <= sought(Tn, pn) &&
+                        sought(Tn, pn) <= std::max(u, uPassed)) {
+                        Flash(st).CloseBalance(Z, EtaV);
+                        return static_cast<float>(byT ? Tn : pn);
+                    }
+                }
                 eta = etaKept;
                 T = TKept;
                 P = PKept;

@@ -127,4 +127,46 @@ TEST(GasHeavyDew, DewPressureOfAHeavyVapourAtVeryLowPressure) {
     }
 }
 
+// Methane over n-hexadecane (kij 0.05), z1 0.86, eta 0.9 below 255 K: the
+// vapour takes all the methane and 0.0444 of n-hexadecane, over a liquid of
+// near-pure n-hexadecane (x1 below 1e-9), a few 1e-6 kPa, where that
+// fraction of the vapour carries the liquid's vapour pressure. Along eta
+// from the feed's bubble point (above 25 MPa) ln p falls by 20 while eta
+// creeps from 0.86 to 0.9. The reference: the pressure where its
+// substitution (started from K1 1e9, K2 0.03) gives eta 0.9, by bisection.
+TEST(GasHeavyDew, SplitOfAGasOverAHeavyLiquidAtVeryLowPressure) {
+    const cubicref::Comp methane{190.56, 4599, 0.011}, hexadecane{723.0, 1400, 0.718};
+    struct Case {
+        bool pr;
+        double T, lo, hi;  // K; kPa, the reference's bracket
+    };
+    for (const Case& c : {Case{false, 250.578, 6e-6, 2e-5}, Case{false, 220, 2e-8, 1e-7},
+                          Case{true, 240, 2e-6, 8e-6}}) {
+        SCOPED_TRACE(testing::Message() << (c.pr ? "PR" : "SRK") << " at " << c.T << " K");
+        const Pair pair =
+            phiphitest::WithMasses({c.pr, methane, hexadecane, 0.05}, 16.043, 226.446);
+        const cubicref::Mixture m = phiphitest::Reference(pair);
+        const std::vector<double> z0{0.86, 0.14};
+        auto etaAt = [&](double p) {
+            std::vector<double> K{1e9, 0.03}, x, y;
+            double e = 0;
+            bool settled = false;
+            return cubicref::Substitute(m, c.T, p, z0, K, e, x, y, 20000, &settled) && settled
+                       ? e
+                       : NAN;
+        };
+        double lo = c.lo, hi = c.hi;
+        ASSERT_GT(etaAt(lo), 0.9);
+        ASSERT_LT(etaAt(hi), 0.9);
+        refnum::Bisect([&](double p) { return etaAt(p) > 0.9; }, lo, hi, 1e-12 * c.lo);
+        for (const std::vector<double>& z : ExactAndSingle(0.86)) {
+            ThermoState st = phiphitest::State(pair);
+            const double p = CalcPFromTEta(st, c.T, 0.9, z);
+            EXPECT_NEAR(p / lo, 1, 1e-6);
+            EXPECT_LT(st.work.LiquidComposition[1], 1e-9);
+            EXPECT_NEAR(st.work.VapourComposition[2], 0.04 / 0.9, 1e-6);
+        }
+    }
+}
+
 }  // namespace gasheavydew
