@@ -475,8 +475,8 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
                         double& Tb);
 // phi-phi: whether the feed, cooled along the isobar fixed (what T) or
 // compressed along the isotherm (what P), first splits at a dew point of
-// its line of beta 0 closed at low pressure (traced on below its start
-// where the isobar or isotherm may meet it there): the hottest (lowest)
+// its line of beta 0, closed or not (traced on below its start where the
+// isobar or isotherm may meet it there): the hottest (lowest)
 // of the line's crossings, every one settled, is one where the phase that forms
 // is the denser, and the feed is one phase on the grid beyond it
 // (OnePhaseBeyond). v its T (p); dews: how many of the crossings are dew

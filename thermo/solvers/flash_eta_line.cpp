@@ -700,14 +700,14 @@ bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
         return false;
     const bool isobar = what == SplitSought::T;
     solverdetail::Envelope e;
-    if (!FeedLine(st, Z, trace, e) || !e.closed) return false;
+    if (!FeedLine(st, Z, trace, e)) return false;
     // (Where the isobar or isotherm may meet it below its start, the line
     // down to 5e-5 kPa.)
     if (BelowStart(e, isobar, fixed)) {
         SavedWork before(st);
         const bool low = Line(st, Z, 0, trace, e, true);
         before.Restore();
-        if (!low || !e.closed || BelowStart(e, isobar, fixed)) return false;
+        if (!low || BelowStart(e, isobar, fixed)) return false;
     }
     // Every segment that passes the isobar (isotherm) has its crossing
     // settled, each a split of its own: one missed (two segments settled on

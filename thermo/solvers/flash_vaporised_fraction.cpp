@@ -6,13 +6,13 @@
 // isotherm, the phi-phi continuation along eta(V) from the bubble point
 // (below eta 1 not where the feed's lines, kept whole, meet the isobar
 // or isotherm nowhere, nor where they close and their split is the one it
-// would reach; at eta 1 not where the feed's closed line of beta 0, kept,
-// has its only dew point there first), then phi-phi the crossing of those lines, traced
+// would reach; at eta 1 not where the feed's line of beta 0, kept, has
+// its only dew point there first), then phi-phi the crossing of those lines, traced
 // through the critical point, with the isobar or isotherm
 // (flash_eta_line.cpp), the settling of
 // the phases, the split with a stable liquid and the verdict on a liquid
-// gap; phi-phi at eta 1 the dew point the feed meets first on its closed
-// line of beta 0 where it is one phase beyond it, else that by the scan of
+// gap; phi-phi at eta 1 the dew point the feed meets first on its line
+// of beta 0 where it is one phase beyond it, else that by the scan of
 // the vapour's stability, gamma-phi elsewhere (T) the scan of T along the flash; a
 // phi-phi binary without a split below eta 1 is in the gap where its
 // three-phase state at the fixed T or p takes up the feed (at eta 0 a
@@ -671,8 +671,8 @@ bool NoneBeyondLines(ThermoState& st, double T, double EtaV, const std::vector<d
                     : EnvelopeShowsNone(st, SplitSought::P, T, EtaV, Z, true);
 }
 
-float DewOnClosedLine(ThermoState& st, SplitSought what, double fixed,
-                      const std::vector<double>& Feed, bool trace = true);
+float DewOnFeedLine(ThermoState& st, SplitSought what, double fixed,
+                    const std::vector<double>& Feed, bool trace = true);
 
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                 ThreePhaseRec* ThreePhase, bool* lineNone, bool* lineOpen) {
@@ -697,7 +697,7 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
         return 0;
     if (open && lineOpen) *lineOpen = true;
     if (!confirmed && EtaV >= 1) {
-        const float l = DewOnClosedLine(st, SplitSought::P, T, Feed, false);
+        const float l = DewOnFeedLine(st, SplitSought::P, T, Feed, false);
         if (l > 0) {
             st.work.SplitsRefused = refused;
             return l;
@@ -757,7 +757,7 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (open && lineOpen) *lineOpen = true;
     // (At eta 1 a line kept before the continuation.)
     if (!confirmed && !aboveEnvelope && EtaV >= 1) {
-        const float l = DewOnClosedLine(st, SplitSought::T, P, Feed, false);
+        const float l = DewOnFeedLine(st, SplitSought::T, P, Feed, false);
         if (l > 0) {
             st.work.SplitsRefused = refused;
             return l;
@@ -779,9 +779,9 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
             if (envelopeNone) *envelopeNone = true;
             return 0;
         }
-        // On the closed envelope, the dew point the feed meets first
-        // where the feed is one phase above it.
-        const float l = aboveEnvelope ? 0 : DewOnClosedLine(st, SplitSought::T, P, Feed);
+        // On the envelope, the dew point the feed meets first where the
+        // feed is one phase above it.
+        const float l = aboveEnvelope ? 0 : DewOnFeedLine(st, SplitSought::T, P, Feed);
         if (l > 0) {
             st.work.SplitsRefused = refused;
             return l;
@@ -891,13 +891,13 @@ float FromLine(ThermoState& st, SplitSought what, double fixed, double EtaV,
 }
 
 // phi-phi eta 1: the dew point the feed meets first on its line of beta 0
-// closed at low pressure (FirstCrossingCondenses), as the line answers it
+// (FirstCrossingCondenses), as the line answers it
 // and checked; 0 where the line does not tell (the work arrays and the
 // count of refused splits then as they were). trace: the line traced where
 // it is not kept, else a kept line only where it has no other dew point
 // there.
-float DewOnClosedLine(ThermoState& st, SplitSought what, double fixed,
-                      const std::vector<double>& Feed, bool trace) {
+float DewOnFeedLine(ThermoState& st, SplitSought what, double fixed,
+                    const std::vector<double>& Feed, bool trace) {
     if (st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double v = 0;
@@ -976,7 +976,7 @@ float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& 
                           solverdetail::Normalised(Feed, st.mix.NumComponents), true))
         return 0;
     if (EtaV >= 1) {
-        const float first = r == 0 ? DewOnClosedLine(st, SplitSought::P, T, Feed) : 0;
+        const float first = r == 0 ? DewOnFeedLine(st, SplitSought::P, T, Feed) : 0;
         if (first > 0) {
             if (ThreePhase) *ThreePhase = ThreePhaseRec{};
             st.work.SplitsRefused = refused;
