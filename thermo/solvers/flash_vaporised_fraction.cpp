@@ -419,7 +419,10 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
                 for (int k = 0, halved = 0; k < kHeldSteps && du != 0 && halved <= kHalved; ++k) {
                     r = heldStep(du);
                     if (r == Turn::Moved) {
-                        du *= 1.5;
+                        // (within the shift a step may take)
+                        const double cap =
+                            0.9 * (byT ? kContinuationShiftT : kContinuationShiftLnP);
+                        du = std::copysign(std::min(1.5 * std::fabs(du), cap), du);
                         halved = 0;
                     } else if (r == Turn::Open) {
                         du *= 0.5;
