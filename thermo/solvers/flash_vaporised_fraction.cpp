@@ -445,6 +445,13 @@ float Continued(ThermoState& st, SplitSought what, double T, double P, double Et
                         return static_cast<float>(byT ? Tn : pn);
                     }
                 }
+                if (r == Turn::Open && eta > etaKept) {
+                    // The held steps ended where the split moves faster in
+                    // eta(V) than in T (ln p), as toward a dew point: steps
+                    // of eta(V) again, on from the last they settled.
+                    step = 0.25;
+                    continue;
+                }
                 eta = etaKept;
                 T = TKept;
                 P = PKept;
