@@ -244,6 +244,29 @@ void BM_CalcPFromTEta_PhiPhi_N2nC6_NoBubblePoint(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcPFromTEta_PhiPhi_N2nC6_NoBubblePoint)->Unit(benchmark::kMicrosecond);
 
+// p(T, eta 0.9) of C1/nC16 (SRK, kij 0.05) z1 0.86 on isotherms from 220
+// to 255 K: a few 1e-8 to 1e-5 kPa over near-pure n-hexadecane, where eta
+// creeps from 0.86 to 0.9 while ln p falls by 20 from the feed's bubble
+// point.
+const Binary kC1nC16Srk{kEosSRK, {190.56f, 723.0f}, {4599, 1400}, {0.011f, 0.718f}, 0.05, 0, 0, 0,
+                        0};
+
+void BM_CalcPFromTEta_PhiPhi_C1nC16_GasOverHeavyLiquid(benchmark::State& state) {
+    ThermoState st = State(kC1nC16Srk);
+    PAlongIsotherms(state, st, {0, 0.86, 0.14}, 0.9, 220, 35);
+}
+BENCHMARK(BM_CalcPFromTEta_PhiPhi_C1nC16_GasOverHeavyLiquid)->Unit(benchmark::kMicrosecond);
+
+// p(T, eta 1) of N2/nC10 (PR, kij 0.11) z1 0.41 on isotherms from 50 to
+// 58 K: the dew points lie below the least pressure a float carries.
+const Binary kN2nC10Pr{kEosPR, {126.2f, 617.7f}, {3398, 2110}, {0.037f, 0.49f}, 0.11, 0, 0, 0, 0};
+
+void BM_CalcPFromTEta_PhiPhi_N2nC10_DewBelowFloats(benchmark::State& state) {
+    ThermoState st = State(kN2nC10Pr);
+    PAlongIsotherms(state, st, {0, 0.41, 0.59}, 1.0, 50, 8);
+}
+BENCHMARK(BM_CalcPFromTEta_PhiPhi_N2nC10_DewBelowFloats)->Unit(benchmark::kMicrosecond);
+
 // T(p, eta 0.9) of N2/CO2 (PR, kij -0.02) z1 0.95 on isobars from 1.6 to
 // 3.1 MPa: the feed lies in the three-phase state of vapour and two
 // liquids (in the gap), which the feed's lines of eta, open beside the gap,

@@ -176,11 +176,16 @@ bool PressureStart(ThermoState& st, double T, double EtaV, const std::vector<dou
     return BubbleStartP(st, T, Z, s.p, s);
 }
 
-float RetryP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, double pBubble) {
+// The second try at T; belowFloats: it settled a split below the least
+// pressure a float carries (the result 0).
+float RetryP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, double pBubble,
+             bool& belowFloats) {
+    belowFloats = false;
     SplitPoint s;
     if (!PressureStart(st, T, EtaV, Z, pBubble, s)) return 0;
     if (!solverdetail::SolveSplit(st, SplitSought::P, Z, s)) return 0;
     if (BeyondBubblePoint(st, SplitSought::P, s.p, pBubble)) return 0;
+    belowFloats = s.p > 0 && !(static_cast<float>(s.p) > 0);
     return static_cast<float>(s.p);
 }
 
@@ -694,8 +699,15 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     bool confirmed = p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z);
     if (!confirmed) {
-        p = RetryP(st, T, EtaV, Z, pBubble);
+        bool belowFloats = false;
+        p = RetryP(st, T, EtaV, Z, pBubble, belowFloats);
         confirmed = p > 0;
+        // A dew point below the least pressure a result carries is the
+        // first the vapour meets on compression: none to give.
+        if (belowFloats && EtaV >= 1 && st.models.PhiPhiConcept != 0) {
+            if (lineNone) *lineNone = true;
+            return 0;
+        }
     }
     if (!confirmed && !(pBubble > 0) && NoneBeyondLines(st, T, EtaV, Z)) {
         if (lineNone) *lineNone = true;
