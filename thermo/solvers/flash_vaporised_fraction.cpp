@@ -297,7 +297,10 @@ float GapVerdict(ThermoState& st, float result, double T, double EtaV, const std
 // whether it turned below EtaV (none); where it passes EtaV on a step, the
 // split at EtaV is settled between that step's two points (far from the
 // critical point eta(V) may creep over decades of p, where steps of eta(V)
-// move ln p too far); else the halved steps go on from where they failed.
+// move ln p too far); where they end on a split that does not settle
+// (toward a dew point eta(V) moves faster again), steps of eta(V) go on
+// from the last they settled; else the halved steps from where they
+// failed.
 float Continued(ThermoState& st, SplitSought what, double T, double P, double EtaV,
                 const std::vector<double>& Z, double bubble) {
     const int n = st.mix.NumComponents;
