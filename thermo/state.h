@@ -202,6 +202,8 @@ struct EnvelopeMemo {
     std::vector<double> onePhase;
     // The calls it showed to have no answer: kind, T or p, eta(V), per entry.
     std::vector<double> none;
+    // The calls the closed envelope left open (the same entries).
+    std::vector<double> open;
 };
 
 // phi-phi: lines of constant split fraction beta of the last feed (per

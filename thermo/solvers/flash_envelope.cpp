@@ -237,6 +237,7 @@ bool FeedEnvelope(ThermoState& st, const std::vector<double>& Z, bool trace,
     m.closed = e.closed;
     m.onePhase.clear();
     m.none.clear();
+    m.open.clear();
     m.points.clear();
     for (const solverdetail::EnvelopePoint& q : e.points) {
         if (q.u.size() + 3 != stride) continue;
@@ -254,10 +255,15 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
     solverdetail::Envelope e;
     if (!FeedEnvelope(st, Z, trace, e)) return false;
     const double kind = what == SplitSought::T ? 1.0 : 0.0;
-    // (Told before for this call: a search that fails asks again.)
-    const std::vector<double>& told = st.work.Envelope.none;
-    for (std::size_t k = 0; k + 2 < told.size(); k += 3)
-        if (told[k] == kind && told[k + 1] == fixed && told[k + 2] == EtaV) return true;
+    // (Told before for this call: a search that fails asks again. A closed
+    // envelope tells the same whether or not it may trace.)
+    auto told = [&](const std::vector<double>& kept) {
+        for (std::size_t k = 0; k + 2 < kept.size(); k += 3)
+            if (kept[k] == kind && kept[k + 1] == fixed && kept[k + 2] == EtaV) return true;
+        return false;
+    };
+    if (told(st.work.Envelope.none)) return true;
+    if (e.closed && told(st.work.Envelope.open)) return false;
     SavedWork before(st);
     bool onePhase = false;
     const bool none = e.closed
@@ -273,6 +279,7 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
     };
     if (onePhase) keep(st.work.Envelope.onePhase, {kind, fixed});
     if (none) keep(st.work.Envelope.none, {kind, fixed, EtaV});
+    if (!none && e.closed) keep(st.work.Envelope.open, {kind, fixed, EtaV});
     return none;
 }
 
