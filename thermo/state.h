@@ -223,6 +223,10 @@ struct EtaLineMemo {
         std::vector<double> points;
     };
     std::vector<Line> lines;
+    // The feed's flashes along T on the isobar where a binary's open lines
+    // start (every line of beta asks the same): per entry p, ln T, eta(V)
+    // (NAN: no split), y_i / x_i for i 1..n.
+    std::vector<double> topFlashes;
 };
 
 // phi-phi: bubble pressures of isotherms settled by Newton's steps from a

@@ -62,18 +62,45 @@ std::vector<solverdetail::LineStart> TopStarts(ThermoState& st, const std::vecto
         double lnT = 0, g[2] = {NAN, NAN};
         std::vector<double> K[2];
     };
+    // (The flashes kept with the feed's lines: each line of beta asks the
+    // same.)
+    std::vector<double>& kept = st.work.EtaLines.topFlashes;
+    const std::size_t stride = static_cast<std::size_t>(n) + 3;
+    auto flash = [&](double lnT, double& e, std::vector<double>& K) {
+        for (std::size_t k = 0; k + stride <= kept.size(); k += stride)
+            if (kept[k] == p0 && kept[k + 1] == lnT) {
+                e = kept[k + 2];
+                K.assign(kept.begin() + static_cast<std::ptrdiff_t>(k + 2),
+                         kept.begin() + static_cast<std::ptrdiff_t>(k + stride));
+                K[0] = 0;
+                return;
+            }
+        // (A binary whose Gibbs energy curve is convex with room does not
+        // split: no flash to ask.)
+        const float f =
+            PhaseStableByCurve(st, std::exp(lnT), p0, Z) ? -1 : EtaFromTP(st, std::exp(lnT), p0, Z);
+        e = f > 0 && f < 1 ? f : NAN;
+        K.assign(static_cast<std::size_t>(n) + 1, 1.0);
+        K[0] = 0;
+        const std::vector<double>& x = st.work.LiquidComposition;
+        const std::vector<double>& y = st.work.VapourComposition;
+        if (std::isfinite(e))
+            for (int i = 1; i <= n; ++i)
+                if (x[i] > 0 && y[i] > 0) K[i] = y[i] / x[i];
+        kept.insert(kept.end(), {p0, lnT, e});
+        kept.insert(kept.end(), K.begin() + 1, K.end());
+    };
     auto at = [&](double lnT) {
         Point q;
         q.lnT = lnT;
-        const float e = EtaFromTP(st, std::exp(lnT), p0, Z);
-        if (!(e > 0 && e < 1)) return q;
-        const std::vector<double>& x = st.work.LiquidComposition;
-        const std::vector<double>& y = st.work.VapourComposition;
+        double e = NAN;
+        std::vector<double> K;
+        flash(lnT, e, K);
+        if (!std::isfinite(e)) return q;
         for (int side = 0; side < 2; ++side) {
             q.g[side] = e - (side == 0 ? beta : 1 - beta);
             q.K[side].assign(static_cast<std::size_t>(n) + 1, 1.0);
-            for (int i = 1; i <= n; ++i)
-                if (x[i] > 0 && y[i] > 0) q.K[side][i] = side == 0 ? y[i] / x[i] : x[i] / y[i];
+            for (int i = 1; i <= n; ++i) q.K[side][i] = side == 0 ? K[i] : 1 / K[i];
         }
         return q;
     };
@@ -129,6 +156,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         memo.key = key;
         memo.params = st.models.BinaryParams;
         memo.lines.clear();
+        memo.topFlashes.clear();
     }
     const int n = st.mix.NumComponents;
     const std::size_t stride = static_cast<std::size_t>(n) + 5;
