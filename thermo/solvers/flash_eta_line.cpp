@@ -685,13 +685,15 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
     const bool have = FeedLine(st, Z, trace, e);
     if (!have || BelowStart(e, true, p)) return false;
     // Every segment of a piece that passes the isobar has its crossing
-    // settled (a crossing missed may be the highest).
+    // settled, each a split of its own (a crossing missed may be the
+    // highest); none that a sampled extreme may hide.
+    if (!solverdetail::ExtremesReaching(e, true, p).empty()) return false;
     const std::size_t passes = solverdetail::LinePasses(e, true, p);
     std::vector<solverdetail::LineSplit> found;
     SavedWork before(st);
     const bool ok = solverdetail::LineSplits(st, Z, e, 0, true, p, 0, found);
     before.Restore();
-    if (!ok || found.empty() || found.size() < passes) return false;
+    if (!ok || found.empty() || DistinctSplits(found, true) < passes) return false;
     const auto top = std::max_element(
         found.begin(), found.end(),
         [](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) { return a.T < b.T; });
