@@ -70,9 +70,9 @@ std::vector<solverdetail::LineStart> TopStarts(ThermoState& st, const std::vecto
         for (std::size_t k = 0; k + stride <= kept.size(); k += stride)
             if (kept[k] == p0 && kept[k + 1] == lnT) {
                 e = kept[k + 2];
-                K.assign(kept.begin() + static_cast<std::ptrdiff_t>(k + 2),
-                         kept.begin() + static_cast<std::ptrdiff_t>(k + stride));
-                K[0] = 0;
+                K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+                std::copy(kept.begin() + static_cast<std::ptrdiff_t>(k + 3),
+                          kept.begin() + static_cast<std::ptrdiff_t>(k + stride), K.begin() + 1);
                 return;
             }
         // (A binary whose Gibbs energy curve is convex with room does not
@@ -420,6 +420,29 @@ std::size_t DistinctSplits(const std::vector<solverdetail::LineSplit>& splits, b
     return n;
 }
 
+// Whether the splits a line e found on the isobar (isotherm) are all it
+// has there: every segment that passes it settled on a split of its own,
+// and no sampled extreme within reach, beside which the line may pass it
+// twice between two points.
+bool CrossingsWhole(const std::vector<solverdetail::LineSplit>& splits,
+                    const solverdetail::Envelope& e, bool isobar, double fixed) {
+    return DistinctSplits(splits, isobar) >= solverdetail::LinePasses(e, isobar, fixed) &&
+           solverdetail::ExtremesReaching(e, isobar, fixed).empty();
+}
+
+// The splits of the line of beta 0 e on the isobar (isotherm), each
+// settled; false where there are none or they may not be all
+// (CrossingsWhole). The work arrays stay.
+bool WholeCrossings(ThermoState& st, const std::vector<double>& Z, const solverdetail::Envelope& e,
+                    bool isobar, double fixed, std::vector<solverdetail::LineSplit>& found) {
+    // (Beside a sampled extreme nothing to settle.)
+    if (!solverdetail::ExtremesReaching(e, isobar, fixed).empty()) return false;
+    SavedWork before(st);
+    const bool ok = solverdetail::LineSplits(st, Z, e, 0, isobar, fixed, 0, found);
+    before.Restore();
+    return ok && !found.empty() && CrossingsWhole(found, e, isobar, fixed);
+}
+
 }  // namespace
 
 bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
@@ -512,12 +535,8 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
                                  bubble || between ? 0 : branch[k], some);
         // (Every segment that passes the isobar settled on a split of its
         // own, where all of them were sought.)
-        if (bubble || between || branch[k] == 0)
-            whole = whole &&
-                    DistinctSplits(some, isobar) >= solverdetail::LinePasses(e[k], isobar, fixed) &&
-                    solverdetail::ExtremesReaching(e[k], isobar, fixed).empty();
-        else
-            whole = false;
+        whole = whole && (bubble || between || branch[k] == 0) &&
+                CrossingsWhole(some, e[k], isobar, fixed);
         if (between) {
             std::vector<solverdetail::LineSplit> named;
             for (solverdetail::LineSplit& q : some) {
@@ -684,16 +703,9 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
     solverdetail::Envelope e;
     const bool have = FeedLine(st, Z, trace, e);
     if (!have || BelowStart(e, true, p)) return false;
-    // Every segment of a piece that passes the isobar has its crossing
-    // settled, each a split of its own (a crossing missed may be the
-    // highest); none that a sampled extreme may hide.
-    if (!solverdetail::ExtremesReaching(e, true, p).empty()) return false;
-    const std::size_t passes = solverdetail::LinePasses(e, true, p);
+    // Every crossing settled (one missed may be the highest).
     std::vector<solverdetail::LineSplit> found;
-    SavedWork before(st);
-    const bool ok = solverdetail::LineSplits(st, Z, e, 0, true, p, 0, found);
-    before.Restore();
-    if (!ok || found.empty() || DistinctSplits(found, true) < passes) return false;
+    if (!WholeCrossings(st, Z, e, true, p, found)) return false;
     const auto top = std::max_element(
         found.begin(), found.end(),
         [](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) { return a.T < b.T; });
@@ -739,17 +751,9 @@ bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
         before.Restore();
         if (!low || BelowStart(e, isobar, fixed)) return false;
     }
-    // Every segment that passes the isobar (isotherm) has its crossing
-    // settled, each a split of its own: one missed (two segments settled on
-    // one split) may be the first. (Beside a sampled extreme the line may
-    // pass it twice between two points: left to the searches.)
-    if (!solverdetail::ExtremesReaching(e, isobar, fixed).empty()) return false;
+    // Every crossing settled (one missed may be the first).
     std::vector<solverdetail::LineSplit> found;
-    SavedWork before(st);
-    const bool ok = solverdetail::LineSplits(st, Z, e, 0, isobar, fixed, 0, found);
-    before.Restore();
-    if (!ok || found.empty()) return false;
-    if (DistinctSplits(found, isobar) < solverdetail::LinePasses(e, isobar, fixed)) return false;
+    if (!WholeCrossings(st, Z, e, isobar, fixed, found)) return false;
     // Cooled along the isobar the feed meets the hottest crossing first,
     // compressed along the isotherm the lowest.
     const auto first =
