@@ -66,6 +66,11 @@ const FirstDewCase kFirstDewCases[] = {
      10},
 };
 
+// The reference with the data the engine's state of the pair holds.
+cubicref::Mixture ReferenceOfPair(const phiphitest::Pair& pair) {
+    return phiphitest::ReferenceOf(phiphitest::State(pair));
+}
+
 // T(p, eta) of the feed z, or (byP) p(T, eta).
 float AskAtEta(ThermoState& st, bool byP, double fixed, double eta, const std::vector<double>& z) {
     if (byP) return CalcPFromTEta(st, fixed, eta, z);
@@ -93,8 +98,7 @@ void ExpectOneAnswer(const phiphitest::Pair& pair, double z1, bool byP, double f
 TEST(PhiPhiDewOnEnvelope, TheFirstDewPointBesideTheCriticalPoint) {
     for (const FirstDewCase& c : kFirstDewCases) {
         SCOPED_TRACE(c.name);
-        const ThermoState ref = phiphitest::State(c.pair);
-        const cubicref::Mixture m = phiphitest::ReferenceOf(ref);
+        const cubicref::Mixture m = ReferenceOfPair(c.pair);
         const std::vector<double> z0{c.z1, 1 - c.z1};
         std::vector<double> x{c.x1, 1 - c.x1};
         const double d = cubicref::DewPoint(m, c.byP, c.fixed, z0, c.forms, c.notForms, x);
@@ -157,8 +161,7 @@ const KeptLineCase kKeptLineCases[] = {
 TEST(PhiPhiDewOnEnvelope, AKeptLineAnswersAsAFreshState) {
     for (const KeptLineCase& c : kKeptLineCases) {
         SCOPED_TRACE(c.name);
-        const ThermoState ref = phiphitest::State(c.pair);
-        const cubicref::Mixture m = phiphitest::ReferenceOf(ref);
+        const cubicref::Mixture m = ReferenceOfPair(c.pair);
         const std::vector<double> z0{c.z1, 1 - c.z1};
         auto eta = [&](double u) {
             double e = 0;
