@@ -409,6 +409,12 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
 // on a grid as fine as the dew searches' and away from the crossings all
 // of its envelope (skipping the ranges between them); the isotherm up to
 // pHigh, only above `above` where given.
+// phi-phi: whether the isobar fixed (isotherm) lies beyond each sampled
+// extreme of the line of beta 0 e that it lies within the reach of
+// (ExtremesReaching), each settled on the line: then no point of the line
+// between the extreme's neighbours reaches it.
+bool PastSettledExtremes(ThermoState& st, const std::vector<double>& Z,
+                         const solverdetail::Envelope& e, bool isobar, double fixed);
 bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
                     const std::vector<double>& all, double pHigh = 1e5, double above = 0);
 // flash_eta_line.cpp
@@ -485,6 +491,13 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
 bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
                             const std::vector<double>& Z, bool trace, double& v,
                             std::size_t* dews = nullptr);
+// phi-phi: whether the first of those crossings (as FirstCrossingCondenses,
+// the line kept) is one where the feed is a liquid (FeedIsLiquid), so that
+// it splits into two liquids, and the feed is one phase on the grid beyond
+// it. The work arrays then hold the phase that forms (liquid) and the feed
+// (vapour).
+bool FirstCrossingInGap(ThermoState& st, SplitSought what, double fixed,
+                        const std::vector<double>& Z);
 // flash_check.cpp
 // volumes (where given) gets those of the split returned, as its check took them.
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,

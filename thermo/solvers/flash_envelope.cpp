@@ -112,17 +112,8 @@ bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vecto
     return true;
 }
 
-namespace {
-
-bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSought what,
-                    double fixed, double EtaV, const std::vector<double>& Z, bool& onePhase) {
-    const bool isobar = what == SplitSought::T;
-    // (Below its start, a tenth of the lowest critical pressure, the
-    // envelope shows no split: an isobar or isotherm that may meet it there
-    // is left open.)
-    if (!e.closed || BelowStart(e, isobar, fixed)) return false;
-    // A value within the reach of a sampled extreme is left open unless it
-    // lies beyond the extreme settled on the line.
+bool PastSettledExtremes(ThermoState& st, const std::vector<double>& Z,
+                         const solverdetail::Envelope& e, bool isobar, double fixed) {
     constexpr double kPastSettled = 1e-7;
     const double f = std::log(fixed);
     for (const solverdetail::SampledExtreme& x : solverdetail::ExtremesReaching(e, isobar, fixed)) {
@@ -132,6 +123,19 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
         const double settled = solverdetail::SettledExtreme(st, Z, e, x.k, isobar);
         if (!(x.top ? f > settled + kPastSettled : f < settled - kPastSettled)) return false;
     }
+    return true;
+}
+
+namespace {
+
+bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSought what,
+                    double fixed, double EtaV, const std::vector<double>& Z, bool& onePhase) {
+    const bool isobar = what == SplitSought::T;
+    // (Below its start, a tenth of the lowest critical pressure, the
+    // envelope shows no split: an isobar or isotherm that may meet it there
+    // is left open.)
+    if (!e.closed || BelowStart(e, isobar, fixed)) return false;
+    if (!PastSettledExtremes(st, Z, e, isobar, fixed)) return false;
     std::vector<double> bubble, dew;
     if (!solverdetail::EnvelopeCrossings(st, Z, e, isobar, fixed, bubble, dew)) return false;
     std::sort(bubble.begin(), bubble.end());

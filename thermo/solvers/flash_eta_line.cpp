@@ -430,17 +430,76 @@ bool CrossingsWhole(const std::vector<solverdetail::LineSplit>& splits,
            solverdetail::ExtremesReaching(e, isobar, fixed).empty();
 }
 
+// LineSplits of the line of beta e, kept with it where it is the line of
+// beta kept (each path of a call, and a curve's calls, ask the same
+// crossings again).
+bool KeptLineSplits(ThermoState& st, const std::vector<double>& Z, const solverdetail::Envelope& e,
+                    double beta, bool isobar, double fixed, int branch,
+                    std::vector<solverdetail::LineSplit>& out) {
+    const int n = st.mix.NumComponents;
+    const std::size_t stride = static_cast<std::size_t>(n) + 5, j = KeptLine(st, beta);
+    std::vector<EtaLineMemo::Line>& kept = st.work.EtaLines.lines;
+    // (The line kept is e where it has e's points.)
+    const bool same = j < kept.size() && !e.points.empty() &&
+                      kept[j].points.size() == e.points.size() * stride &&
+                      kept[j].points[0] == e.points.front().T &&
+                      kept[j].points[kept[j].points.size() - stride + 1] == e.points.back().p;
+    const std::size_t each = 4 + 2 * static_cast<std::size_t>(n);
+    if (same) {
+        const std::vector<double>& k = kept[j].splits;
+        for (std::size_t a = 0; a < k.size(); a += static_cast<std::size_t>(k[a]))
+            if (k[a + 1] == (isobar ? 1 : 0) && k[a + 2] == fixed && k[a + 3] == branch) {
+                out.clear();
+                for (std::size_t b = a + 5; b + each <= a + static_cast<std::size_t>(k[a]);
+                     b += each) {
+                    solverdetail::LineSplit q;
+                    q.T = k[b];
+                    q.p = k[b + 1];
+                    q.yLighter = k[b + 2] != 0;
+                    q.pRises = k[b + 3] != 0;
+                    q.x.assign(k.begin() + static_cast<std::ptrdiff_t>(b + 3),
+                               k.begin() + static_cast<std::ptrdiff_t>(b + 4 + n));
+                    q.y.assign(k.begin() + static_cast<std::ptrdiff_t>(b + 3 + n),
+                               k.begin() + static_cast<std::ptrdiff_t>(b + each));
+                    q.x[0] = q.y[0] = 0;
+                    out.push_back(std::move(q));
+                }
+                return k[a + 4] != 0;
+            }
+    }
+    const bool ok = solverdetail::LineSplits(st, Z, e, beta, isobar, fixed, branch, out);
+    if (!same) return ok;
+    // (A few entries per line: the oldest go.)
+    constexpr std::size_t kKeptEntries = 16;
+    std::vector<double>& k = kept[j].splits;
+    std::size_t entries = 0;
+    for (std::size_t a = 0; a < k.size(); a += static_cast<std::size_t>(k[a])) ++entries;
+    if (entries >= kKeptEntries) k.erase(k.begin(), k.begin() + static_cast<std::ptrdiff_t>(k[0]));
+    const std::size_t start = k.size();
+    k.insert(k.end(),
+             {0.0, isobar ? 1.0 : 0.0, fixed, static_cast<double>(branch), ok ? 1.0 : 0.0});
+    for (const solverdetail::LineSplit& q : out) {
+        k.insert(k.end(), {q.T, q.p, q.yLighter ? 1.0 : 0.0, q.pRises ? 1.0 : 0.0});
+        for (int i = 1; i <= n; ++i) k.push_back(q.x[i]);
+        for (int i = 1; i <= n; ++i) k.push_back(q.y[i]);
+    }
+    k[start] = static_cast<double>(k.size() - start);
+    return ok;
+}
+
 // The splits of the line of beta 0 e on the isobar (isotherm), each
 // settled; false where there are none or they may not be all
 // (CrossingsWhole). The work arrays stay.
 bool WholeCrossings(ThermoState& st, const std::vector<double>& Z, const solverdetail::Envelope& e,
                     bool isobar, double fixed, std::vector<solverdetail::LineSplit>& found) {
-    // (Beside a sampled extreme nothing to settle.)
-    if (!solverdetail::ExtremesReaching(e, isobar, fixed).empty()) return false;
+    // (Within the reach of a sampled extreme that the isobar does not lie
+    // beyond, the line may pass it twice between two points.)
+    if (!PastSettledExtremes(st, Z, e, isobar, fixed)) return false;
     SavedWork before(st);
-    const bool ok = solverdetail::LineSplits(st, Z, e, 0, isobar, fixed, 0, found);
+    const bool ok = KeptLineSplits(st, Z, e, 0, isobar, fixed, 0, found);
     before.Restore();
-    return ok && !found.empty() && CrossingsWhole(found, e, isobar, fixed);
+    return ok && !found.empty() &&
+           DistinctSplits(found, isobar) >= solverdetail::LinePasses(e, isobar, fixed);
 }
 
 }  // namespace
@@ -531,8 +590,8 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         // and 1 also the other branch, where the flash names two dense
         // fluids of one root each by their density the other way round.)
         const bool between = !bubble && !dew && lines == 2;
-        solverdetail::LineSplits(st, Z, e[k], beta[k], isobar, fixed,
-                                 bubble || between ? 0 : branch[k], some);
+        KeptLineSplits(st, Z, e[k], beta[k], isobar, fixed, bubble || between ? 0 : branch[k],
+                       some);
         // (Every segment that passes the isobar settled on a split of its
         // own, where all of them were sought.)
         whole = whole && (bubble || between || branch[k] == 0) &&
@@ -733,14 +792,15 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
     return true;
 }
 
-bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
-                            const std::vector<double>& Z, bool trace, double& v,
-                            std::size_t* dews) {
-    v = 0;
-    if (st.models.PhiPhiConcept == 0 || st.mix.NumComponents < 2 || !(fixed > 0) ||
-        (what != SplitSought::T && what != SplitSought::P))
-        return false;
-    const bool isobar = what == SplitSought::T;
+namespace {
+
+// The crossings of the feed's line of beta 0 with the isobar (isotherm),
+// every one settled (one missed may be the first), and the one the feed
+// meets first: cooled along the isobar the hottest, compressed along the
+// isotherm the lowest. False where the line does not tell them.
+bool FeedLineCrossings(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
+                       bool trace, std::vector<solverdetail::LineSplit>& found,
+                       std::size_t& first) {
     solverdetail::Envelope e;
     if (!FeedLine(st, Z, trace, e)) return false;
     // (Where the isobar or isotherm may meet it below its start, the line
@@ -751,32 +811,71 @@ bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
         before.Restore();
         if (!low || BelowStart(e, isobar, fixed)) return false;
     }
-    // Every crossing settled (one missed may be the first).
-    std::vector<solverdetail::LineSplit> found;
     if (!WholeCrossings(st, Z, e, isobar, fixed, found)) return false;
-    // Cooled along the isobar the feed meets the hottest crossing first,
-    // compressed along the isotherm the lowest.
-    const auto first =
+    first = static_cast<std::size_t>(
         std::min_element(found.begin(), found.end(),
                          [&](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) {
                              return isobar ? a.T > b.T : a.p < b.p;
-                         });
-    if (first->yLighter) return false;
+                         }) -
+        found.begin());
+    return true;
+}
+
+// The feed one phase on the grid beyond the crossing at (a second liquid
+// beyond it would split the feed before).
+bool OnePhaseBeyondCrossing(ThermoState& st, bool isobar, double fixed,
+                            const std::vector<double>& Z,
+                            const std::vector<solverdetail::LineSplit>& found, double at) {
+    std::vector<double> all;
+    for (const solverdetail::LineSplit& s : found) all.push_back(isobar ? s.T : s.p);
+    return OnePhaseBeyond(st, isobar, fixed, Z, all, isobar ? 1e5 : at, isobar ? at : 0);
+}
+
+bool Tells(ThermoState& st, SplitSought what, double fixed) {
+    return st.models.PhiPhiConcept != 0 && st.mix.NumComponents >= 2 && fixed > 0 &&
+           (what == SplitSought::T || what == SplitSought::P);
+}
+
+}  // namespace
+
+bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
+                            const std::vector<double>& Z, bool trace, double& v,
+                            std::size_t* dews) {
+    v = 0;
+    if (!Tells(st, what, fixed)) return false;
+    const bool isobar = what == SplitSought::T;
+    std::vector<solverdetail::LineSplit> found;
+    std::size_t k = 0;
+    if (!FeedLineCrossings(st, isobar, fixed, Z, trace, found, k)) return false;
+    const solverdetail::LineSplit& first = found[k];
+    if (first.yLighter) return false;
     // (One split found by two segments counts once.)
     if (dews)
         *dews = 1 + static_cast<std::size_t>(std::count_if(
                         found.begin(), found.end(), [&](const solverdetail::LineSplit& q) {
                             const double c = isobar ? q.T : q.p;
                             return !q.yLighter &&
-                                   std::fabs(c / (isobar ? first->T : first->p) - 1) > 1e-6;
+                                   std::fabs(c / (isobar ? first.T : first.p) - 1) > 1e-6;
                         }));
-    std::vector<double> all;
-    for (const solverdetail::LineSplit& s : found) all.push_back(isobar ? s.T : s.p);
-    const double at = isobar ? first->T : first->p;
-    // A second liquid beyond it would split the feed before.
-    if (!OnePhaseBeyond(st, isobar, fixed, Z, all, isobar ? 1e5 : at, isobar ? at : 0))
-        return false;
+    const double at = isobar ? first.T : first.p;
+    if (!OnePhaseBeyondCrossing(st, isobar, fixed, Z, found, at)) return false;
     v = at;
+    return true;
+}
+
+bool FirstCrossingInGap(ThermoState& st, SplitSought what, double fixed,
+                        const std::vector<double>& Z) {
+    if (!Tells(st, what, fixed)) return false;
+    const bool isobar = what == SplitSought::T;
+    std::vector<solverdetail::LineSplit> found;
+    std::size_t k = 0;
+    if (!FeedLineCrossings(st, isobar, fixed, Z, false, found, k)) return false;
+    const solverdetail::LineSplit& first = found[k];
+    if (!FeedIsLiquid(st, first.T, first.p, Z) ||
+        !OnePhaseBeyondCrossing(st, isobar, fixed, Z, found, isobar ? first.T : first.p))
+        return false;
+    st.work.LiquidComposition = first.y;
+    st.work.VapourComposition = Z;
     return true;
 }
 

@@ -887,6 +887,17 @@ float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, dou
     return r;
 }
 
+// phi-phi eta 1 where the searches say the feed is in a gap of two liquids
+// (r kFeedInMiscibilityGap): the feed's line, where it tells every
+// crossing, shows the first split the feed meets to be one of a liquid, the
+// one the scan of DewFoundBySearch would find first.
+bool GapOnFeedLine(ThermoState& st, float r, SplitSought what, double fixed,
+                   const std::vector<double>& Feed) {
+    return r == kFeedInMiscibilityGap && st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) &&
+           FirstCrossingInGap(st, what, fixed,
+                              solverdetail::Normalised(Feed, st.mix.NumComponents));
+}
+
 // phi-phi: where the searches give no split with a stable liquid (none,
 // or a liquid that splits), the split of the feed's lines of constant
 // eta(V), checked as every answer (at eta 1 only a dew point whose vapour
@@ -1007,7 +1018,9 @@ float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& 
             st.work.SplitsRefused = refused;
             return first;
         }
-        const float d = DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
+        const float d = GapOnFeedLine(st, r, SplitSought::P, T, Feed)
+                            ? (st.work.SplitsRefused = refused, r)
+                            : DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
         if (d > 0 || st.models.PhiPhiConcept == 0) return d;
         const long after = st.work.SplitsRefused;
         const float l = FromLine(st, SplitSought::P, T, EtaV, Feed);
@@ -1099,7 +1112,9 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
             st.work.SplitsRefused = refusedAtStart;
             return 0;
         }
-        const float d = DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
+        const float d = GapOnFeedLine(st, r, SplitSought::T, P, Feed)
+                            ? (st.work.SplitsRefused = refusedAtStart, r)
+                            : DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
         if (d > 0) return d;
         const long refused = st.work.SplitsRefused;
         const float l = FromLine(st, SplitSought::T, P, EtaV, Feed);

@@ -31,6 +31,9 @@ using phiphitest::Pair;
 const Pair kCO2Decane = phiphitest::WithMasses(phiphitest::kCO2Decane, 44.01, 142.285);
 const Pair kN2Hexane = phiphitest::WithMasses(phiphitest::kN2Hexane, 28.013, 86.177);
 const Pair kN2Decane = phiphitest::WithMasses(phiphitest::kN2Decane, 28.013, 142.285);
+const Pair kN2Ethane{
+    true, cubicref::Of(testsupport::kNitrogen), cubicref::Of(testsupport::kEthane), 0.05, 28.013,
+    30.07};
 
 using phiphitest::ExactAndSingle;
 
@@ -48,6 +51,14 @@ TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
         {&kN2Decane, "N2/n-decane", 40000, 0.25, Kind::Dew},
         {&kCO2Decane, "CO2/n-decane", 6000, 0.25, Kind::Gap},
         {&kN2Hexane, "N2/n-hexane", 30000, 0.1, Kind::Gap},
+        // Above the feed's cricondenbar, where its line of incipient phases
+        // meets the isobar once, on its branch of two liquids; at 9,277 kPa
+        // just above a top of that branch (9,228 kPa at 164.7 K).
+        {&kN2Ethane, "N2/ethane", 14806, 0.32, Kind::Gap},
+        {&kN2Ethane, "N2/ethane", 14806, 0.95, Kind::Gap},
+        {&kN2Ethane, "N2/ethane", 9277.35, 0.95, Kind::Gap},
+        {&kCO2Decane, "CO2/n-decane", 22409.6, 0.86, Kind::Gap},
+        {&kN2Decane, "N2/n-decane", 10326.5, 0.14, Kind::Gap},
         {&kCO2Decane, "CO2/n-decane", 14000, 0.7, Kind::None},
         {&kN2Hexane, "N2/n-hexane", 15000, 0.15, Kind::None},
         {&kN2Decane, "N2/n-decane", 40000, 0.75, Kind::None},

@@ -188,6 +188,31 @@ TEST(HistoryFree, PhiPhiBubblePointsKeptThroughTraces) {
                            });
 }
 
+// Nitrogen (1) / ethane (2), PR, kij 0.05, z1 0.95: the splits where the
+// feed's lines meet an isobar are kept with each line once settled; the
+// isobars lie beside a top of its branch of two liquids (9,228 kPa at
+// 164.7 K) and above its cricondenbar.
+TEST(HistoryFree, PhiPhiCrossingsKeptWithTheLines) {
+    const cubicref::Comp n2{126.2, 3398, 0.037}, ethane{305.32, 4872, 0.099};
+    const ThermoState base = phiphitest::BinaryState(true, n2, ethane, 0.05);
+    CheckHistoryFree(base, {
+                               {"T(9,277 kPa, eta 1)", TemperatureOf(9277.35, 1, 0.95)},
+                               {"T(9,277 kPa, eta 0)", TemperatureOf(9277.35, 0, 0.95)},
+                               {"T(9,277 kPa, eta 0.5)", TemperatureOf(9277.35, 0.5, 0.95)},
+                               {"T(14,806 kPa, eta 1)", TemperatureOf(14806, 1, 0.95)},
+                               {"p(150 K, eta 1)", PressureOf(150, 1, 0.95)},
+                           });
+    // Nitrogen (1) / n-hexadecane (2), kij 0.11, z1 0.86: dew points on its
+    // line, which stays open, on two isotherms.
+    const cubicref::Comp hexadecane{723.0, 1400, 0.718};
+    CheckHistoryFree(phiphitest::BinaryState(true, n2, hexadecane, 0.11),
+                     {
+                         {"p(310.732 K, eta 1)", PressureOf(310.732, 1, 0.86)},
+                         {"p(330 K, eta 1)", PressureOf(330, 1, 0.86)},
+                         {"T(1 kPa, eta 1)", TemperatureOf(1, 1, 0.86)},
+                     });
+}
+
 // Methane (1) / propane (2), Peng-Robinson, kij 0.
 TEST(HistoryFree, PhiPhiMethanePropane) {
     const ThermoState st = phiphitest::MethanePropane(kEosPR, 0);
