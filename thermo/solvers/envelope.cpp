@@ -112,6 +112,9 @@ double GoldenTop(double lo, double hi, F&& value, U& best, U& other, A&& assign)
 constexpr int kMaxN = kMaxComponents;
 // The largest residual of a point at rest (beside the critical point).
 constexpr double kAtRest = 1e-13;
+// ... and of a crossing settled at a given p or T beside it (the equations'
+// rounding there; an answer's fugacities are checked to 1e-9).
+constexpr double kAtRestBeside = 1e-11;
 
 struct Tracer {
     ThermoState& st;
@@ -951,6 +954,16 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
     // values r0 and r1 of opposite signs (value: the point u of the line at
     // q, its held unknown); then that point settled at p (T) itself, into
     // v. False where it does not settle.
+    // Settled at p (T) by Newton from v; beside the critical point, where
+    // the steps wander along the direction in which the equations barely
+    // change, the point where they hold to 1e-11 at rest.
+    auto settle = [&](double* v) {
+        double start[kMaxN + 2];
+        std::copy(v, v + m, start);
+        if (tr.Solve(v, held)) return true;
+        std::copy(start, start + m, v);
+        return tr.Solve(v, held, kAtRestBeside);
+    };
     auto meet = [&](double q0, double r0, double q1, double r1, auto&& value, double* v) {
         double u[kMaxN + 2];
         bool ok = false;
@@ -974,7 +987,7 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
         if (!ok) return false;
         std::copy(u, u + m, v);
         v[held] = f;
-        return tr.Solve(v, held) && std::fabs(v[other] - u[other]) < 1e-6;
+        return settle(v) && std::fabs(v[other] - u[other]) < 1e-6;
     };
     // Across the critical point a step of the line is long and bends: its
     // chord is no start for Newton near K = 1. The segment a-b walked from
@@ -1008,7 +1021,7 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
                 const double s = (last[held] - f) / (last[held] - u[held]);
                 for (int j = 0; j < m; ++j) v[j] = last[j] + s * (u[j] - last[j]);
                 v[held] = f;
-                if (tr.Solve(v, held) && v[other] >= std::min(last[other], u[other]) - 1e-3 &&
+                if (settle(v) && v[other] >= std::min(last[other], u[other]) - 1e-3 &&
                     v[other] <= std::max(last[other], u[other]) + 1e-3)
                     keep(v, last, u);
                 return;

@@ -20,6 +20,7 @@
 
 namespace thermo::solverdetail {
 struct Envelope;
+struct LineSplit;
 }
 
 namespace thermo::flashdetail {
@@ -409,6 +410,10 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
 // on a grid as fine as the dew searches' and away from the crossings all
 // of its envelope (skipping the ranges between them); the isotherm up to
 // pHigh, only above `above` where given.
+// How many of the splits differ from each other (in T or p by more than
+// 1e-6 relative, or in y_1 by more than 1e-6): two segments that settled
+// on one split count once.
+std::size_t DistinctSplits(const std::vector<solverdetail::LineSplit>& splits, bool isobar);
 // phi-phi: whether the isobar fixed (isotherm) lies beyond each sampled
 // extreme of the line of beta 0 e that it lies within the reach of
 // (ExtremesReaching), each settled on the line: then no point of the line

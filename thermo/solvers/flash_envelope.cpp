@@ -136,8 +136,16 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
     // is left open.)
     if (!e.closed || BelowStart(e, isobar, fixed)) return false;
     if (!PastSettledExtremes(st, Z, e, isobar, fixed)) return false;
+    // Every segment that passes the isobar (isotherm) settled on a split of
+    // its own (across the critical point walked along the line).
+    std::vector<solverdetail::LineSplit> splits;
+    if (!solverdetail::LineSplits(st, Z, e, 0, isobar, fixed, 0, splits) ||
+        DistinctSplits(splits, isobar) != splits.size() ||
+        splits.size() < solverdetail::LinePasses(e, isobar, fixed))
+        return false;
     std::vector<double> bubble, dew;
-    if (!solverdetail::EnvelopeCrossings(st, Z, e, isobar, fixed, bubble, dew)) return false;
+    for (const solverdetail::LineSplit& q : splits)
+        (q.yLighter ? bubble : dew).push_back(isobar ? q.T : q.p);
     std::sort(bubble.begin(), bubble.end());
     std::sort(dew.begin(), dew.end());
     if (EtaV <= 0 && !bubble.empty()) return false;

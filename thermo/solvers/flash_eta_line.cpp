@@ -401,9 +401,8 @@ LineAnswer TracedLines(ThermoState& st, const std::vector<double>& Z, bool isoba
     return LineAnswer::Found;
 }
 
-// How many of the splits differ from each other (in T or p by more than
-// 1e-6 relative, or in y_1 by more than 1e-6): two segments that settled
-// on one split count once.
+}  // namespace
+
 std::size_t DistinctSplits(const std::vector<solverdetail::LineSplit>& splits, bool isobar) {
     std::vector<std::pair<double, double>> v;
     for (const solverdetail::LineSplit& q : splits)
@@ -419,6 +418,8 @@ std::size_t DistinctSplits(const std::vector<solverdetail::LineSplit>& splits, b
     }
     return n;
 }
+
+namespace {
 
 // Whether the splits a line e found on the isobar (isotherm) are all it
 // has there: every segment that passes it settled on a split of its own,

@@ -31,6 +31,8 @@ using phiphitest::Pair;
 const Pair kCO2Decane = phiphitest::WithMasses(phiphitest::kCO2Decane, 44.01, 142.285);
 const Pair kN2Hexane = phiphitest::WithMasses(phiphitest::kN2Hexane, 28.013, 86.177);
 const Pair kN2Decane = phiphitest::WithMasses(phiphitest::kN2Decane, 28.013, 142.285);
+const Pair kMethaneHexadecane{
+    false, cubicref::Of(testsupport::kMethane), {723.0, 1400, 0.718}, 0.05, 16.043, 226.446};
 const Pair kN2Ethane{
     true, cubicref::Of(testsupport::kNitrogen), cubicref::Of(testsupport::kEthane), 0.05, 28.013,
     30.07};
@@ -62,13 +64,18 @@ TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
         {&kCO2Decane, "CO2/n-decane", 14000, 0.7, Kind::None},
         {&kN2Hexane, "N2/n-hexane", 15000, 0.15, Kind::None},
         {&kN2Decane, "N2/n-decane", 40000, 0.75, Kind::None},
+        // SRK, just above the feed's critical pressure (about 4,824 kPa):
+        // at 709.327 K the phase that forms is lighter by 0.35 % and
+        // richer in methane.
+        {&kMethaneHexadecane, "methane/n-hexadecane", 4830.29, 0.41, Kind::None},
+        {&kMethaneHexadecane, "methane/n-hexadecane", 4826, 0.41, Kind::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " p " + std::to_string(c.p) + " z1 " +
                      std::to_string(c.z1));
         const cubicref::Mixture m = phiphitest::Reference(*c.b);
         const double z2 = 1 - c.z1;
-        const scanref::Change ch = scanref::FirstChange(m, c.p, z2, 700, scanref::kTFloor, 1.005);
+        const scanref::Change ch = scanref::FirstChange(m, c.p, z2, 800, scanref::kTFloor, 1.005);
         ASSERT_TRUE(ch.found);
         // The reference's verdict from the phases at the change.
         const double M[2] = {c.b->ma, c.b->mb};
