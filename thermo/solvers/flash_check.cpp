@@ -206,6 +206,7 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
     constexpr double kLooseLnFugacity = 1e-4;
     const int n = st.mix.NumComponents;
     double& sought = what == SplitSought::T ? T : what == SplitSought::P ? P : EtaV;
+    const double given = sought;
     sought = result;
     if (st.models.PhiPhiConcept == 0) PolishSplit(st, what, Z, T, P, EtaV);
     u = sought;
@@ -235,6 +236,23 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
         // gap where that liquid splits.
         w.LiquidComposition = x;
         w.VapourComposition = y;
+        // Beside the feed's critical point no Newton step settles a dew
+        // point at the 32-bit value, where its equations hold only to its
+        // rounding: the split as found, at the unrounded value the caller
+        // gives (the result its rounding), where it passes there. (Below
+        // eta 1 a split named so beside a light component's critical point
+        // may be one of two liquids: it stays refused.)
+        if (what != SplitSought::Eta && EtaV >= 1 && given != result &&
+            static_cast<float>(given) == result) {
+            double Tg = T, pg = P, eg = EtaV;
+            (what == SplitSought::T ? Tg : what == SplitSought::P ? pg : eg) = given;
+            if (VerifySplit(st, Tg, pg, eg, Z, volumes) == SplitVerdict::Stable) {
+                u = given;
+                return SplitVerdict::Stable;
+            }
+            w.LiquidComposition = x;
+            w.VapourComposition = y;
+        }
         return VerifySplit(st, T, P, EtaV, Z, kLooseLnFugacity) == SplitVerdict::LiquidSplits
                    ? SplitVerdict::LiquidSplits
                    : v;

@@ -49,6 +49,20 @@ const Pair kPropanolNitrogen =
     Row(true, testsupport::kPropanol, testsupport::kNitrogen, 0, 60.096, 28.013);
 const Pair kMethanolMethane =
     Row(true, testsupport::kMethanol, testsupport::kMethane, 0, 32.042, 16.043);
+const Pair kMethaneHexane = {
+    true, cubicref::Of(testsupport::kMethane), {507.6, 3025, 0.301}, 0.03, 16.043, 86.177};
+const Pair kMethaneHexadecaneSrk = {
+    false, cubicref::Of(testsupport::kMethane), {723.0, 1400, 0.718}, 0.05, 16.043, 226.446};
+const Pair kMethaneButaneSrk02 =
+    Row(false, testsupport::kMethane, testsupport::kButane, 0.02, 16.043, 58.12);
+const Pair kMethaneOctaneSrk = {
+    false, cubicref::Of(testsupport::kMethane), {568.7, 2490, 0.399}, 0.04, 16.043, 114.231};
+const Pair kEthaneHexadecane = {
+    true, cubicref::Of(testsupport::kEthane), {723.0, 1400, 0.718}, 0.02, 30.07, 226.446};
+const Pair kCO2Hexadecane = {
+    true, cubicref::Of(testsupport::kCarbonDioxide), {723.0, 1400, 0.718}, 0.1, 44.01, 226.446};
+const Pair kNitrogenEthane =
+    Row(true, testsupport::kNitrogen, testsupport::kEthane, 0.05, 28.013, 30.07);
 
 using phiphitest::Reference;
 using phiphitest::State;
@@ -383,6 +397,63 @@ TEST(CriticalWindow, BubbleTemperatureBelowAPeakOfTheBubbleLine) {
             ThermoState s2 = State(*c.pair);
             double t0 = 0;
             EXPECT_NEAR(CalcTFromPEta(s2, c.p, 0, x, t0, std::vector<double>(3, 0.0)), Tb, 1e-3);
+        }
+    }
+}
+
+// Isobars a few tenths of a per cent from the feed's critical pressure
+// (pc, the engine's critical point of the feed; the pressures written out):
+// cooled, the feed first splits beside its critical temperature. Below pc
+// the phase that forms is the denser by mass: T(p, eta 1) is that dew
+// point; above it the phase that forms is the lighter and richer in the
+// light component, a bubble point: no dew point. The reference scans the
+// feed's tangent-plane distance down from a few kelvin above the change in
+// steps of 1e-4 in T; the incipient phase is the trial of least distance
+// just inside. Its phases differ from the feed by 1e-3 in mole fraction.
+TEST(CriticalWindow, FirstSplitOnCoolingBesideTheFeedsCriticalPressure) {
+    struct Case {
+        const Pair* b;
+        const char* name;
+        double z1, p, from;
+        bool dew;
+    };
+    const Case cases[] = {
+        // pc 3,358.06 kPa, 2,859.78 kPa, 5,943.39 kPa: 0.3 % below.
+        {&kEthaneHexadecane, "ethane/n-hexadecane", 0.32, 3347.982, 706, true},
+        {&kCO2Hexadecane, "CO2/n-hexadecane", 0.23, 2851.202, 716, true},
+        {&kMethaneOctaneSrk, "methane/n-octane SRK", 0.32, 5925.236, 553, true},
+        // pc 8,330.43 kPa, 9,926.60 kPa, 6,556.35 kPa, 4,822.29 kPa: 0.1 %
+        // above.
+        {&kMethaneHexane, "methane/n-hexane", 0.41, 8338.764, 476, false},
+        {&kMethaneButaneSrk02, "methane/n-butane SRK", 0.5, 9936.530, 378, false},
+        {&kNitrogenEthane, "N2/ethane", 0.14, 6562.902, 297, false},
+        {&kMethaneHexadecaneSrk, "methane/n-hexadecane SRK", 0.41, 4827.115, 711, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " z1 " + std::to_string(c.z1));
+        const cubicref::Mixture m = Reference(*c.b);
+        const double z2 = 1 - c.z1;
+        const scanref::Change ch = scanref::FirstChange(m, c.p, z2, c.from, c.from - 10, 1.0001);
+        ASSERT_TRUE(ch.found);
+        const scanref::Tpd inside = scanref::FeedTpd(m, ch.unstableT, c.p, z2);
+        const double M[2] = {c.b->ma, c.b->mb};
+        const bool denser = scanref::MassDensity(m, M, ch.unstableT, c.p, inside.w2) >
+                            scanref::MassDensity(m, M, ch.unstableT, c.p, z2);
+        ASSERT_EQ(denser, c.dew);
+        ASSERT_EQ(inside.w2 > z2, c.dew);  // richer in the heavy component
+        for (const std::vector<double>& z : ExactAndSingle(c.z1)) {
+            ThermoState st = State(*c.b);
+            double t0 = 0;
+            const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, std::vector<double>(3, 0.0));
+            if (!c.dew) {
+                EXPECT_EQ(T, 0.0f);
+                continue;
+            }
+            // (Just above the scan's change the dip below the plane is too
+            // shallow for its trials.)
+            EXPECT_GT(T, ch.unstableT);
+            EXPECT_LT(T, ch.stableT + 0.05);
+            EXPECT_NEAR(st.work.LiquidComposition[2], inside.w2, 1e-3);
         }
     }
 }
