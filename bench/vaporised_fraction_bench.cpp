@@ -142,6 +142,14 @@ void BM_CalcTFromPEta_PhiPhi_N2C2_SplitInTheGap(benchmark::State& s) {
 }
 BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2C2_SplitInTheGap)->Unit(benchmark::kMicrosecond);
 
+// T(p, eta 1) of z1 0.32 of N2/C2 at 14.8 MPa, above the feed's
+// cricondenbar (11.1 MPa): the feed's line meets the isobar once, at 111 K
+// on its branch of two liquids (the gap).
+void BM_CalcTFromPEta_PhiPhi_N2C2_GapAboveTheCricondenbar(benchmark::State& s) {
+    GapCalls(s, kN2C2Pr, 0.32, 14806);
+}
+BENCHMARK(BM_CalcTFromPEta_PhiPhi_N2C2_GapAboveTheCricondenbar)->Unit(benchmark::kMicrosecond);
+
 // p(T, eta 1) of z1 0.95 of CO2/C3 at 158 K, where the split first found
 // has a liquid that splits and the dew point lies beside it. T moved by up
 // to 0.05 %.
