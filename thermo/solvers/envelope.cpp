@@ -966,13 +966,14 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
     };
     auto meet = [&](double q0, double r0, double q1, double r1, auto&& value, double* v) {
         double u[kMaxN + 2];
-        bool ok = false;
+        bool ok = false, onIt = false;
         for (int it = 0; it < 60; ++it) {
             const double q = q1 - r1 * (q1 - q0) / (r1 - r0);
             const double r = value(q, u) - f;
             if (!std::isfinite(r)) break;
             if (std::fabs(r) < 1e-12 || std::fabs(q1 - q0) < 1e-13) {
                 ok = true;
+                onIt = std::fabs(r) < 1e-12;
                 break;
             }
             if ((r > 0) == (r1 > 0)) {
@@ -987,7 +988,14 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
         if (!ok) return false;
         std::copy(u, u + m, v);
         v[held] = f;
-        return settle(v) && std::fabs(v[other] - u[other]) < 1e-6;
+        if (settle(v) && std::fabs(v[other] - u[other]) < 1e-6) return true;
+        // (Beside the critical point, where Newton at p (T) does not
+        // settle, the point of the line settled at q, on the isobar to
+        // 1e-12.)
+        if (!onIt) return false;
+        std::copy(u, u + m, v);
+        v[held] = f;
+        return true;
     };
     // Across the critical point a step of the line is long and bends: its
     // chord is no start for Newton near K = 1. The segment a-b walked from
@@ -1022,8 +1030,19 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
                 for (int j = 0; j < m; ++j) v[j] = last[j] + s * (u[j] - last[j]);
                 v[held] = f;
                 if (settle(v) && v[other] >= std::min(last[other], u[other]) - 1e-3 &&
-                    v[other] <= std::max(last[other], u[other]) + 1e-3)
+                    v[other] <= std::max(last[other], u[other]) + 1e-3) {
                     keep(v, last, u);
+                    return;
+                }
+                // Else the point between the two where the line meets the
+                // isobar (isotherm), sought in the unknown walked.
+                double lo[kMaxN + 2], hi[kMaxN + 2];
+                std::copy(last, last + m, lo);
+                std::copy(u, u + m, hi);
+                auto value = [&](double q, double* w) {
+                    return at(lo, hi, q, w, by) ? w[held] : static_cast<double>(NAN);
+                };
+                if (meet(lo[by], lo[held] - f, hi[by], hi[held] - f, value, v)) keep(v, lo, hi);
                 return;
             }
             std::copy(last, last + m, before);

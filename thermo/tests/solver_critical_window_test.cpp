@@ -51,6 +51,8 @@ const Pair kMethanolMethane =
     Row(true, testsupport::kMethanol, testsupport::kMethane, 0, 32.042, 16.043);
 const Pair kMethaneHexane = {
     true, cubicref::Of(testsupport::kMethane), {507.6, 3025, 0.301}, 0.03, 16.043, 86.177};
+const Pair kMethaneHexaneSrk = {
+    false, cubicref::Of(testsupport::kMethane), {507.6, 3025, 0.301}, 0.03, 16.043, 86.177};
 const Pair kMethaneHexadecaneSrk = {
     false, cubicref::Of(testsupport::kMethane), {723.0, 1400, 0.718}, 0.05, 16.043, 226.446};
 const Pair kMethaneButaneSrk02 =
@@ -422,12 +424,14 @@ TEST(CriticalWindow, FirstSplitOnCoolingBesideTheFeedsCriticalPressure) {
         {&kEthaneHexadecane, "ethane/n-hexadecane", 0.32, 3347.982, 706, true},
         {&kCO2Hexadecane, "CO2/n-hexadecane", 0.23, 2851.202, 716, true},
         {&kMethaneOctaneSrk, "methane/n-octane SRK", 0.32, 5925.236, 553, true},
-        // pc 8,330.43 kPa, 9,926.60 kPa, 6,556.35 kPa, 4,822.29 kPa: 0.1 %
-        // above.
+        // pc 8,330.43 kPa, 9,926.60 kPa, 6,556.35 kPa, 4,822.29 kPa, 8,264.52
+        // kPa, 4,336.32 kPa: 0.1 % above.
         {&kMethaneHexane, "methane/n-hexane", 0.41, 8338.764, 476, false},
         {&kMethaneButaneSrk02, "methane/n-butane SRK", 0.5, 9936.530, 378, false},
         {&kNitrogenEthane, "N2/ethane", 0.14, 6562.902, 297, false},
         {&kMethaneHexadecaneSrk, "methane/n-hexadecane SRK", 0.41, 4827.115, 711, false},
+        {&kMethaneHexaneSrk, "methane/n-hexane SRK", 0.41, 8272.784, 479, false},
+        {&kEthaneDecane, "ethane/n-decane", 0.32, 4340.656, 595, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " z1 " + std::to_string(c.z1));
@@ -435,7 +439,7 @@ TEST(CriticalWindow, FirstSplitOnCoolingBesideTheFeedsCriticalPressure) {
         const double z2 = 1 - c.z1;
         const scanref::Change ch = scanref::FirstChange(m, c.p, z2, c.from, c.from - 10, 1.0001);
         ASSERT_TRUE(ch.found);
-        const scanref::Tpd inside = scanref::FeedTpd(m, ch.unstableT, c.p, z2);
+        const scanref::Tpd inside = scanref::FeedTpd(m, ch.unstableT, c.p, z2, 0.01);
         const double M[2] = {c.b->ma, c.b->mb};
         const bool denser = scanref::MassDensity(m, M, ch.unstableT, c.p, inside.w2) >
                             scanref::MassDensity(m, M, ch.unstableT, c.p, z2);
