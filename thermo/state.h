@@ -221,13 +221,15 @@ struct EtaLineMemo {
         double pSettled = 0, TSettled = 0;  // its tops settled, where asked (-1: none)
         double TOther = 0;          // the start T of the trace not kept
         std::vector<double> points;
-        // Its splits on isobars and isotherms as settled: per entry its
-        // length, 1 on an isobar (0: isotherm), p or T, the branch asked,
-        // 1 where they settled, then per split T, p, 1 where y is the
-        // lighter, 1 where p rises with T, x_i and y_i for i 1..n.
-        std::vector<double> splits;
     };
     std::vector<Line> lines;
+    // The splits of the feed's lines (and of its envelope, the same line of
+    // beta 0) on isobars and isotherms as settled: per entry its length,
+    // the line's beta, its number of points, the T of its first and the p
+    // of its last, 1 on an isobar (0: isotherm), p or T, the branch asked,
+    // 1 where they settled, then per split T, p, 1 where y is the lighter,
+    // 1 where p rises with T, x_i and y_i for i 1..n.
+    std::vector<double> splits;
     // The feed's flashes along T on the isobar where a binary's open lines
     // start (every line of beta asks the same): per entry p, ln T, eta(V)
     // (NAN: no split), y_i / x_i for i 1..n.

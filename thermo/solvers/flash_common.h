@@ -410,6 +410,12 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
 // on a grid as fine as the dew searches' and away from the crossings all
 // of its envelope (skipping the ranges between them); the isotherm up to
 // pHigh, only above `above` where given.
+// LineSplits of the line of beta e, kept with it where it is the feed's
+// line of beta kept (each path of a call, and a curve's calls, ask the same
+// crossings again).
+bool KeptLineSplits(ThermoState& st, const std::vector<double>& Z, const solverdetail::Envelope& e,
+                    double beta, bool isobar, double fixed, int branch,
+                    std::vector<solverdetail::LineSplit>& out);
 // How many of the splits differ from each other (in T or p by more than
 // 1e-6 relative, or in y_1 by more than 1e-6): two segments that settled
 // on one split count once.

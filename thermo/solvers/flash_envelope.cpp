@@ -139,7 +139,7 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
     // Every segment that passes the isobar (isotherm) settled on a split of
     // its own (across the critical point walked along the line).
     std::vector<solverdetail::LineSplit> splits;
-    if (!solverdetail::LineSplits(st, Z, e, 0, isobar, fixed, 0, splits) ||
+    if (!KeptLineSplits(st, Z, e, 0, isobar, fixed, 0, splits) ||
         DistinctSplits(splits, isobar) != splits.size() ||
         splits.size() < solverdetail::LinePasses(e, isobar, fixed))
         return false;

@@ -157,6 +157,7 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
         memo.params = st.models.BinaryParams;
         memo.lines.clear();
         memo.topFlashes.clear();
+        memo.splits.clear();
     }
     const int n = st.mix.NumComponents;
     const std::size_t stride = static_cast<std::size_t>(n) + 5;
@@ -431,54 +432,65 @@ bool CrossingsWhole(const std::vector<solverdetail::LineSplit>& splits,
            solverdetail::ExtremesReaching(e, isobar, fixed).empty();
 }
 
-// LineSplits of the line of beta e, kept with it where it is the line of
-// beta kept (each path of a call, and a curve's calls, ask the same
-// crossings again).
+}  // namespace
+
 bool KeptLineSplits(ThermoState& st, const std::vector<double>& Z, const solverdetail::Envelope& e,
                     double beta, bool isobar, double fixed, int branch,
                     std::vector<solverdetail::LineSplit>& out) {
     const int n = st.mix.NumComponents;
-    const std::size_t stride = static_cast<std::size_t>(n) + 5, j = KeptLine(st, beta);
-    std::vector<EtaLineMemo::Line>& kept = st.work.EtaLines.lines;
-    // (The line kept is e where it has e's points.)
-    const bool same = j < kept.size() && !e.points.empty() &&
-                      kept[j].points.size() == e.points.size() * stride &&
-                      kept[j].points[0] == e.points.front().T &&
-                      kept[j].points[kept[j].points.size() - stride + 1] == e.points.back().p;
+    std::vector<double> key;
+    if (e.points.empty() || !bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key))
+        return solverdetail::LineSplits(st, Z, e, beta, isobar, fixed, branch, out);
+    EtaLineMemo& memo = st.work.EtaLines;
+    if (!(bubbledetail::SameKey(memo.key, key) && memo.params == st.models.BinaryParams)) {
+        memo.key = key;
+        memo.params = st.models.BinaryParams;
+        memo.lines.clear();
+        memo.topFlashes.clear();
+        memo.splits.clear();
+    }
+    // (A line is told by its beta, its number of points and its ends.)
+    const double head[] = {beta,
+                           static_cast<double>(e.points.size()),
+                           e.points.front().T,
+                           e.points.back().p,
+                           isobar ? 1.0 : 0.0,
+                           fixed,
+                           static_cast<double>(branch)};
+    constexpr std::size_t kHead = std::size(head);
     const std::size_t each = 4 + 2 * static_cast<std::size_t>(n);
-    if (same) {
-        const std::vector<double>& k = kept[j].splits;
-        for (std::size_t a = 0; a < k.size(); a += static_cast<std::size_t>(k[a]))
-            if (k[a + 1] == (isobar ? 1 : 0) && k[a + 2] == fixed && k[a + 3] == branch) {
-                out.clear();
-                for (std::size_t b = a + 5; b + each <= a + static_cast<std::size_t>(k[a]);
-                     b += each) {
-                    solverdetail::LineSplit q;
-                    q.T = k[b];
-                    q.p = k[b + 1];
-                    q.yLighter = k[b + 2] != 0;
-                    q.pRises = k[b + 3] != 0;
-                    q.x.assign(k.begin() + static_cast<std::ptrdiff_t>(b + 3),
-                               k.begin() + static_cast<std::ptrdiff_t>(b + 4 + n));
-                    q.y.assign(k.begin() + static_cast<std::ptrdiff_t>(b + 3 + n),
-                               k.begin() + static_cast<std::ptrdiff_t>(b + each));
-                    q.x[0] = q.y[0] = 0;
-                    out.push_back(std::move(q));
-                }
-                return k[a + 4] != 0;
-            }
+    std::vector<double>& k = memo.splits;
+    for (std::size_t a = 0; a < k.size(); a += static_cast<std::size_t>(k[a])) {
+        if (!std::equal(head, head + kHead, k.begin() + static_cast<std::ptrdiff_t>(a + 1)))
+            continue;
+        out.clear();
+        for (std::size_t b = a + 2 + kHead; b + each <= a + static_cast<std::size_t>(k[a]);
+             b += each) {
+            solverdetail::LineSplit q;
+            q.T = k[b];
+            q.p = k[b + 1];
+            q.yLighter = k[b + 2] != 0;
+            q.pRises = k[b + 3] != 0;
+            q.x.assign(k.begin() + static_cast<std::ptrdiff_t>(b + 3),
+                       k.begin() + static_cast<std::ptrdiff_t>(b + 4 + n));
+            q.y.assign(k.begin() + static_cast<std::ptrdiff_t>(b + 3 + n),
+                       k.begin() + static_cast<std::ptrdiff_t>(b + each));
+            q.x[0] = q.y[0] = 0;
+            out.push_back(std::move(q));
+        }
+        return k[a + 1 + kHead] != 0;
     }
     const bool ok = solverdetail::LineSplits(st, Z, e, beta, isobar, fixed, branch, out);
-    if (!same) return ok;
-    // (A few entries per line: the oldest go.)
-    constexpr std::size_t kKeptEntries = 16;
-    std::vector<double>& k = kept[j].splits;
+    // (As many entries as a diagram's curves ask of one feed, each some
+    // dozens of numbers: the oldest go.)
+    constexpr std::size_t kKeptEntries = 128;
     std::size_t entries = 0;
     for (std::size_t a = 0; a < k.size(); a += static_cast<std::size_t>(k[a])) ++entries;
     if (entries >= kKeptEntries) k.erase(k.begin(), k.begin() + static_cast<std::ptrdiff_t>(k[0]));
     const std::size_t start = k.size();
-    k.insert(k.end(),
-             {0.0, isobar ? 1.0 : 0.0, fixed, static_cast<double>(branch), ok ? 1.0 : 0.0});
+    k.push_back(0);
+    k.insert(k.end(), head, head + kHead);
+    k.push_back(ok ? 1.0 : 0.0);
     for (const solverdetail::LineSplit& q : out) {
         k.insert(k.end(), {q.T, q.p, q.yLighter ? 1.0 : 0.0, q.pRises ? 1.0 : 0.0});
         for (int i = 1; i <= n; ++i) k.push_back(q.x[i]);
@@ -487,6 +499,8 @@ bool KeptLineSplits(ThermoState& st, const std::vector<double>& Z, const solverd
     k[start] = static_cast<double>(k.size() - start);
     return ok;
 }
+
+namespace {
 
 // The splits of the line of beta 0 e on the isobar (isotherm), each
 // settled; false where there are none or they may not be all
