@@ -47,6 +47,22 @@ constexpr double kBeyondLine = 2e-3, kBeyondSettled = 1e-7;
 // higher critical pressure.
 constexpr double kTopStart = 10;
 
+// The memo of the feed's lines under the model in use, emptied where it
+// holds another feed's or model's; nullptr where the feed has no key.
+EtaLineMemo* FeedsMemo(ThermoState& st, const std::vector<double>& Z) {
+    std::vector<double> key;
+    if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return nullptr;
+    EtaLineMemo& memo = st.work.EtaLines;
+    if (!(bubbledetail::SameKey(memo.key, key) && memo.params == st.models.BinaryParams)) {
+        memo.key = key;
+        memo.params = st.models.BinaryParams;
+        memo.lines.clear();
+        memo.topFlashes.clear();
+        memo.splits.clear();
+    }
+    return &memo;
+}
+
 // The crossings of a binary's line of beta with the isobar p0 as starts:
 // the flash of the feed on a grid of ln T from 20 K to 1.5 times the higher
 // critical temperature; where its eta(V) passes beta (y its vapour) or
@@ -149,16 +165,9 @@ std::vector<solverdetail::LineStart> TopStarts(ThermoState& st, const std::vecto
 // anew).
 bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace,
           solverdetail::Envelope& e, bool low = false) {
-    std::vector<double> key;
-    if (!bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key)) return false;
-    EtaLineMemo& memo = st.work.EtaLines;
-    if (!(bubbledetail::SameKey(memo.key, key) && memo.params == st.models.BinaryParams)) {
-        memo.key = key;
-        memo.params = st.models.BinaryParams;
-        memo.lines.clear();
-        memo.topFlashes.clear();
-        memo.splits.clear();
-    }
+    EtaLineMemo* kept = FeedsMemo(st, Z);
+    if (!kept) return false;
+    EtaLineMemo& memo = *kept;
     const int n = st.mix.NumComponents;
     const std::size_t stride = static_cast<std::size_t>(n) + 5;
     e = solverdetail::Envelope{};
@@ -438,17 +447,9 @@ bool KeptLineSplits(ThermoState& st, const std::vector<double>& Z, const solverd
                     double beta, bool isobar, double fixed, int branch,
                     std::vector<solverdetail::LineSplit>& out) {
     const int n = st.mix.NumComponents;
-    std::vector<double> key;
-    if (e.points.empty() || !bubbledetail::PhiPhiKey(st, 0, Z, 0, {}, 0, key))
-        return solverdetail::LineSplits(st, Z, e, beta, isobar, fixed, branch, out);
-    EtaLineMemo& memo = st.work.EtaLines;
-    if (!(bubbledetail::SameKey(memo.key, key) && memo.params == st.models.BinaryParams)) {
-        memo.key = key;
-        memo.params = st.models.BinaryParams;
-        memo.lines.clear();
-        memo.topFlashes.clear();
-        memo.splits.clear();
-    }
+    EtaLineMemo* kept = e.points.empty() ? nullptr : FeedsMemo(st, Z);
+    if (!kept) return solverdetail::LineSplits(st, Z, e, beta, isobar, fixed, branch, out);
+    EtaLineMemo& memo = *kept;
     // (A line is told by its beta, its number of points and its ends.)
     const double head[] = {beta,
                            static_cast<double>(e.points.size()),

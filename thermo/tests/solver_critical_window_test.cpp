@@ -49,20 +49,20 @@ const Pair kPropanolNitrogen =
     Row(true, testsupport::kPropanol, testsupport::kNitrogen, 0, 60.096, 28.013);
 const Pair kMethanolMethane =
     Row(true, testsupport::kMethanol, testsupport::kMethane, 0, 32.042, 16.043);
-const Pair kMethaneHexane = {
-    true, cubicref::Of(testsupport::kMethane), {507.6, 3025, 0.301}, 0.03, 16.043, 86.177};
-const Pair kMethaneHexaneSrk = {
-    false, cubicref::Of(testsupport::kMethane), {507.6, 3025, 0.301}, 0.03, 16.043, 86.177};
-const Pair kMethaneHexadecaneSrk = {
-    false, cubicref::Of(testsupport::kMethane), {723.0, 1400, 0.718}, 0.05, 16.043, 226.446};
+// n-hexane with its published acentric factor (the databank: 0.3), and
+// n-hexadecane, which the databank lacks.
+constexpr CriticalData kHexane301{507.6, 3025, 0.301}, kHexadecane{723.0, 1400, 0.718};
+const Pair kMethaneHexane = Row(true, testsupport::kMethane, kHexane301, 0.03, 16.043, 86.177);
+const Pair kMethaneHexaneSrk = Row(false, testsupport::kMethane, kHexane301, 0.03, 16.043, 86.177);
+const Pair kMethaneHexadecaneSrk =
+    Row(false, testsupport::kMethane, kHexadecane, 0.05, 16.043, 226.446);
 const Pair kMethaneButaneSrk02 =
     Row(false, testsupport::kMethane, testsupport::kButane, 0.02, 16.043, 58.12);
-const Pair kMethaneOctaneSrk = {
-    false, cubicref::Of(testsupport::kMethane), {568.7, 2490, 0.399}, 0.04, 16.043, 114.231};
-const Pair kEthaneHexadecane = {
-    true, cubicref::Of(testsupport::kEthane), {723.0, 1400, 0.718}, 0.02, 30.07, 226.446};
-const Pair kCO2Hexadecane = {
-    true, cubicref::Of(testsupport::kCarbonDioxide), {723.0, 1400, 0.718}, 0.1, 44.01, 226.446};
+const Pair kMethaneOctaneSrk =
+    Row(false, testsupport::kMethane, testsupport::kOctane, 0.04, 16.043, 114.231);
+const Pair kEthaneHexadecane = Row(true, testsupport::kEthane, kHexadecane, 0.02, 30.07, 226.446);
+const Pair kCO2Hexadecane =
+    Row(true, testsupport::kCarbonDioxide, kHexadecane, 0.1, 44.01, 226.446);
 const Pair kNitrogenEthane =
     Row(true, testsupport::kNitrogen, testsupport::kEthane, 0.05, 28.013, 30.07);
 

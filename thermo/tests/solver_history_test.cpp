@@ -172,14 +172,15 @@ TEST(HistoryFree, PhiPhiIsothermBelowTheEnvelopesStart) {
     EXPECT_NEAR(eta, 0.5, 1e-3);
 }
 
+const cubicref::Comp kN2{126.2, 3398, 0.037}, kEthane{305.32, 4872, 0.099};
+
 // Nitrogen (1) / ethane (2), PR, kij 0.05, z1 0.5: the isobars between
 // the feed's two branches of bubble points (2 to 13 MPa) have no bubble
 // temperature, and 17 MPa no dew point; their searches settle bubble
 // points inside the traces of the feed's lines, which stay kept after
 // each trace.
 TEST(HistoryFree, PhiPhiBubblePointsKeptThroughTraces) {
-    const cubicref::Comp n2{126.2, 3398, 0.037}, ethane{305.32, 4872, 0.099};
-    const ThermoState base = phiphitest::BinaryState(true, n2, ethane, 0.05);
+    const ThermoState base = phiphitest::BinaryState(true, kN2, kEthane, 0.05);
     CheckHistoryFree(base, {
                                {"T(4 MPa, eta 1)", TemperatureOf(4000, 1, 0.5)},
                                {"T(4 MPa, eta 0)", TemperatureOf(4000, 0, 0.5)},
@@ -193,8 +194,7 @@ TEST(HistoryFree, PhiPhiBubblePointsKeptThroughTraces) {
 // isobars lie beside a top of its branch of two liquids (9,228 kPa at
 // 164.7 K) and above its cricondenbar.
 TEST(HistoryFree, PhiPhiCrossingsKeptWithTheLines) {
-    const cubicref::Comp n2{126.2, 3398, 0.037}, ethane{305.32, 4872, 0.099};
-    const ThermoState base = phiphitest::BinaryState(true, n2, ethane, 0.05);
+    const ThermoState base = phiphitest::BinaryState(true, kN2, kEthane, 0.05);
     CheckHistoryFree(base, {
                                {"T(9,277 kPa, eta 1)", TemperatureOf(9277.35, 1, 0.95)},
                                {"T(9,277 kPa, eta 0)", TemperatureOf(9277.35, 0, 0.95)},
@@ -205,7 +205,7 @@ TEST(HistoryFree, PhiPhiCrossingsKeptWithTheLines) {
     // Nitrogen (1) / n-hexadecane (2), kij 0.11, z1 0.86: dew points on its
     // line, which stays open, on two isotherms.
     const cubicref::Comp hexadecane{723.0, 1400, 0.718};
-    CheckHistoryFree(phiphitest::BinaryState(true, n2, hexadecane, 0.11),
+    CheckHistoryFree(phiphitest::BinaryState(true, kN2, hexadecane, 0.11),
                      {
                          {"p(310.732 K, eta 1)", PressureOf(310.732, 1, 0.86)},
                          {"p(330 K, eta 1)", PressureOf(330, 1, 0.86)},
