@@ -902,6 +902,182 @@ bool EnvelopeCrossings(ThermoState& st, const std::vector<double>& Z, const Enve
 
 namespace thermo::solverdetail {
 
+namespace {
+
+// The line e of beta between the neighbours of its sampled extreme k (a top
+// or a bottom of v: ln p where pressure, else ln T), each point where the
+// unknown that moves fastest across k (as the trace holds it; beside the
+// critical point a ln K) has a given value.
+class LineAtExtreme {
+public:
+    LineAtExtreme(ThermoState& st, const std::vector<double>& Z, const Envelope& e, std::size_t k,
+                  bool pressure, double beta)
+        : tr(st, Z, beta), m(st.mix.NumComponents + 2), v(pressure ? m - 1 : m - 2) {
+        const int n = st.mix.NumComponents;
+        if (n < 2 || n > kMaxN || k == 0 || k + 1 >= e.points.size()) return;
+        const EnvelopePoint &pa = e.points[k - 1], &pb = e.points[k], &pc = e.points[k + 1];
+        for (const EnvelopePoint* q : {&pa, &pb, &pc})
+            if (!(q->T > 0) || static_cast<int>(q->u.size()) != m) return;
+        a = pa.u.data();
+        b = pb.u.data();
+        c = pc.u.data();
+        for (int j = 0; j < m; ++j)
+            if (j != v && (held < 0 || std::fabs(c[j] - a[j]) > std::fabs(c[held] - a[held])))
+                held = j;
+        s = b[v] >= a[v] && b[v] >= c[v] ? 1.0 : b[v] <= a[v] && b[v] <= c[v] ? -1.0 : 0.0;
+        if (s == 0 || !((b[held] - a[held]) * (c[held] - b[held]) > 0)) {
+            held = -1;
+            return;
+        }
+        // The line between the neighbours is smooth: a solution whose
+        // unknowns leave their range there by more than half of it (or the
+        // trivial one beside the critical point) is another. (v itself may
+        // pass its sampled extreme by up to the chord between the
+        // neighbours in ln T, ln p.)
+        const double chord = std::hypot(c[n] - a[n], c[n + 1] - a[n + 1]);
+        for (int j = 0; j < m; ++j) {
+            const double l = std::min({a[j], b[j], c[j]}), h = std::max({a[j], b[j], c[j]});
+            lo[j] = l - 0.5 * (h - l) - 1e-9;
+            hi[j] = h + 0.5 * (h - l) + 1e-9;
+        }
+        (s > 0 ? hi[v] : lo[v]) += s * chord;
+    }
+
+    bool Usable() const { return held >= 0; }
+    // The held unknown at the neighbours and at k.
+    double Before() const { return a[held]; }
+    double After() const { return c[held]; }
+    double Held(const double* u) const { return u[held]; }
+
+    // The point of the line where the held unknown is x, into u: settled by
+    // Newton from the chord of the segment that holds x; where that fails
+    // (beside the critical point the chord's error is large against the
+    // point's distance from K = 1), followed from the nearest point settled
+    // on the same side of k, or from k; after such a failure every point is
+    // followed. False where it does not settle within the range.
+    bool At(double x, double* u) {
+        const double* p = (x - a[held]) * (x - b[held]) <= 0 ? a : c;
+        const double t = (x - p[held]) / (b[held] - p[held]);
+        for (int j = 0; j < m; ++j) u[j] = p[j] + t * (b[j] - p[j]);
+        u[held] = x;
+        if (!follow && !tr.Solve(u, held)) follow = true;
+        if (follow && !Followed(p, x, u)) return false;
+        for (int j = 0; j < m; ++j)
+            if (!(u[j] >= lo[j] && u[j] <= hi[j])) return false;
+        std::copy(last[0], last[0] + m, last[1]);
+        std::copy(u, u + m, last[0]);
+        ++settled;
+        return true;
+    }
+
+    // The extreme of v between the neighbours by Brent's minimisation of
+    // -s v in the held unknown, from the sampled extreme (golden sections
+    // where the parabola does not step well); its point into top. NAN where
+    // a point does not settle.
+    double Top(double* top) {
+        if (held < 0) return NAN;
+        // (The value's error goes with the square of x's: 1e-8 in x leaves it
+        // exact to rounding.)
+        constexpr double kGold = 0.3819660112501051, kTol = 1e-8;
+        double A = std::min(a[held], c[held]), B = std::max(a[held], c[held]);
+        double x = b[held], w = x, z = x, fx = -s * b[v], fw = fx, fz = fx;
+        double d = 0, step = 0, u[kMaxN + 2];
+        std::copy(b, b + m, top);
+        for (int it = 0; it < 60; ++it) {
+            const double xm = 0.5 * (A + B);
+            if (std::fabs(x - xm) <= 2 * kTol - 0.5 * (B - A)) return s * -fx;
+            bool golden = true;
+            if (std::fabs(step) > kTol) {
+                const double r = (x - w) * (fx - fz), q0 = (x - z) * (fx - fw);
+                double pp = (x - z) * q0 - (x - w) * r, q = 2 * (q0 - r);
+                if (q > 0) pp = -pp;
+                q = std::fabs(q);
+                const double before = step;
+                if (std::fabs(pp) < std::fabs(0.5 * q * before) && pp > q * (A - x) &&
+                    pp < q * (B - x)) {
+                    step = d;
+                    d = pp / q;
+                    const double t = x + d;
+                    if (t - A < 2 * kTol || B - t < 2 * kTol) d = xm >= x ? kTol : -kTol;
+                    golden = false;
+                }
+            }
+            if (golden) {
+                step = x >= xm ? A - x : B - x;
+                d = kGold * step;
+            }
+            const double t = std::fabs(d) >= kTol ? x + d : x + (d > 0 ? kTol : -kTol);
+            if (!At(t, u)) return NAN;
+            const double ft = -s * u[v];
+            if (ft <= fx) {
+                (t >= x ? A : B) = x;
+                z = w, fz = fw;
+                w = x, fw = fx;
+                x = t, fx = ft;
+                std::copy(u, u + m, top);
+            } else {
+                (t < x ? A : B) = t;
+                if (ft <= fw || w == x) {
+                    z = w, fz = fw;
+                    w = t, fw = ft;
+                } else if (ft <= fz || z == x || z == w) {
+                    z = t, fz = ft;
+                }
+            }
+        }
+        return NAN;
+    }
+
+private:
+    // The line followed to x: steps in the held unknown, each started from
+    // the secant of the last two points, halved where one does not settle.
+    bool Followed(const double* p, double x, double* u) {
+        double before[kMaxN + 2], from[kMaxN + 2];
+        const bool near = settled > 0 && (last[0][held] - b[held]) * (x - b[held]) > 0 &&
+                          std::fabs(x - last[0][held]) < std::fabs(x - b[held]);
+        const double* older = settled > 1 ? last[1] : b;
+        std::copy(near ? older : b, (near ? older : b) + m, before);
+        std::copy(near ? last[0] : p, (near ? last[0] : p) + m, from);
+        // (from b the first secant is the chord towards p.)
+        double dir[kMaxN + 2];
+        for (int j = 0; j < m; ++j) dir[j] = from[j] - before[j];
+        if (!near) std::copy(b, b + m, from);
+        if (!(dir[held] != 0)) return false;
+        double h = x - from[held];
+        const double h0 = std::fabs(h);
+        for (int it = 0; it < 60; ++it) {
+            const double to = std::fabs(x - from[held]) <= std::fabs(h) ? x : from[held] + h;
+            double w[kMaxN + 2];
+            for (int j = 0; j < m; ++j) w[j] = from[j] + (to - from[held]) / dir[held] * dir[j];
+            w[held] = to;
+            if (tr.Solve(w, held)) {
+                for (int j = 0; j < m; ++j) dir[j] = w[j] - from[j];
+                std::copy(w, w + m, from);
+                if (to == x) {
+                    std::copy(w, w + m, u);
+                    return true;
+                }
+            } else {
+                h *= 0.5;
+                if (!(std::fabs(h) > 1e-3 * h0)) return false;
+            }
+        }
+        return false;
+    }
+
+    Tracer tr;
+    const int m, v;
+    const double *a = nullptr, *b = nullptr, *c = nullptr;
+    int held = -1;
+    double s = 0;
+    double lo[kMaxN + 2] = {}, hi[kMaxN + 2] = {};
+    bool follow = false;
+    double last[2][kMaxN + 2] = {};  // the last two points settled (last[0] the newest)
+    int settled = 0;
+};
+
+}  // namespace
+
 bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e, double beta,
                 bool isobar, double fixed, int branch, std::vector<LineSplit>& out) {
     out.clear();
@@ -1111,10 +1287,10 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
         cross(a.u.data(), b.u.data());
     }
     // An isobar (isotherm) just beyond a top of the line's points may still
-    // cut the line between them: the top settled along the line (golden
-    // section in the other unknown, each point by Newton), and where it
-    // passes the isobar the two crossings beside it, each bracketed by the
-    // top and a neighbour and settled in the other unknown, then at p (T).
+    // cut the line between them: the top settled along the line
+    // (LineAtExtreme), and where it passes the isobar the two crossings
+    // beside it, each bracketed by the top and a neighbour in the unknown
+    // held along the line there, then settled at p (T).
     constexpr double kNearTop = 0.01;  // in ln p (ln T)
     for (std::size_t k = 1; k + 1 < e.points.size(); ++k) {
         const EnvelopePoint &a = e.points[k - 1], &c = e.points[k], &b = e.points[k + 1];
@@ -1125,25 +1301,15 @@ bool LineSplits(ThermoState& st, const std::vector<double>& Z, const Envelope& e
                                                                               : 0.0;
         const double beyond = sgn * (f - c.u[held]);
         if (sgn == 0 || !(beyond > 0) || beyond > kNearTop) continue;
-        if (!((a.u[other] - c.u[other]) * (b.u[other] - c.u[other]) < 0)) continue;
-        // Golden section on the other unknown between a and b.
-        const double* ua = a.u.data();
-        const double* ub = b.u.data();
-        const double* uc = c.u.data();
+        LineAtExtreme line(st, Z, e, k, isobar, beta);
+        double top[kMaxN + 2];
+        if (!(sgn * line.Top(top) > sgn * f)) continue;
         auto value = [&](double q, double* u) {
-            const bool left = (q - uc[other]) * (ua[other] - uc[other]) > 0;
-            return at(left ? ua : uc, left ? uc : ub, q, u, other) ? sgn * u[held] : -HUGE_VAL;
+            return line.At(q, u) ? u[held] : static_cast<double>(NAN);
         };
-        double top[kMaxN + 2], t2[kMaxN + 2];
-        auto copy = [m](double* to, const double* from) { std::copy(from, from + m, to); };
-        const double vTop = GoldenTop(a.u[other], b.u[other], value, top, t2, copy);
-        if (!(vTop > sgn * f)) continue;
-        // Each side: where the line meets the isobar between the neighbour
-        // and the top.
-        auto plain = [&](double q, double* u) { return sgn * value(q, u); };
-        for (const double* side : {ua, ub}) {
+        for (const double* side : {a.u.data(), b.u.data()}) {
             double v[kMaxN + 2];
-            if (meet(side[other], side[held] - f, top[other], top[held] - f, plain, v))
+            if (meet(line.Held(side), side[held] - f, line.Held(top), top[held] - f, value, v))
                 keep(v, side, top);
         }
     }
@@ -1223,143 +1389,9 @@ double LineExtreme(const Envelope& e, bool pressure) {
 
 double SettledExtreme(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
                       std::size_t k, bool pressure, double beta) {
-    const int n = st.mix.NumComponents, m = n + 2, v = pressure ? n + 1 : n;
-    if (n < 2 || n > kMaxN || k == 0 || k + 1 >= e.points.size()) return NAN;
-    const EnvelopePoint &pa = e.points[k - 1], &pb = e.points[k], &pc = e.points[k + 1];
-    for (const EnvelopePoint* q : {&pa, &pb, &pc})
-        if (!(q->T > 0) || static_cast<int>(q->u.size()) != m) return NAN;
-    const double* a = pa.u.data();
-    const double* b = pb.u.data();
-    const double* c = pc.u.data();
-    // Held: the unknown that moves fastest across k (as the trace holds it;
-    // beside the critical point a ln K), moving one way there. A top (s 1)
-    // or a bottom (s -1) of v.
-    int held = -1;
-    for (int j = 0; j < m; ++j)
-        if (j != v && (held < 0 || std::fabs(c[j] - a[j]) > std::fabs(c[held] - a[held]))) held = j;
-    const double s = b[v] >= a[v] && b[v] >= c[v] ? 1.0 : b[v] <= a[v] && b[v] <= c[v] ? -1.0 : 0.0;
-    if (s == 0 || !((b[held] - a[held]) * (c[held] - b[held]) > 0)) return NAN;
-    // The line between the neighbours is smooth: a solution whose unknowns
-    // leave their range there by more than half of it (or the trivial one
-    // beside the critical point) is another.
-    double lo[kMaxN + 2], hi[kMaxN + 2];
-    for (int j = 0; j < m; ++j) {
-        const double l = std::min({a[j], b[j], c[j]}), h = std::max({a[j], b[j], c[j]});
-        lo[j] = l - 0.5 * (h - l) - 1e-9;
-        hi[j] = h + 0.5 * (h - l) + 1e-9;
-    }
-    Tracer tr(st, Z, beta);
-    // Where Newton's steps from the chord do not settle a point (beside
-    // the critical point the chord's error is large against the point's
-    // distance from K = 1), the line is followed to x from the nearest point
-    // settled on the same side of b, or from b: steps in the held unknown,
-    // each started from the secant of the last two points, halved where
-    // one does not settle. After such a failure every point is followed.
-    bool follow = false;
-    double last[2][kMaxN + 2] = {};  // the last two points settled (last[0] the newest)
-    int settled = 0;
-    auto followed = [&](const double* p, double x, double* u) {
-        double before[kMaxN + 2], from[kMaxN + 2];
-        const bool near = settled > 0 && (last[0][held] - b[held]) * (x - b[held]) > 0 &&
-                          std::fabs(x - last[0][held]) < std::fabs(x - b[held]);
-        const double* older = settled > 1 ? last[1] : b;
-        std::copy(near ? older : b, (near ? older : b) + m, before);
-        std::copy(near ? last[0] : p, (near ? last[0] : p) + m, from);
-        // (from b the first secant is the chord towards p.)
-        double dir[kMaxN + 2];
-        for (int j = 0; j < m; ++j) dir[j] = from[j] - before[j];
-        if (!near) std::copy(b, b + m, from);
-        if (!(dir[held] != 0)) return false;
-        double h = x - from[held];
-        const double h0 = std::fabs(h);
-        for (int it = 0; it < 60; ++it) {
-            const double to = std::fabs(x - from[held]) <= std::fabs(h) ? x : from[held] + h;
-            double w[kMaxN + 2];
-            for (int j = 0; j < m; ++j) w[j] = from[j] + (to - from[held]) / dir[held] * dir[j];
-            w[held] = to;
-            if (tr.Solve(w, held)) {
-                for (int j = 0; j < m; ++j) dir[j] = w[j] - from[j];
-                std::copy(w, w + m, from);
-                if (to == x) {
-                    std::copy(w, w + m, u);
-                    return true;
-                }
-            } else {
-                h *= 0.5;
-                if (!(std::fabs(h) > 1e-3 * h0)) return false;
-            }
-        }
-        return false;
-    };
-    // -s v on the line where the held unknown is x, settled from the chord
-    // of the segment that holds x (else followed); NAN where it does not
-    // settle there.
-    auto f = [&](double x) {
-        const double* p = (x - a[held]) * (x - b[held]) <= 0 ? a : c;
-        const double t = (x - p[held]) / (b[held] - p[held]);
-        double u[kMaxN + 2];
-        for (int j = 0; j < m; ++j) u[j] = p[j] + t * (b[j] - p[j]);
-        u[held] = x;
-        if (!follow && !tr.Solve(u, held)) follow = true;
-        if (follow && !followed(p, x, u)) return static_cast<double>(NAN);
-        for (int j = 0; j < m; ++j)
-            if (!(u[j] >= lo[j] && u[j] <= hi[j])) return static_cast<double>(NAN);
-        std::copy(last[0], last[0] + m, last[1]);
-        std::copy(u, u + m, last[0]);
-        ++settled;
-        return -s * u[v];
-    };
-    // Brent's minimisation of -s v on the bracket of the neighbours, from
-    // the sampled extreme (golden sections where the parabola does not
-    // step well).
-    // (The value's error goes with the square of x's: 1e-8 in x leaves it
-    // exact to rounding.)
-    constexpr double kGold = 0.3819660112501051, kTol = 1e-8;
-    double A = std::min(a[held], c[held]), B = std::max(a[held], c[held]);
-    double x = b[held], w = x, z = x, fx = -s * b[v], fw = fx, fz = fx;
-    double d = 0, step = 0;
-    for (int it = 0; it < 60; ++it) {
-        const double xm = 0.5 * (A + B);
-        if (std::fabs(x - xm) <= 2 * kTol - 0.5 * (B - A)) return s * -fx;
-        bool golden = true;
-        if (std::fabs(step) > kTol) {
-            const double r = (x - w) * (fx - fz), q0 = (x - z) * (fx - fw);
-            double pp = (x - z) * q0 - (x - w) * r, q = 2 * (q0 - r);
-            if (q > 0) pp = -pp;
-            q = std::fabs(q);
-            const double before = step;
-            if (std::fabs(pp) < std::fabs(0.5 * q * before) && pp > q * (A - x) &&
-                pp < q * (B - x)) {
-                step = d;
-                d = pp / q;
-                const double u = x + d;
-                if (u - A < 2 * kTol || B - u < 2 * kTol) d = xm >= x ? kTol : -kTol;
-                golden = false;
-            }
-        }
-        if (golden) {
-            step = x >= xm ? A - x : B - x;
-            d = kGold * step;
-        }
-        const double u = std::fabs(d) >= kTol ? x + d : x + (d > 0 ? kTol : -kTol);
-        const double fu = f(u);
-        if (!std::isfinite(fu)) return NAN;
-        if (fu <= fx) {
-            (u >= x ? A : B) = x;
-            z = w, fz = fw;
-            w = x, fw = fx;
-            x = u, fx = fu;
-        } else {
-            (u < x ? A : B) = u;
-            if (fu <= fw || w == x) {
-                z = w, fz = fw;
-                w = u, fw = fu;
-            } else if (fu <= fz || z == x || z == w) {
-                z = u, fz = fu;
-            }
-        }
-    }
-    return NAN;
+    LineAtExtreme line(st, Z, e, k, pressure, beta);
+    double top[kMaxN + 2];
+    return line.Top(top);
 }
 
 double SettledLineExtreme(ThermoState& st, const std::vector<double>& Z, const Envelope& e,
