@@ -58,6 +58,8 @@ const Pair kMethaneHexadecaneSrk =
     Row(false, testsupport::kMethane, kHexadecane, 0.05, 16.043, 226.446);
 const Pair kMethaneButaneSrk02 =
     Row(false, testsupport::kMethane, testsupport::kButane, 0.02, 16.043, 58.12);
+const Pair kCO2Propane =
+    Row(true, testsupport::kCarbonDioxide, testsupport::kPropane, 0.13, 44.01, 44.097);
 const Pair kMethaneOctaneSrk =
     Row(false, testsupport::kMethane, testsupport::kOctane, 0.04, 16.043, 114.231);
 const Pair kEthaneHexadecane = Row(true, testsupport::kEthane, kHexadecane, 0.02, 30.07, 226.446);
@@ -408,7 +410,10 @@ TEST(CriticalWindow, BubbleTemperatureBelowAPeakOfTheBubbleLine) {
 // cooled, the feed first splits beside its critical temperature. Below pc
 // the phase that forms is the denser by mass: T(p, eta 1) is that dew
 // point; above it the phase that forms is the lighter and richer in the
-// light component, a bubble point: no dew point. The reference scans the
+// light component, a bubble point: no dew point. CO2 / propane z1 0.68
+// (pc 6,515.66 kPa) reaches its largest pressure, about 6,526 kPa, on the
+// side of its dew points, between two points of the traced line: 0.1 %
+// above pc the feed still first forms the denser phase. The reference scans the
 // feed's tangent-plane distance down from a few kelvin above the change in
 // steps of 1e-4 in T; the incipient phase is the trial of least distance
 // just inside. Its phases differ from the feed by 1e-3 in mole fraction.
@@ -432,6 +437,7 @@ TEST(CriticalWindow, FirstSplitOnCoolingBesideTheFeedsCriticalPressure) {
         {&kMethaneHexadecaneSrk, "methane/n-hexadecane SRK", 0.41, 4827.115, 711, false},
         {&kMethaneHexaneSrk, "methane/n-hexane SRK", 0.41, 8272.784, 479, false},
         {&kEthaneDecane, "ethane/n-decane", 0.32, 4340.656, 595, false},
+        {&kCO2Propane, "CO2/propane", 0.68, 6522.17, 320, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " z1 " + std::to_string(c.z1));
