@@ -943,10 +943,7 @@ public:
         (s > 0 ? hi[v] : lo[v]) += s * chord;
     }
 
-    bool Usable() const { return held >= 0; }
-    // The held unknown at the neighbours and at k.
-    double Before() const { return a[held]; }
-    double After() const { return c[held]; }
+    // The unknown held, of the point u.
     double Held(const double* u) const { return u[held]; }
 
     // The point of the line where the held unknown is x, into u: settled by
