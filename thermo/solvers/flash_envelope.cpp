@@ -282,8 +282,9 @@ bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double E
                           ? NoneByEnvelope(st, e, what, fixed, EtaV, Z, onePhase)
                           : NoneBeyondEnvelopePieces(st, what, fixed, EtaV, Z, trace, onePhase);
     before.Restore();
-    // Kept for the next call on the same line (a few of them).
-    constexpr std::size_t kKeptLines = 8;
+    // Kept for the next call on the same line (as many as a diagram's
+    // curves ask of one feed; the oldest go).
+    constexpr std::size_t kKeptLines = 128;
     auto keep = [](std::vector<double>& kept, std::initializer_list<double> entry) {
         if (kept.size() >= kKeptLines * entry.size())
             kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(entry.size()));
