@@ -961,9 +961,15 @@ public:
         if (follow && !Followed(p, x, u)) return false;
         for (int j = 0; j < m; ++j)
             if (!(u[j] >= lo[j] && u[j] <= hi[j])) return false;
-        std::copy(last[0], last[0] + m, last[1]);
+        // (A point where the newest was, as the searches ask again when
+        // they close in, replaces it: the secant through the two stays.)
+        constexpr double kApart = 1e-6;  // of the neighbours' span
+        if (settled == 0 ||
+            std::fabs(u[held] - last[0][held]) > kApart * std::fabs(c[held] - a[held])) {
+            std::copy(last[0], last[0] + m, last[1]);
+            ++settled;
+        }
         std::copy(u, u + m, last[0]);
-        ++settled;
         return true;
     }
 

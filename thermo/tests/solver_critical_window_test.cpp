@@ -58,6 +58,8 @@ const Pair kMethaneHexadecaneSrk =
     Row(false, testsupport::kMethane, kHexadecane, 0.05, 16.043, 226.446);
 const Pair kMethaneButaneSrk02 =
     Row(false, testsupport::kMethane, testsupport::kButane, 0.02, 16.043, 58.12);
+const Pair kMethaneHexadecane =
+    Row(true, testsupport::kMethane, kHexadecane, 0.05, 16.043, 226.446);
 const Pair kCO2Propane =
     Row(true, testsupport::kCarbonDioxide, testsupport::kPropane, 0.13, 44.01, 44.097);
 const Pair kMethaneOctaneSrk =
@@ -464,6 +466,31 @@ TEST(CriticalWindow, FirstSplitOnCoolingBesideTheFeedsCriticalPressure) {
             EXPECT_GT(T, ch.unstableT);
             EXPECT_LT(T, ch.stableT + 0.05);
             EXPECT_NEAR(st.work.LiquidComposition[2], inside.w2, 1e-3);
+        }
+    }
+}
+
+// Methane / n-hexadecane (PR, kij 0.05) z1 0.05: the feed's line of
+// bubble and dew points reaches its largest temperature, 721.7251 K, between
+// two of its traced points beside the critical point. On isotherms a few
+// millikelvin below it the vapour condenses between two dew pressures about
+// 0.5 % apart; p(T, eta 1) is the lower, where the vapour first condenses
+// on compression, for the exact and the 32-bit feed alike. The reference:
+// each dew point by bisection and Newton on the textbook cubic, from a
+// pressure inside the window outwards.
+TEST(CriticalWindow, DewPressureBesideTheLinesLargestTemperature) {
+    const cubicref::Mixture m = Reference(kMethaneHexadecane);
+    const std::vector<double> z{0.05, 0.95};
+    for (double T : {721.715, 721.7179, 721.718, 721.72}) {
+        SCOPED_TRACE(T);
+        std::vector<double> xLow{0.045, 0.955}, xHigh = xLow;
+        const double lower = cubicref::DewPoint(m, true, T, z, 1664, 1640, xLow);
+        const double upper = cubicref::DewPoint(m, true, T, z, 1664, 1690, xHigh);
+        ASSERT_LT(lower, upper);
+        ASSERT_LT(upper / lower - 1, 0.01);
+        for (const std::vector<double>& feed : ExactAndSingle(0.05)) {
+            ThermoState st = State(kMethaneHexadecane);
+            EXPECT_NEAR(CalcPFromTEta(st, T, 1.0, feed), lower, 1e-6 * lower);
         }
     }
 }
