@@ -31,7 +31,8 @@
 // back around from a heavy component's ln K of -55). A line's top (or bottom)
 // in p or T is settled between the points beside the sampled one by
 // Brent's method, each point by Newton with the unknown that moves fastest
-// there held.
+// there held; an isobar (isotherm) just below it meets the line beside it
+// twice, sought in the same unknown.
 // Each phase takes the root of its lower Gibbs energy; where the steps
 // shrink below 1e-4 because the other root of the phase y became the lower
 // (the incipient vapour beside a three-phase line), y keeps from there the

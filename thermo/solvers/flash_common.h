@@ -406,16 +406,6 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
 // are left as they were (but for that).
 bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
                        const std::vector<double>& Z, bool trace);
-// phi-phi: whether the feed is one phase on the isobar (isotherm) at fixed,
-// on a grid as fine as the dew searches' and away from the crossings all
-// of its envelope (skipping the ranges between them); the isotherm up to
-// pHigh, only above `above` where given.
-// LineSplits of the line of beta e, kept with it where it is the feed's
-// line of beta kept (each path of a call, and a curve's calls, ask the same
-// crossings again).
-bool KeptLineSplits(ThermoState& st, const std::vector<double>& Z, const solverdetail::Envelope& e,
-                    double beta, bool isobar, double fixed, int branch,
-                    std::vector<solverdetail::LineSplit>& out);
 // How many of the splits differ from each other (in T or p by more than
 // 1e-6 relative, or in y_1 by more than 1e-6): two segments that settled
 // on one split count once.
@@ -426,9 +416,20 @@ std::size_t DistinctSplits(const std::vector<solverdetail::LineSplit>& splits, b
 // between the extreme's neighbours reaches it.
 bool PastSettledExtremes(ThermoState& st, const std::vector<double>& Z,
                          const solverdetail::Envelope& e, bool isobar, double fixed);
+// phi-phi: whether the feed is one phase on the isobar (isotherm) at fixed,
+// on a grid as fine as the dew searches' and away from the crossings all
+// of its envelope (skipping the ranges between them); the isotherm up to
+// pHigh, only above `above` where given.
 bool OnePhaseBeyond(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
                     const std::vector<double>& all, double pHigh = 1e5, double above = 0);
 // flash_eta_line.cpp
+// LineSplits of the line of beta e, kept with the feed's lines (each path
+// of a call, and a curve's calls, ask the same crossings again; the
+// closed envelope is the same line of beta 0), told by the line's beta,
+// points and ends.
+bool KeptLineSplits(ThermoState& st, const std::vector<double>& Z, const solverdetail::Envelope& e,
+                    double beta, bool isobar, double fixed, int branch,
+                    std::vector<solverdetail::LineSplit>& out);
 enum class LineAnswer { Found, None, Open };
 // phi-phi: the split of the vaporised fraction EtaV (1 and above: the dew
 // point) on the isobar fixed (what T) or the isotherm (what P) from the
