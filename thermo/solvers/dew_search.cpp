@@ -8,6 +8,7 @@
 #include "dew_search.h"
 
 #include <cmath>
+#include <limits>
 
 #include "composition.h"
 #include "solvers.h"
@@ -17,10 +18,13 @@ namespace thermo::solverdetail {
 namespace {
 
 // The ends of the scan: no fluid mixture of the databank condenses below
-// 20 K or above 3,000 K; the pressure from 1e-4 kPa up to where the cubic
+// 20 K or above 3,000 K; the pressure from the least a 32-bit result
+// carries (a gas with a trace of a heavy component condenses far below
+// 1e-4 kPa, a heavy one over its liquid at 1e-30 kPa) up to where the cubic
 // still has values (a gas with a trace of a component it hardly dissolves
 // may condense only at a few GPa).
-constexpr double kTLow = 20, kTHigh = 3000, kPLow = 1e-4, kPHigh = 1e7;
+constexpr double kTLow = 20, kTHigh = 3000, kPHigh = 1e7;
+constexpr double kPLow = std::numeric_limits<float>::min();
 
 // Wilson's dew point of Z (sum z_i / K_i = 1): T by bisection of ln T on
 // kTLow ... kTHigh, p directly (K ~ 1/p); 0 where there is none.

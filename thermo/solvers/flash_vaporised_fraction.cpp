@@ -965,6 +965,10 @@ float BubbleBelowSplitOnCompression(ThermoState& st, float p, double T,
     return Checked(st, static_cast<float>(q), 0, SplitSought::P, T, q, 0, Feed);
 }
 
+// A dew pressure is the first on compression where the vapour is stable
+// this far below it (the scan of DewBySearch steps 1 % in p).
+constexpr double kDewCompressed = 1e-3;
+
 // p(T, eta) of the searches.
 float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
              ThreePhaseRec* ThreePhase) {
@@ -991,8 +995,18 @@ float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& 
                           solverdetail::Normalised(Feed, st.mix.NumComponents), true))
         return 0;
     if (EtaV >= 1) {
+        // The dew point is the first the vapour meets on compression: one
+        // where the feed is split already below it (the upper dew point of
+        // a retrograde range, reached from the bubble point) is none; the
+        // scan of the vapour's stability from low pressure finds the first.
+        auto splitBelow = [&](float v) {
+            return v > 0 && st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) &&
+                   PhaseUnstable(st, T, (1 - kDewCompressed) * v,
+                                 solverdetail::Normalised(Feed, st.mix.NumComponents), true);
+        };
+        if (splitBelow(r)) r = 0;
         const float first = r == 0 ? DewOnFeedLine(st, SplitSought::P, T, Feed) : 0;
-        if (first > 0) {
+        if (first > 0 && !splitBelow(first)) {
             if (ThreePhase) *ThreePhase = ThreePhaseRec{};
             st.work.SplitsRefused = refused;
             return first;
@@ -1003,7 +1017,7 @@ float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& 
         if (d > 0 || st.models.PhiPhiConcept == 0) return d;
         const long after = st.work.SplitsRefused;
         const float l = FromLine(st, SplitSought::P, T, EtaV, Feed);
-        if (l > 0) {
+        if (l > 0 && !splitBelow(l)) {
             if (ThreePhase) *ThreePhase = ThreePhaseRec{};
             st.work.SplitsRefused = refused;
             return l;

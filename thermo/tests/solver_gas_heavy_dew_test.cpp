@@ -145,6 +145,60 @@ TEST(GasHeavyDew, DewPressureOfAHeavyVapourAtVeryLowPressure) {
     }
 }
 
+// p(T, eta 1) is the pressure where the vapour first condenses on
+// compression. Two kinds of isotherm had another answer:
+// - gas over a trace of n-hexadecane at 220 to 255 K, where it condenses
+//   between 1e-7 and 1e-4 kPa: before, none, or the dew point near 80 MPa
+//   that closes the two-phase range from above;
+// - CO2 with a little n-decane or n-hexadecane a few kelvin above CO2's
+//   critical temperature, two-phase from some kPa up to beside the feed's
+//   critical point: before, that upper end (8,011 kPa for CO2/n-decane at
+//   312.82 K, where the vapour condenses at 10.5 kPa).
+// The reference scans the vapour's stability upwards in steps of 0.2 % from
+// a fifth of the answer (stable there), bisects the change and
+// settles the split there by Newton (the gas listed second: the liquid
+// holds 1e-11 of it).
+TEST(GasHeavyDew, DewPressureIsTheFirstOnCompression) {
+    const cubicref::Comp methane{190.56, 4599, 0.011}, hexadecane{723.0, 1400, 0.718};
+    const cubicref::Comp nitrogen = cubicref::Of(testsupport::kNitrogen);
+    const cubicref::Comp co2 = cubicref::Of(testsupport::kCarbonDioxide);
+    struct Case {
+        const char* name;
+        Pair pair;
+        double T, z1, pLow;  // K, -, kPa
+    };
+    const Case cases[] = {
+        {"methane/n-hexadecane PR",
+         {true, methane, hexadecane, 0.05, 16.043, 226.446},
+         230,
+         0.95,
+         1.4e-7},
+        {"N2/n-hexadecane PR",
+         {true, nitrogen, hexadecane, 0.11, 28.013, 226.446},
+         226.0675,
+         0.95,
+         6e-8},
+        {"CO2/n-decane PR", kCO2Decane, 312.82364, 0.95, 2},
+        {"CO2/n-hexadecane PR", {true, co2, hexadecane, 0.1, 44.01, 226.446}, 307.6, 0.99, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.T << " K, z1 " << c.z1);
+        cubicref::Mixture m = phiphitest::Reference(c.pair);
+        std::swap(m.comps[0], m.comps[1]);  // the gas second: its trace in the liquid
+        bool atStart = false;
+        const scanref::Change ch = scanref::FirstChangeP(m, c.T, c.z1, c.pLow, 1e5, atStart);
+        ASSERT_FALSE(atStart);
+        ASSERT_TRUE(ch.found);
+        ASSERT_GT(ch.T, 4 * c.pLow);
+        for (const std::vector<double>& z : ExactAndSingle(c.z1)) {
+            ThermoState st = phiphitest::State(c.pair);
+            const double p = CalcPFromTEta(st, c.T, 1.0, z);
+            EXPECT_NEAR(p / ch.T, 1, 2e-6);
+            EXPECT_NEAR(st.work.LiquidComposition[1], ch.x2, 1e-6 * ch.x2 + 1e-12);
+        }
+    }
+}
+
 // Methane over n-hexadecane (kij 0.05), z1 0.86, eta 0.9 below 255 K: the
 // vapour takes all the methane and 0.0444 of n-hexadecane, over a liquid of
 // near-pure n-hexadecane (x1 below 1e-9), a few 1e-6 kPa, where that
