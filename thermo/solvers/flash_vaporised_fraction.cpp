@@ -965,8 +965,8 @@ float BubbleBelowSplitOnCompression(ThermoState& st, float p, double T,
     return Checked(st, static_cast<float>(q), 0, SplitSought::P, T, q, 0, Feed);
 }
 
-// A dew pressure is the first on compression where the vapour is stable
-// this far below it (the scan of DewBySearch steps 1 % in p).
+// p(T, eta 1): how far below a dew pressure found the vapour is asked
+// whether it is stable (where not, the vapour has condensed before).
 constexpr double kDewCompressed = 1e-3;
 
 // p(T, eta) of the searches.
