@@ -1,7 +1,8 @@
 // Sweep of the phi-phi dew paths (run by hand; not part of the tests):
 // CalcTFromPEta and CalcPFromTEta at eta 1 of vapours of CO2 with benzene
-// and toluene, methane with n-decane and a four-component gas, water with
-// toluene, n-hexane, methane, N2 and O2 under PR and SRK; every vapour
+// and toluene, methane with n-decane and a four-component gas, methane, N2
+// and CO2 with a little n-hexadecane or n-decane, water with toluene,
+// n-hexane, methane, N2 and O2 under PR and SRK; every vapour
 // exact and as the windows keep it (32-bit).
 // The reference is independent of the engine's solvers: the textbook cubic
 // (reference_eos.h) and the tangent-plane test of the vapour (successive
@@ -55,12 +56,14 @@ const Comp kWater{"water", 647.14f, 22064.0f, 0.344f, 18.015f};
 const Comp kHexane{"n-hexane", 507.6f, 3025.0f, 0.301f, 86.177f};
 const Comp kNitrogen{"N2", 126.2f, 3398.0f, 0.037f, 28.014f};
 const Comp kOxygen{"O2", 154.58f, 5043.0f, 0.022f, 31.999f};
+const Comp kHexadecane{"n-hexadecane", 723.0f, 1400.0f, 0.718f, 226.446f};
 
 struct System {
     std::string name;
     bool pr;
     std::vector<Comp> comps;
     std::vector<std::vector<double>> kij;
+    double pBottom = 1e-2;  // kPa, where the reference's scan in p starts
 };
 
 ThermoState EngineState(const System& s) {
@@ -264,13 +267,14 @@ double RefDewT(const cubicref::Mixture& m, double p, const std::vector<double>& 
     return 0.5 * (lo + hi);
 }
 
-// The lowest p at T where z is unstable, scanned up from 0.01 kPa (steps
-// of 6 %); 0 where there is none below 1e7 kPa. As for the temperature, a
-// narrow window is looked for where the engine's answer (hint) puts one:
-// a fine scan (steps of 0.3 %) from there down to 0.01 kPa.
-double RefDewP(const cubicref::Mixture& m, double T, const std::vector<double>& z,
-               double hint = 0) {
-    constexpr double kBottom = 1e-2, kTop = 1e7;
+// The lowest p at T where z is unstable, scanned up from kBottom (0.01 kPa
+// unless the system says less; steps of 6 %); 0 where there is none below
+// 1e7 kPa. As for the temperature, a narrow window is looked for where the
+// engine's answer (hint) puts one: a fine scan (steps of 0.3 %) from there
+// down to kBottom.
+double RefDewP(const cubicref::Mixture& m, double T, const std::vector<double>& z, double hint,
+               double kBottom) {
+    constexpr double kTop = 1e7;
     double lo = kBottom, hi = 0;
     if (Unstable(m, T, lo, z)) return -1;
     for (double p = lo * 1.06; p < kTop; p *= 1.06) {
@@ -393,7 +397,7 @@ void Run(Report& rep, const System& s, const std::vector<std::vector<double>>& v
                 const float T = thermo::CalcTFromPEta(st, p, 1.0, feed, t0, {});
                 if (!(T > 0)) continue;
                 const float pd = thermo::CalcPFromTEta(st, T, 1.0, feed);
-                const double ref = RefDewP(m, T, zr, pd);
+                const double ref = RefDewP(m, T, zr, pd, s.pBottom);
                 char what[200];
                 std::snprintf(what, sizeof what, "%s at T(p %g, eta 1) %.9g z1 %.17g%s",
                               s.name.c_str(), p, T, z[0], single ? " (32-bit)" : "");
@@ -407,7 +411,7 @@ void Run(Report& rep, const System& s, const std::vector<std::vector<double>>& v
             for (double T : temperatures) {
                 ThermoState st = EngineState(s);
                 const float p = thermo::CalcPFromTEta(st, T, 1.0, feed);
-                const double ref = RefDewP(m, T, zr, p);
+                const double ref = RefDewP(m, T, zr, p, s.pBottom);
                 char what[200];
                 std::snprintf(what, sizeof what, "%s T %g z1 %.17g%s", s.name.c_str(), T, z[0],
                               single ? " (32-bit)" : "");
@@ -465,6 +469,18 @@ int main(int argc, char** argv) {
                       {kMethane, kEthane, kPropane, kDecane}, k4},
                 gas, {1000, 5000}, {250, 280, 311});
         }
+        // Gases over a trace of a heavy alkane: at these isotherms the
+        // vapour condenses at 1e-7 to 1e-4 kPa (methane, N2) or at some kPa
+        // (CO2 above its critical temperature), and is two-phase from there
+        // up to an upper dew point at some MPa.
+        for (const auto& [c, k] : {std::pair{kMethane, 0.05}, std::pair{kNitrogen, 0.11}})
+            Run(rep,
+                {c.name + std::string("-n-hexadecane") + eos, pr, {c, kHexadecane}, kij(k), 1e-10},
+                Binary({0.9, 0.95}), {}, {220, 226.0675, 230, 240, 250.578721});
+        Run(rep, {"CO2-n-decane" + eos, pr, {kCO2, kDecane}, kij(0.114)}, Binary({0.95, 0.97}), {},
+            {310, 312.82364, 315, 318, 320});
+        Run(rep, {"CO2-n-hexadecane" + eos, pr, {kCO2, kHexadecane}, kij(0.1)}, Binary({0.99}), {},
+            {305.1, 307.6, 309});
         // Water with organics and gases.
         const std::vector<double> organic{0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95};
         Run(rep, {"water-toluene" + eos, pr, {kWater, kToluene}, k0}, Binary(organic),
