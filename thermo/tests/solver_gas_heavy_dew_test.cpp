@@ -146,14 +146,13 @@ TEST(GasHeavyDew, DewPressureOfAHeavyVapourAtVeryLowPressure) {
 }
 
 // p(T, eta 1) is the pressure where the vapour first condenses on
-// compression. Two kinds of isotherm had another answer:
-// - gas over a trace of n-hexadecane at 220 to 255 K, where it condenses
-//   between 1e-7 and 1e-4 kPa: before, none, or the dew point near 80 MPa
-//   that closes the two-phase range from above;
+// compression, not the upper end of the two-phase range above it:
+// - gas over a trace of n-hexadecane at 220 to 255 K condenses between
+//   1e-7 and 1e-4 kPa and is two-phase up to near 80 MPa;
 // - CO2 with a little n-decane or n-hexadecane a few kelvin above CO2's
-//   critical temperature, two-phase from some kPa up to beside the feed's
-//   critical point: before, that upper end (8,011 kPa for CO2/n-decane at
-//   312.82 K, where the vapour condenses at 10.5 kPa).
+//   critical temperature is two-phase from some kPa up to beside the
+//   feed's critical point (CO2/n-decane at 312.82 K: from 10.5 to
+//   8,011 kPa, reached from the bubble point at 7,982 kPa).
 // The reference scans the vapour's stability upwards in steps of 0.2 % from
 // a fifth of the answer (stable there), bisects the change and
 // settles the split there by Newton (the gas listed second: the liquid
