@@ -20,8 +20,8 @@ namespace {
 // The ends of the scan: no fluid mixture of the databank condenses below
 // 20 K or above 3,000 K; the pressure from the least a 32-bit result
 // carries (methane with 5 % of n-hexadecane condenses below 1e-6 kPa at
-// 230 K) up to where the cubic still has values (a gas with a trace of a component it hardly
-// dissolves may condense only at a few GPa).
+// 230 K) up to where the cubic still has values (a gas with a trace of a
+// component it hardly dissolves may condense only at a few GPa).
 constexpr double kTLow = 20, kTHigh = 3000, kPHigh = 1e7;
 constexpr double kPLow = std::numeric_limits<float>::min();
 

@@ -999,10 +999,12 @@ float PAtEta(ThermoState& st, double T, double EtaV, const std::vector<double>& 
         // where the feed is split already below it (the upper dew point of
         // a retrograde range, reached from the bubble point) is none; the
         // scan of the vapour's stability from low pressure finds the first.
+        const bool phiPhiFeed = st.models.PhiPhiConcept != 0 && FeedOk(st, Feed);
+        const std::vector<double> Z = phiPhiFeed
+                                          ? solverdetail::Normalised(Feed, st.mix.NumComponents)
+                                          : std::vector<double>{};
         auto splitBelow = [&](float v) {
-            return v > 0 && st.models.PhiPhiConcept != 0 && FeedOk(st, Feed) &&
-                   PhaseUnstable(st, T, (1 - kDewCompressed) * v,
-                                 solverdetail::Normalised(Feed, st.mix.NumComponents), true);
+            return v > 0 && phiPhiFeed && PhaseUnstable(st, T, (1 - kDewCompressed) * v, Z, true);
         };
         if (splitBelow(r)) r = 0;
         const float first = r == 0 ? DewOnFeedLine(st, SplitSought::P, T, Feed) : 0;
