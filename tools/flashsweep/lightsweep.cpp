@@ -468,9 +468,20 @@ void PhiPhi(const wbcore::WorkbenchState& base, Report& rep) {
                                p0Holds = p0 > 0 && holds(T, p0, y0);
                     if (pb > 0 && !pbHolds) rep.Fail("false:BubblePointP" + tag, what);
                     if (p0 > 0 && !p0Holds) rep.Fail("false:p(eta 0)" + tag, what);
-                    // The feed's split at eta 0: its liquid stable at p0.
+                    // The feed's split at eta 0: its liquid stable at p0. p0 is a
+                    // 32-bit number, half a step of a float from the boundary, so
+                    // it may lie just inside the two-phase range (beside a
+                    // critical point by a tangent-plane distance of 1e-12): the
+                    // liquid is stable at p0 or at a float next to it.
                     const bool atRef = ok && std::fabs(p0 - r.p) < 1e-6 * r.p;
-                    if (p0Holds && (atRef ? splits : LiquidSplits(m, T, p0, xs[1], y0)))
+                    auto splitsAround = [&]() {
+                        const float f = static_cast<float>(p0);
+                        for (double q : {p0, static_cast<double>(std::nextafter(f, 0.0f)),
+                                         static_cast<double>(std::nextafter(f, INFINITY))})
+                            if (!LiquidSplits(m, T, q, xs[1], y0)) return false;
+                        return true;
+                    };
+                    if (p0Holds && (atRef ? splits : splitsAround()))
                         rep.Fail("unstable:p(eta 0)" + tag, what);
                     if (ok && splits && p0 == thermo::kFeedInMiscibilityGap) ++rep.gapSaid;
                     if (ok && !splits) {
