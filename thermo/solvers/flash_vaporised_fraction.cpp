@@ -594,6 +594,20 @@ float BubbleSplitP(ThermoState& st, double T, const std::vector<double>& Z) {
     return static_cast<float>(p);
 }
 
+// The split of a feed at eta 0 and P: the feed as the liquid at its bubble
+// temperature (from TStart), the vapour of that bubble point. 0 where there
+// is none.
+float BubbleSplitT(ThermoState& st, double P, const std::vector<double>& Z, double TStart) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+    double t = TStart, vl = 0, vv = 0;
+    short warn = 0;
+    const double T = BubblePointT(st, P, Z, t, none, warn, w.KValues, vl, vv);
+    if (!(T > 0) || !FeedAsBubbleLiquid(st, Z)) return 0;
+    return static_cast<float>(T);
+}
+
 // Where the tries found no split: the crossing of the feed's line of
 // constant eta with the isotherm (isobar) at `given`; a value found is the
 // answer, none is flagged in *none, a line that meets it nowhere in *open
@@ -810,6 +824,13 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
                    : kFeedInMiscibilityGap;
     }
 
+    // At eta 0 the split is the feed's bubble point (as for the pressure):
+    // beside the critical point (a liquid rich in a component near its
+    // critical temperature) the iterations above may miss the temperature
+    // the bubble point found.
+    if (EtaV == 0 && TBubble > 0 && st.models.PhiPhiConcept != 0 &&
+        !(T > 0 && std::fabs(T / TBubble - 1) < 1e-6))
+        T = BubbleSplitT(st, P, Z, TBubble);
     if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
     const float stable = StableOrFound(st, SplitSought::T, T, T > 0 ? T : TBubble, P, EtaV, Z);
     if (stable != T) return stable;
