@@ -29,9 +29,14 @@ namespace {
 // that has settled from kTrialTol, one still on its way from kShallowTol
 // (the substitution only descends, so any point below the plane proves a
 // phase of lower Gibbs energy; near a critical point or on a flat stretch
-// it may take hundreds of steps to settle).
+// it may take hundreds of steps to settle). A trial has settled where its
+// composition stops moving, or where its tm does (by less than kStalled of
+// itself in a step): beside the top of a gap of two liquids it crawls
+// along a flat valley of the Gibbs energy at a distance that no longer
+// changes.
 constexpr double kTrialTol = 1e-6;
 constexpr double kShallowTol = 1e-5;
+constexpr double kStalled = 1e-3;
 // |ln f_i(liquid) - ln f_i(vapour)| of each component: a split settled by
 // Newton steps meets it with room to spare; an iteration stopped on its step
 // size does not. gamma-phi adds the resolution of the 32-bit vapour
@@ -230,7 +235,9 @@ bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
             }
             if (!std::isfinite(tm)) break;
             const bool apart = !isPhase(partner, kPartner) && !isPhase(self, kPartner);
-            if (apart && tm < -onTheWay) {
+            // (tmBefore is 0 before the first step and after an extrapolation.)
+            const bool stalled = tmBefore < 0 && std::fabs(tm - tmBefore) <= kStalled * -tm;
+            if (apart && (tm < -onTheWay || (stalled && tm < -settledTol))) {
                 if (found) *found = w;
                 if (!every) return true;
                 every->push_back(w);

@@ -172,41 +172,99 @@ TEST(PhiPhiSplitStability, FlashSplitWithALiquidBesideItsVapour) {
     }
 }
 
-// n-Hexane-methanol (PR, kij 0.1) at 5 MPa: liquids about the top of their
-// gap (some 404.1 K, x2 0.825). Just inside it the second liquid lies a few
-// hundredths away and only some 1e-5 below the plane, where trials pass
-// close by the liquid on their way; above it the liquid is stable. The
-// engine's test of each liquid agrees with the reference grid wherever
-// that is clearly below the plane or on it.
+// Liquids about the top of their gap of two liquids: n-hexane-methanol (PR,
+// kij 0.1) at 5 MPa (some 404.1 K, x2 0.825) and methane-n-hexane (PR, kij
+// 0.03) at 100 kPa (some 103 K, x2 0.135, far below hexane's melting point
+// but a state of the cubic). Just inside the gap the second liquid lies a
+// few hundredths away and only 1e-6 to 1e-5 below the plane; the trials
+// crawl along the flat Gibbs energy towards it and do not settle within
+// their steps. The engine's test of each liquid agrees with the reference
+// grid wherever that is clearly below the plane or on it.
+struct GapTopCase {
+    const char* name;
+    bool pr;
+    cubicref::Comp a, b;
+    double kij, p;
+    std::vector<double> temperatures;
+    double x2From, x2Step;
+};
+
 TEST(PhiPhiSplitStability, LiquidBesideTheTopOfItsGap) {
-    ThermoState st = BinaryState(true, kHexane, kMethanol, 0.1);
-    const cubicref::Mixture ref = ReferenceOf(st);
-    const double p = 5000;
+    const GapTopCase cases[] = {
+        {"n-hexane-methanol",
+         true,
+         kHexane,
+         kMethanol,
+         0.1,
+         5000,
+         {403.25, 403.5, 403.75, 404.0, 404.25, 404.5},
+         0.78,
+         0.0025},
+        {"methane-n-hexane",
+         true,
+         kMethane,
+         kHexane,
+         0.03,
+         100,
+         {102.25, 102.5, 102.75, 103.0, 103.25, 103.5},
+         0.095,
+         0.002},
+    };
     const std::vector<double> trials = refnum::LogitGrid(-12, 12, 0.01);
-    int unstable = 0, close = 0, stable = 0;
-    for (double T : {403.25, 403.5, 403.75, 404.0, 404.25, 404.5}) {
-        for (int k = 0; k <= 40; ++k) {
-            const double x2 = 0.78 + 0.0025 * k;
-            const std::vector<double> x{1 - x2, x2};
-            double at = 0;
-            const double tpd =
-                cubicref::MinTpd(ref, T, p, x, ref.LnPhi(T, p, x, false), trials, &at);
-            if (tpd > -1e-5 && tpd < -1e-8) continue;  // too shallow for either verdict
-            const bool splits = tpd < -1e-5;
-            EXPECT_EQ(PhaseUnstable(st, T, p, {0.0, 1 - x2, x2}, false), splits)
-                << "T " << T << " x2 " << x2 << " reference tpd " << tpd << " at x2 " << at;
-            if (splits) {
-                ++unstable;
-                if (std::fabs(at - x2) < 0.05) ++close;
-            } else {
-                ++stable;
+    for (const GapTopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThermoState st = BinaryState(c.pr, c.a, c.b, c.kij);
+        const cubicref::Mixture ref = ReferenceOf(st);
+        int unstable = 0, close = 0, stable = 0;
+        for (double T : c.temperatures) {
+            for (int k = 0; k <= 40; ++k) {
+                const double x2 = c.x2From + c.x2Step * k;
+                const std::vector<double> x{1 - x2, x2};
+                double at = 0;
+                const double tpd =
+                    cubicref::MinTpd(ref, T, c.p, x, ref.LnPhi(T, c.p, x, false), trials, &at);
+                if (tpd > -2e-6 && tpd < -1e-8) continue;  // too shallow for either verdict
+                const bool splits = tpd < -2e-6;
+                EXPECT_EQ(PhaseUnstable(st, T, c.p, {0.0, 1 - x2, x2}, false), splits)
+                    << "T " << T << " x2 " << x2 << " reference tpd " << tpd << " at x2 " << at;
+                if (splits) {
+                    ++unstable;
+                    if (std::fabs(at - x2) < 0.05) ++close;
+                } else {
+                    ++stable;
+                }
             }
         }
+        // The grid holds both verdicts, and second liquids within 0.05.
+        EXPECT_GE(close, 10);
+        EXPECT_GE(unstable, close);
+        EXPECT_GE(stable, 50);
     }
-    // The grid holds both verdicts, and second liquids within 0.05.
-    EXPECT_GE(close, 10);
-    EXPECT_GE(unstable, close);
-    EXPECT_GE(stable, 50);
+}
+
+// Methane-n-hexane (PR, kij 0.03; Tc 190.56 / 507.6 K, pc 4,599 / 3,025
+// kPa, omega 0.011 / 0.301), z1 0.86, just below the top of the gap of two
+// liquids: at 102.7 K and 100 kPa the textbook cubic splits the feed into
+// liquids x1 0.8455 and 0.8824 (the feed 3.6e-6 below its plane); at
+// 44.06 kPa, just above the three-phase pressure and at the feed's
+// metastable bubble point, the feed lies 4.1e-6 below its plane. The flash
+// and p(T, eta 0) give the gap.
+TEST(PhiPhiSplitStability, FeedJustInsideTheTopOfItsGap) {
+    ThermoState st = BinaryState(true, {190.56, 4599, 0.011}, {507.6, 3025, 0.301}, 0.03);
+    const cubicref::Mixture ref = ReferenceOf(st);
+    const double T = 102.7, z2 = 0.14;
+    for (double p : {44.06, 100.0}) {
+        double x2 = 0, y2 = 0;
+        ASSERT_TRUE(cubicref::HullSplit(ref, T, p, z2, refnum::LogitGrid(-16, 16, 0.0005), x2, y2))
+            << "p " << p;
+        EXPECT_TRUE(scanref::LiquidLike(ref, T, p, x2) && scanref::LiquidLike(ref, T, p, y2))
+            << "p " << p << " x2 " << x2 << " y2 " << y2;
+        EXPECT_LT(MinTpd(ref, T, p, 1 - z2, z2, false), -2e-6) << "p " << p;
+    }
+    for (const std::vector<double>& z : ExactAndSingle(z2)) {
+        EXPECT_EQ(CalcEtaFromTP(st, T, 100, z), kFeedInMiscibilityGap) << "z2 " << z[2];
+        EXPECT_EQ(CalcPFromTEta(st, T, 0, z), kFeedInMiscibilityGap) << "z2 " << z[2];
+    }
 }
 
 // Toluene-nitrogen (PR) at 95.28 K and 1 kPa: the vapour holds toluene at
