@@ -13,7 +13,13 @@
 // split of two dense fluids (each dense, or on the smaller of three roots); a
 // fault where the engine says -1 or another eta,
 // or splits where the reference has no split and the engine's phases do not
-// hold for it. Counts per kind; ends with 1 on a fault.
+// hold for it. Besides the grid, feeds inside the gaps of two dense fluids
+// beside where each gap ends in T (the end bisected on ten isobars; 1e-3 to
+// 1 K inside it, at a fifth, half and four fifths across): there the feed
+// lies only just below its tangent plane, and a missing split counts as a
+// fault only where the reference's feed lies below it by more than 2e-6
+// (the engine's test resolves 1e-6). Counts per kind; ends with 1 on a
+// fault.
 //
 //   sweep_flash_hull [--list N]
 #include "round_trip.h"
@@ -176,6 +182,80 @@ void Flash(const System& s, const cubicref::Mixture& m, const std::vector<refnum
     }
 }
 
+// The dense-dense segments of the hull (x2, y2) wider than 1e-3 that skip a
+// grid point, away from the pure components.
+std::vector<std::pair<double, double>> DenseGaps(const cubicref::Mixture& m, double T, double p,
+                                                 const std::vector<refnum::HullPoint>& h,
+                                                 const std::vector<double>& sortedGrid) {
+    std::vector<std::pair<double, double>> g;
+    for (std::size_t i = 0; i + 1 < h.size(); ++i) {
+        const double a = h[i].x, b = h[i + 1].x;
+        const auto next = std::upper_bound(sortedGrid.begin(), sortedGrid.end(), a);
+        if (b - a > 1e-3 && a > 0.02 && b < 0.98 && next != sortedGrid.end() && *next < b &&
+            Dense(m, T, p, a) && Dense(m, T, p, b))
+            g.push_back({a, b});
+    }
+    return g;
+}
+
+// Feeds inside the gaps of two dense fluids beside where each gap ends in T
+// on ten isobars.
+void GapEnds(const System& s, const cubicref::Mixture& m, const std::vector<double>& grid,
+             Counts& c) {
+    std::vector<double> sorted = grid;
+    std::sort(sorted.begin(), sorted.end());
+    const double t0 = std::min(s.comps[0].Tc, s.comps[1].Tc),
+                 t1 = std::max(s.comps[0].Tc, s.comps[1].Tc);
+    const double tlo = 0.5 * t0, plo = 0.05 * std::min(s.comps[0].pc, s.comps[1].pc),
+                 phi = 2 * std::max(s.comps[0].pc, s.comps[1].pc);
+    auto hasGap = [&](double T, double p) {
+        return !DenseGaps(m, T, p, Hull(m, T, p, grid), sorted).empty();
+    };
+    const int n = 120;
+    for (int j = 0; j < 10; ++j) {
+        const double p = plo * std::pow(phi / plo, (j + 0.41) / 10);
+        std::vector<bool> has(n + 1);
+        for (int i = 0; i <= n; ++i)
+            has[static_cast<std::size_t>(i)] = hasGap(tlo + (t1 - tlo) * i / n, p);
+        for (int i = 0; i < n; ++i) {
+            const bool below = has[static_cast<std::size_t>(i)];
+            if (below == has[static_cast<std::size_t>(i) + 1]) continue;
+            double a = tlo + (t1 - tlo) * i / n, b = tlo + (t1 - tlo) * (i + 1) / n;
+            for (int it = 0; it < 16; ++it) {
+                const double mid = 0.5 * (a + b);
+                (hasGap(mid, p) == below ? a : b) = mid;
+            }
+            const double end = below ? a : b;
+            c.Add("gap ends");
+            for (double d : {1e-3, 1e-2, 0.05, 0.2, 1.0}) {
+                const double T = below ? end - d : end + d;
+                const std::vector<refnum::HullPoint> h = Hull(m, T, p, grid);
+                for (const auto& [x2, y2] : DenseGaps(m, T, p, h, sorted))
+                    for (double f : {0.2, 0.5, 0.8}) {
+                        const double z2 = x2 + f * (y2 - x2);
+                        const std::vector<std::vector<double>> zs = ExactAndSingle({1 - z2, z2});
+                        for (int k = 0; k < 2; ++k) {
+                            Counts one;
+                            one.list = c.list;
+                            Flash(s, m, h, T, p, zs[k], k == 1, one);
+                            const std::string kind = one.n.begin()->first;
+                            const double zk = zs[k][2] / (zs[k][1] + zs[k][2]);
+                            std::string label = "gap's end: " + kind;
+                            if (IsFault(kind))
+                                label = kind.find("missing") != std::string::npos &&
+                                                scanref::FeedTpd(m, T, p, zk, 0.01).min > -2e-6
+                                            ? "gap's end: one phase, the feed less than 2e-6 "
+                                              "below its plane"
+                                            : "fault: gap's end: " + kind.substr(7);
+                            const std::vector<std::string>& w = one.listed[kind];
+                            c.Add(label, w.empty() ? "" : w.front());
+                        }
+                    }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +306,7 @@ int main(int argc, char** argv) {
                     for (int f = 0; f < 2; ++f) Flash(s, m, h, T, p, zs[f], f == 1, one);
                 }
             }
+        GapEnds(s, m, grid, one);
         std::printf("%s:", s.name);
         for (const auto& [kind, count] : one.n) {
             std::printf(" %s %ld;", kind.c_str(), count);
