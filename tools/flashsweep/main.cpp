@@ -1284,5 +1284,5 @@ int main(int argc, char** argv) {
         std::printf("%-9s %ld\n", kind.c_str(), count);
         for (const std::string& e : rep.examples[kind]) std::printf("    %s\n", e.c_str());
     }
-    return 0;
+    return rep.fails.empty() ? 0 : 1;
 }
