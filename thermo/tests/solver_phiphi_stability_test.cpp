@@ -174,12 +174,13 @@ TEST(PhiPhiSplitStability, FlashSplitWithALiquidBesideItsVapour) {
 
 // Liquids about the top of their gap of two liquids: n-hexane-methanol (PR,
 // kij 0.1) at 5 MPa (some 404.1 K, x2 0.825) and methane-n-hexane (PR, kij
-// 0.03) at 100 kPa (some 103 K, x2 0.135, far below hexane's melting point
-// but a state of the cubic). Just inside the gap the second liquid lies a
-// few hundredths away and only 1e-6 to 1e-5 below the plane; the trials
-// crawl along the flat Gibbs energy towards it and do not settle within
-// their steps. The engine's test of each liquid agrees with the reference
-// grid wherever that is clearly below the plane or on it.
+// 0.03) at 100 kPa (near 103 K and x2 0.135, far below hexane's melting
+// point but a state of the cubic). Just inside the gap the second liquid
+// lies a few hundredths away and only 1e-6 to 1e-5 below the plane; the
+// trials crawl along the flat Gibbs energy towards it, their distance at
+// rest long before their composition. The engine's test of each liquid
+// agrees with the reference grid wherever that is below the plane by 2e-6
+// or more, or on it.
 struct GapTopCase {
     const char* name;
     bool pr;
