@@ -198,29 +198,38 @@ std::vector<std::pair<double, double>> DenseGaps(const cubicref::Mixture& m, dou
     return g;
 }
 
+// The sweep's range of a binary: T from half the lower Tc to the higher,
+// p from 5 % of the lower pc to twice the higher (f from 0 to 1 across it).
+struct Range {
+    double tlo, thi, plo, phi;
+    explicit Range(const System& s)
+        : tlo(0.5 * std::min(s.comps[0].Tc, s.comps[1].Tc)),
+          thi(std::max(s.comps[0].Tc, s.comps[1].Tc)),
+          plo(0.05 * std::min(s.comps[0].pc, s.comps[1].pc)),
+          phi(2 * std::max(s.comps[0].pc, s.comps[1].pc)) {}
+    double T(double f) const { return tlo + (thi - tlo) * f; }
+    double P(double f) const { return plo * std::pow(phi / plo, f); }
+};
+
 // Feeds inside the gaps of two dense fluids beside where each gap ends in T
 // on ten isobars.
 void GapEnds(const System& s, const cubicref::Mixture& m, const std::vector<double>& grid,
              Counts& c) {
     std::vector<double> sorted = grid;
     std::sort(sorted.begin(), sorted.end());
-    const double t0 = std::min(s.comps[0].Tc, s.comps[1].Tc),
-                 t1 = std::max(s.comps[0].Tc, s.comps[1].Tc);
-    const double tlo = 0.5 * t0, plo = 0.05 * std::min(s.comps[0].pc, s.comps[1].pc),
-                 phi = 2 * std::max(s.comps[0].pc, s.comps[1].pc);
+    const Range r(s);
     auto hasGap = [&](double T, double p) {
         return !DenseGaps(m, T, p, Hull(m, T, p, grid), sorted).empty();
     };
-    const int n = 120;
+    constexpr std::size_t n = 120;
     for (int j = 0; j < 10; ++j) {
-        const double p = plo * std::pow(phi / plo, (j + 0.41) / 10);
+        const double p = r.P((j + 0.41) / 10);
         std::vector<bool> has(n + 1);
-        for (int i = 0; i <= n; ++i)
-            has[static_cast<std::size_t>(i)] = hasGap(tlo + (t1 - tlo) * i / n, p);
-        for (int i = 0; i < n; ++i) {
-            const bool below = has[static_cast<std::size_t>(i)];
-            if (below == has[static_cast<std::size_t>(i) + 1]) continue;
-            double a = tlo + (t1 - tlo) * i / n, b = tlo + (t1 - tlo) * (i + 1) / n;
+        for (std::size_t i = 0; i <= n; ++i) has[i] = hasGap(r.T(static_cast<double>(i) / n), p);
+        for (std::size_t i = 0; i < n; ++i) {
+            const bool below = has[i];
+            if (below == has[i + 1]) continue;
+            double a = r.T(static_cast<double>(i) / n), b = r.T(static_cast<double>(i + 1) / n);
             for (int it = 0; it < 16; ++it) {
                 const double mid = 0.5 * (a + b);
                 (hasGap(mid, p) == below ? a : b) = mid;
@@ -290,16 +299,12 @@ int main(int argc, char** argv) {
     }
     for (const System& s : kSystems) {
         const cubicref::Mixture m = Reference(s);
-        const double t0 = std::min(s.comps[0].Tc, s.comps[1].Tc),
-                     t1 = std::max(s.comps[0].Tc, s.comps[1].Tc);
-        const double tlo = 0.5 * t0, plo = 0.05 * std::min(s.comps[0].pc, s.comps[1].pc),
-                     phi = 2 * std::max(s.comps[0].pc, s.comps[1].pc);
+        const Range r(s);
         Counts one;
         one.list = total.list;
         for (int i = 0; i < 14; ++i)
             for (int j = 0; j < 14; ++j) {
-                const double T = tlo + (t1 - tlo) * (i + 0.37) / 14,
-                             p = plo * std::pow(phi / plo, (j + 0.41) / 14);
+                const double T = r.T((i + 0.37) / 14), p = r.P((j + 0.41) / 14);
                 const std::vector<refnum::HullPoint> h = Hull(m, T, p, grid);
                 for (double z1 : {0.05, 0.2, 0.5, 0.8, 0.95}) {
                     const std::vector<std::vector<double>> zs = ExactAndSingle({z1, 1 - z1});
