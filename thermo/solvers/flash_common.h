@@ -487,7 +487,8 @@ bool BeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed,
 // it boils: the highest crossing of the isobar with its line of beta 0
 // (all its pieces, or the line closed from its dew side; every crossing
 // settled), a point where the phase that forms is lighter by mass than the
-// feed. Tb its temperature. trace: the line traced where it is not kept;
+// feed (without molar masses, of the larger molar volume). Tb its
+// temperature. trace: the line traced where it is not kept;
 // the work arrays stay.
 bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z, bool trace,
                         double& Tb);

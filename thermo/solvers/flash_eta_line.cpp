@@ -786,12 +786,14 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
         [](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) { return a.T < b.T; });
     // The phase that forms there lighter by mass than the feed, whichever
     // root of the cubic each is taken on (where a composition has one root,
-    // both are that one).
-    if (static_cast<int>(st.mix.MolarMass.size()) <= n) return false;
+    // both are that one); without molar masses, of the larger molar volume.
+    bool masses = static_cast<int>(st.mix.MolarMass.size()) > n;
+    for (int i = 1; i <= n && masses; ++i) masses = st.mix.MolarMass[i] > 0;
     auto density = [&](const std::vector<double>& c, int root, double& rho) {
         std::vector<double> ln;
-        double V = 0, M = 0;
-        for (int i = 1; i <= n; ++i) M += c[i] * st.mix.MolarMass[i];
+        double V = 0, M = masses ? 0 : 1;
+        if (masses)
+            for (int i = 1; i <= n; ++i) M += c[i] * st.mix.MolarMass[i];
         if (!PhaseLnPhi(st, top->T, p, c, root, ln, V) || !(V > 0) || !(M > 0)) return false;
         rho = M / V;
         return true;

@@ -497,7 +497,11 @@ TEST(EnvelopeLine, PressuresFarBelowTheLinesStart) {
 // that splits off a second liquid; CO2/nC16 (kij 0.1) z1 0.8 at 29.5 MPa,
 // where the phase that forms is richer in CO2 but the denser: its dew
 // point. CO2/nC10 (kij 0.114) z1 0.8, whose line closes only from its dew
-// side, at 19.12 MPa below its cricondenbar: it first boils.
+// side, at 19.12 MPa below its cricondenbar: it first boils. N2/nC10 (kij
+// 0.11) z1 0.32 at 6.41 MPa and N2/nC16 (kij 0.11) z1 0.59 at 10.33 MPa,
+// open, beside their critical points: they first boil.
+// Each also without molar masses, where the phase of the larger molar
+// volume is the lighter (the reference's verdict so named).
 TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
     enum class Kind { Dew, Gap, None };
     struct IsobarCase {
@@ -514,7 +518,9 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         c3c10{true, kC3, kNC10, 0, 44.097, 142.285}, c2c10srk{false, kC2, kNC10, 0, 30.07, 142.285},
         n2c1{true, kN2, kC1, 0.03, 28.013, 16.043}, n2c2{true, kN2, kC2, 0.05, 28.013, 30.07},
         co2c10{true, kCO2, kNC10, 0.114, 44.01, 142.285},
-        co2c16{true, kCO2, kNC16, 0.1, 44.01, 226.45};
+        co2c16{true, kCO2, kNC16, 0.1, 44.01, 226.45},
+        n2c10{true, kN2, kNC10, 0.11, 28.013, 142.285},
+        n2c16{true, kN2, kNC16, 0.11, 28.013, 226.45};
     const IsobarCase cases[] = {
         {"C1/nC6 PR", c1c6pr, 15000, Kind::Gap},
         {"C1/nC6 SRK", c1c6srk, 15000, Kind::Gap},
@@ -530,6 +536,8 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         {"CO2/nC10 PR z1 0.8, closed from its dew side", co2c10, 19123.6344, Kind::None, 0.8},
         {"CO2/nC16 PR z1 0.8, open", co2c16, 29496.0295, Kind::Dew, 0.8, 800},
         {"N2/C2 PR z1 0.95, open", n2c2, 13531.2821, Kind::Gap, 0.95},
+        {"N2/nC10 PR z1 0.32, open", n2c10, 6412.96, Kind::None, 0.32},
+        {"N2/nC16 PR z1 0.59, open", n2c16, 10326.5, Kind::None, 0.59, 800},
     };
     for (const IsobarCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " p " + std::to_string(c.p));
@@ -540,37 +548,43 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         }
         const scanref::Change ch =
             scanref::FirstChange(m, c.p, z2, c.from, scanref::kTFloor, c.step);
-        Kind kind = Kind::None;
-        if (ch.found) {
-            const double M[2] = {c.b.ma, c.b.mb};
+        // The verdict with the phases named by mass density, or (M 1) by
+        // molar volume.
+        auto verdict = [&](const double M[2]) {
+            if (!ch.found) return Kind::None;
             const bool gap = ch.T < c.b.a.Tc && scanref::LiquidLike(m, ch.T, c.p, z2) &&
                              scanref::LiquidLike(m, ch.T, c.p, ch.x2);
             const bool denser = scanref::MassDensity(m, M, ch.T, c.p, ch.x2) >
                                 scanref::MassDensity(m, M, ch.T, c.p, z2);
-            kind = gap ? Kind::Gap : denser ? Kind::Dew : Kind::None;
-        }
-        ASSERT_EQ(c.kind, kind) << "first change " << ch.found << " at " << ch.T;
-        for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
-            ThermoState st = phiphitest::State(c.b);
-            double t0 = 0;
-            const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, std::vector<double>(3, 0.0));
-            switch (c.kind) {
-                case Kind::Dew:
-                    EXPECT_NEAR(T, ch.T, 2e-4 * ch.T);
-                    break;
-                case Kind::Gap:
-                    EXPECT_EQ(T, kFeedInMiscibilityGap);
-                    break;
-                case Kind::None:
-                    // (Told by the envelope, without the scan of the
-                    // vapour's stability.)
-                    EXPECT_EQ(T, 0.0f);
-                    EXPECT_TRUE(flashdetail::EnvelopeShowsNone(
-                        st, solverdetail::SplitSought::T, c.p, 1.0,
-                        solverdetail::Normalised(z, 2), true));
-                    break;
+            return gap ? Kind::Gap : denser ? Kind::Dew : Kind::None;
+        };
+        const double byMass[2] = {c.b.ma, c.b.mb}, byVolume[2] = {1, 1};
+        ASSERT_EQ(c.kind, verdict(byMass)) << "first change " << ch.found << " at " << ch.T;
+        for (const bool masses : {true, false})
+            for (const std::vector<double>& z : phiphitest::ExactAndSingle(c.z1)) {
+                SCOPED_TRACE(masses ? "molar masses" : "no molar masses");
+                phiphitest::Pair b = c.b;
+                if (!masses) b.ma = b.mb = 0;
+                ThermoState st = phiphitest::State(b);
+                double t0 = 0;
+                const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, std::vector<double>(3, 0.0));
+                switch (verdict(masses ? byMass : byVolume)) {
+                    case Kind::Dew:
+                        EXPECT_NEAR(T, ch.T, 2e-4 * ch.T);
+                        break;
+                    case Kind::Gap:
+                        EXPECT_EQ(T, kFeedInMiscibilityGap);
+                        break;
+                    case Kind::None:
+                        // (Told by the envelope, without the scan of the
+                        // vapour's stability.)
+                        EXPECT_EQ(T, 0.0f);
+                        EXPECT_TRUE(flashdetail::EnvelopeShowsNone(
+                            st, solverdetail::SplitSought::T, c.p, 1.0,
+                            solverdetail::Normalised(z, 2), true));
+                        break;
+                }
             }
-        }
     }
 }
 
