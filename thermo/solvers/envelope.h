@@ -20,7 +20,7 @@ struct Envelope {
     std::size_t below = 0;  // points before the start, below its pressure
     double pMax = 0, TMax = 0;  // cricondenbar, cricondentherm
     bool critical = false;      // pieces from the critical points or saturation
-    double TOther = 0;          // the start T of the other trace (not closed)
+    double TOther = 0;          // the other trace's lowest T (its start, or below it)
 };
 
 // The envelope of the feed Z (normalised) from its bubble point at a low

@@ -202,7 +202,8 @@ bool Line(ThermoState& st, const std::vector<double>& Z, double beta, bool trace
             solverdetail::Envelope d = solverdetail::TraceEnvelope(st, Z, beta, true, low);
             const bool longer = d.points.size() - d.below > e.points.size() - e.below;
             if (d.closed || longer) std::swap(e, d);
-            if (!e.closed && d.points.size() > d.below) e.TOther = d.points[d.below].T;
+            // (Its lowest point: its start, or the end below it where low.)
+            if (!e.closed && d.points.size() > d.below) e.TOther = d.points.front().T;
             const std::vector<double> gap(static_cast<std::size_t>(n) + 2, 0.0);
             if (!e.closed && d.points.size() >= 2) {
                 e.points.push_back({0, 0, false, gap});

@@ -478,6 +478,49 @@ TEST(EnvelopeLine, PressuresFarBelowTheLinesStart) {
     });
 }
 
+// Isotherms that meet the feed's line below its start, where the kept line
+// itself tells the dew pressure, the first the vapour meets on
+// compression: N2/nC4 (kij 0.08) z1 0.95 at 152.729 K, on the dew trace
+// below its start, while the line's other trace (a liquid rich in N2
+// boiling) starts at 231.8 K and ends at 108 K; C1/nC8 (kij 0.04) z1 0.95
+// at 276.027 K, whose isotherm meets the dew side again at 28 MPa.
+// Independent: the reference's first change of the vapour's stability on
+// compression, settled by Newton (as in solver_gas_heavy_dew_test.cpp).
+TEST(EnvelopeLine, DewPressuresTheLineTellsBelowItsStart) {
+    struct IsothermCase {
+        const char* name;
+        phiphitest::Pair b;
+        double T, pLow;  // K; kPa, where the reference's scan starts
+    };
+    const IsothermCase cases[] = {
+        {"N2/nC4 PR", {true, kN2, kNC4, 0.08, 28.013, 58.123}, 152.729, 0.05},
+        {"C1/nC8 PR", {true, kC1, kNC8, 0.04, 16.043, 114.231}, 276.027, 2},
+    };
+    for (const IsothermCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cubicref::Mixture m = phiphitest::Reference(c.b);
+        std::swap(m.comps[0], m.comps[1]);  // the gas second
+        bool atStart = false;
+        const scanref::Change ch = scanref::FirstChangeP(m, c.T, 0.95, c.pLow, 1e5, atStart);
+        ASSERT_FALSE(atStart);
+        ASSERT_TRUE(ch.found);
+        ASSERT_GT(ch.T, 4 * c.pLow);
+        for (const bool masses : {true, false})
+            for (const std::vector<double>& z : phiphitest::ExactAndSingle(0.95)) {
+                SCOPED_TRACE(masses ? "molar masses" : "no molar masses");
+                phiphitest::Pair b = c.b;
+                if (!masses) b.ma = b.mb = 0;
+                ThermoState st = phiphitest::State(b);
+                EXPECT_NEAR(CalcPFromTEta(st, c.T, 1.0, z) / ch.T, 1, 2e-6);
+                double v = 0;
+                EXPECT_TRUE(flashdetail::FirstCrossingCondenses(
+                    st, solverdetail::SplitSought::P, c.T, solverdetail::Normalised(z, 2), false,
+                    v));
+                EXPECT_NEAR(v / ch.T, 1, 2e-6);
+            }
+    }
+}
+
 // Isobars beside and above the cricondenbar of a feed whose envelope closes
 // (z1 0.5, PR and SRK): T(p, eta 1) against an independent scan of the
 // feed's stability along T (scanref, as in solver_gas_heavy_dew_test.cpp).
