@@ -931,16 +931,19 @@ float FromLine(ThermoState& st, SplitSought what, double fixed, double EtaV,
 // and checked; 0 where the line does not tell (the work arrays and the
 // count of refused splits then as they were). trace: the line traced where
 // it is not kept, else a kept line only where it has no other dew point
-// there.
+// on the isobar (on the isotherm the first on compression is the answer
+// wherever the line tells it).
 float DewOnFeedLine(ThermoState& st, SplitSought what, double fixed,
                     const std::vector<double>& Feed, bool trace) {
     if (st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double v = 0;
     std::size_t dews = 0;
-    // (A kept line asked before the continuation only where the dew point
-    // is its only one there, which the continuation would find.)
-    if (!FirstCrossingCondenses(st, what, fixed, Z, trace, v, &dews) || (!trace && dews != 1))
+    // (A kept line asked before the continuation on an isobar only where
+    // the dew point is its only one there, which the continuation would
+    // find.)
+    if (!FirstCrossingCondenses(st, what, fixed, Z, trace, v, &dews) ||
+        (!trace && what == SplitSought::T && dews != 1))
         return 0;
     WorkArrays& w = st.work;
     const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
