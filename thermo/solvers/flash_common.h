@@ -495,12 +495,14 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
 // phi-phi: whether the feed, cooled along the isobar fixed (what T) or
 // compressed along the isotherm (what P), first splits at a dew point of
 // its line of beta 0, closed or not (traced on below its start where the
-// isobar or isotherm may meet it there): the hottest (lowest)
-// of the line's crossings, every one settled, is one where the phase that forms
-// is the denser, and the feed is one phase on the grid beyond it
-// (OnePhaseBeyond). v its T (p); dews: how many of the crossings are dew
-// points (one found twice counted once). trace: the line traced where it
-// is not kept (else only a kept one tells); the work arrays stay.
+// isobar or isotherm may meet it there): the hottest (lowest) of the
+// line's crossings, every one that may come before it settled, is one
+// where the phase that forms is the denser, and the feed is one phase on
+// the grid beyond it (OnePhaseBeyond). v its T (p); dews: how many of the
+// crossings are dew points (one found twice counted once; the largest
+// size_t where one beyond the first is not settled). trace: the line
+// traced where it is not kept (else only a kept one tells); the work
+// arrays stay.
 bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
                             const std::vector<double>& Z, bool trace, double& v,
                             std::size_t* dews = nullptr);

@@ -29,6 +29,7 @@
 // the others.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "bubble_common.h"
 #include "envelope.h"
@@ -813,13 +814,16 @@ bool FirstCrossingBoils(ThermoState& st, double p, const std::vector<double>& Z,
 
 namespace {
 
-// The crossings of the feed's line of beta 0 with the isobar (isotherm),
-// every one settled (one missed may be the first), and the one the feed
-// meets first: cooled along the isobar the hottest, compressed along the
-// isotherm the lowest. False where the line does not tell them.
+// The crossings of the feed's line of beta 0 with the isobar (isotherm)
+// and the one the feed meets first: cooled along the isobar the hottest,
+// compressed along the isotherm the lowest. Each settled; every segment
+// that passes it settled on a split of its own (whole), or at least each
+// that reaches the first (one missed there may lie before it; one beyond
+// it comes after it whatever it is). False where the line does not tell
+// the first.
 bool FeedLineCrossings(ThermoState& st, bool isobar, double fixed, const std::vector<double>& Z,
-                       bool trace, std::vector<solverdetail::LineSplit>& found,
-                       std::size_t& first) {
+                       bool trace, std::vector<solverdetail::LineSplit>& found, std::size_t& first,
+                       bool* whole = nullptr) {
     solverdetail::Envelope e;
     if (!FeedLine(st, Z, trace, e)) return false;
     // (Where the isobar or isotherm may meet it below its start, the line
@@ -830,14 +834,40 @@ bool FeedLineCrossings(ThermoState& st, bool isobar, double fixed, const std::ve
         before.Restore();
         if (!low || BelowStart(e, isobar, fixed)) return false;
     }
-    if (!WholeCrossings(st, Z, e, isobar, fixed, found)) return false;
+    // (Within the reach of a sampled extreme that the isobar does not lie
+    // beyond, the line may pass it twice between two points.)
+    if (!PastSettledExtremes(st, Z, e, isobar, fixed)) return false;
+    {
+        SavedWork before(st);
+        const bool ok = KeptLineSplits(st, Z, e, 0, isobar, fixed, 0, found);
+        before.Restore();
+        if (!ok || found.empty()) return false;
+    }
     first = static_cast<std::size_t>(
         std::min_element(found.begin(), found.end(),
                          [&](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) {
                              return isobar ? a.T > b.T : a.p < b.p;
                          }) -
         found.begin());
-    return true;
+    const bool all = DistinctSplits(found, isobar) >= solverdetail::LinePasses(e, isobar, fixed);
+    if (whole) *whole = all;
+    if (all) return true;
+    // The passing segments whose nearer end reaches the first, against the
+    // splits found there.
+    const double at = isobar ? found[first].T : found[first].p;
+    std::vector<solverdetail::LineSplit> atFirst;
+    for (const solverdetail::LineSplit& q : found)
+        if (std::fabs((isobar ? q.T : q.p) / at - 1) <= 1e-6) atFirst.push_back(q);
+    const double f = std::log(fixed);
+    std::size_t reaching = 0;
+    for (std::size_t k = 1; k < e.points.size(); ++k) {
+        const solverdetail::EnvelopePoint &a = e.points[k - 1], &b = e.points[k];
+        if (!(a.T > 0 && b.T > 0)) continue;
+        if ((std::log(isobar ? a.p : a.T) > f) == (std::log(isobar ? b.p : b.T) > f)) continue;
+        if (isobar ? std::max(a.T, b.T) >= at * (1 - 1e-6) : std::min(a.p, b.p) <= at * (1 + 1e-6))
+            ++reaching;
+    }
+    return reaching <= DistinctSplits(atFirst, isobar);
 }
 
 // The feed one phase on the grid beyond the crossing at (a second liquid
@@ -865,17 +895,20 @@ bool FirstCrossingCondenses(ThermoState& st, SplitSought what, double fixed,
     const bool isobar = what == SplitSought::T;
     std::vector<solverdetail::LineSplit> found;
     std::size_t k = 0;
-    if (!FeedLineCrossings(st, isobar, fixed, Z, trace, found, k)) return false;
+    bool whole = false;
+    if (!FeedLineCrossings(st, isobar, fixed, Z, trace, found, k, &whole)) return false;
     const solverdetail::LineSplit& first = found[k];
     if (first.yLighter) return false;
-    // (One split found by two segments counts once.)
+    // (One split found by two segments counts once; not counted where a
+    // segment beyond the first did not settle.)
     if (dews)
-        *dews = 1 + static_cast<std::size_t>(std::count_if(
-                        found.begin(), found.end(), [&](const solverdetail::LineSplit& q) {
-                            const double c = isobar ? q.T : q.p;
-                            return !q.yLighter &&
-                                   std::fabs(c / (isobar ? first.T : first.p) - 1) > 1e-6;
-                        }));
+        *dews = !whole ? std::numeric_limits<std::size_t>::max()
+                       : 1 + static_cast<std::size_t>(std::count_if(
+                                 found.begin(), found.end(), [&](const solverdetail::LineSplit& q) {
+                                     const double c = isobar ? q.T : q.p;
+                                     return !q.yLighter &&
+                                            std::fabs(c / (isobar ? first.T : first.p) - 1) > 1e-6;
+                                 }));
     const double at = isobar ? first.T : first.p;
     if (!OnePhaseBeyondCrossing(st, isobar, fixed, Z, found, at)) return false;
     v = at;

@@ -478,15 +478,17 @@ TEST(EnvelopeLine, PressuresFarBelowTheLinesStart) {
     });
 }
 
-// Isotherms that meet the feed's line below its start, where the kept line
-// itself tells the dew pressure, the first the vapour meets on
-// compression: N2/nC4 (kij 0.08) z1 0.95 at 152.729 K, on the dew trace
-// below its start, while the line's other trace (a liquid rich in N2
-// boiling) starts at 231.8 K and ends at 108 K; C1/nC8 (kij 0.04) z1 0.95
-// at 276.027 K, whose isotherm meets the dew side again at 28 MPa.
+// Isotherms where the kept line itself tells the dew pressure, the first
+// the vapour meets on compression: N2/nC4 (kij 0.08) z1 0.95 at 152.729 K,
+// on the dew trace below its start, while the line's other trace (a liquid
+// rich in N2 boiling) starts at 231.8 K and ends at 108 K; C1/nC8 (kij
+// 0.04) z1 0.95 at 276.027 K, whose isotherm meets the dew side again at
+// 28 MPa; C2/nC16 (kij 0.02) z1 0.95 at 372.753 K, whose isotherm passes
+// the bubble side again at 12.5 MPa beside the critical point (ln K 0.0015
+// there, no split settled).
 // Independent: the reference's first change of the vapour's stability on
 // compression, settled by Newton (as in solver_gas_heavy_dew_test.cpp).
-TEST(EnvelopeLine, DewPressuresTheLineTellsBelowItsStart) {
+TEST(EnvelopeLine, DewPressuresTheLineTells) {
     struct IsothermCase {
         const char* name;
         phiphitest::Pair b;
@@ -495,6 +497,7 @@ TEST(EnvelopeLine, DewPressuresTheLineTellsBelowItsStart) {
     const IsothermCase cases[] = {
         {"N2/nC4 PR", {true, kN2, kNC4, 0.08, 28.013, 58.123}, 152.729, 0.05},
         {"C1/nC8 PR", {true, kC1, kNC8, 0.04, 16.043, 114.231}, 276.027, 2},
+        {"C2/nC16 PR", {true, kC2, kNC16, 0.02, 30.07, 226.45}, 372.753, 0.5},
     };
     for (const IsothermCase& c : cases) {
         SCOPED_TRACE(c.name);
