@@ -506,17 +506,23 @@ bool KeptLineSplits(ThermoState& st, const std::vector<double>& Z, const solverd
 namespace {
 
 // The splits of the line of beta 0 e on the isobar (isotherm), each
-// settled; false where there are none or they may not be all
-// (CrossingsWhole). The work arrays stay.
-bool WholeCrossings(ThermoState& st, const std::vector<double>& Z, const solverdetail::Envelope& e,
-                    bool isobar, double fixed, std::vector<solverdetail::LineSplit>& found) {
-    // (Within the reach of a sampled extreme that the isobar does not lie
-    // beyond, the line may pass it twice between two points.)
+// settled; false where there are none, or where the line may pass it twice
+// between two points: within the reach of a sampled extreme that the
+// isobar does not lie beyond. The work arrays stay.
+bool SettledCrossings(ThermoState& st, const std::vector<double>& Z,
+                      const solverdetail::Envelope& e, bool isobar, double fixed,
+                      std::vector<solverdetail::LineSplit>& found) {
     if (!PastSettledExtremes(st, Z, e, isobar, fixed)) return false;
     SavedWork before(st);
     const bool ok = KeptLineSplits(st, Z, e, 0, isobar, fixed, 0, found);
     before.Restore();
-    return ok && !found.empty() &&
+    return ok && !found.empty();
+}
+
+// Those splits, where they are all (CrossingsWhole).
+bool WholeCrossings(ThermoState& st, const std::vector<double>& Z, const solverdetail::Envelope& e,
+                    bool isobar, double fixed, std::vector<solverdetail::LineSplit>& found) {
+    return SettledCrossings(st, Z, e, isobar, fixed, found) &&
            DistinctSplits(found, isobar) >= solverdetail::LinePasses(e, isobar, fixed);
 }
 
@@ -834,15 +840,7 @@ bool FeedLineCrossings(ThermoState& st, bool isobar, double fixed, const std::ve
         before.Restore();
         if (!low || BelowStart(e, isobar, fixed)) return false;
     }
-    // (Within the reach of a sampled extreme that the isobar does not lie
-    // beyond, the line may pass it twice between two points.)
-    if (!PastSettledExtremes(st, Z, e, isobar, fixed)) return false;
-    {
-        SavedWork before(st);
-        const bool ok = KeptLineSplits(st, Z, e, 0, isobar, fixed, 0, found);
-        before.Restore();
-        if (!ok || found.empty()) return false;
-    }
+    if (!SettledCrossings(st, Z, e, isobar, fixed, found)) return false;
     first = static_cast<std::size_t>(
         std::min_element(found.begin(), found.end(),
                          [&](const solverdetail::LineSplit& a, const solverdetail::LineSplit& b) {
