@@ -390,9 +390,10 @@ bool FeedInGap(ThermoState& st, double T, const std::vector<double>& x);
 // flash_dew_by_stability.cpp
 bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>& Z);
 // liquidsOnly: P above the feed's closed envelope (the phase that forms on
-// cooling is a second liquid).
+// cooling is a second liquid). gapAt: where it says the feed is in the gap,
+// the temperature where it found it first unstable.
 float DewByStability(ThermoState& st, double P, const std::vector<double>& Z,
-                    bool liquidsOnly = false);
+                     bool liquidsOnly = false, double* gapAt = nullptr);
 // flash_scans.cpp
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
                double hi, const std::function<float(float)>& accept);
@@ -404,6 +405,13 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
 // one phase beyond the envelope (no gap of two liquids). The envelope of
 // the last feed is kept; trace: trace it where it is not. The work arrays
 // are left as they were (but for that).
+// phi-phi eta 1: whether the isobar P lies beyond every point of the
+// feed's open line of beta 0 (BeyondEnvelopePieces, the line kept), where
+// the feed, cooled, first turns unstable at Tgap as a liquid splitting
+// off a second liquid, and is one phase just above Tgap and on the grid
+// above it (OnePhaseBeyond): no dew point comes before that gap. The work
+// arrays stay.
+bool GapBeyondEnvelopePieces(ThermoState& st, double P, const std::vector<double>& Z, double Tgap);
 bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
                        const std::vector<double>& Z, bool trace);
 // How many of the splits differ from each other (in T or p by more than

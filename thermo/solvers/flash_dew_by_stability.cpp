@@ -312,7 +312,8 @@ namespace flashdetail {
 // 0 where there is none; kFeedInMiscibilityGap where the feed is a liquid
 // whose second liquid no step settles (above the closed envelope, any
 // liquid feed).
-float DewByStability(ThermoState& st, double P, const std::vector<double>& Z, bool liquidsOnly) {
+float DewByStability(ThermoState& st, double P, const std::vector<double>& Z, bool liquidsOnly,
+                     double* gapAt) {
     const int n = st.mix.NumComponents;
     std::vector<double> K;
     // Sum z_i / K_i(Wilson) = 1, by bisection of ln T on 10 ... 5000 K.
@@ -378,6 +379,7 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z, bo
     if (liquidsOnly && FeedIsLiquid(st, lo, P, Z)) {
         st.work.LiquidComposition = trial;
         st.work.VapourComposition = Z;
+        if (gapAt) *gapAt = lo;
         return kFeedInMiscibilityGap;
     }
     // Starts: the trial, and beside the mixture's critical point (where the
@@ -497,6 +499,7 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z, bo
         if (!FeedIsLiquid(st, lo, P, Z)) return 0;
         st.work.LiquidComposition = trial;
         st.work.VapourComposition = Z;
+        if (gapAt) *gapAt = lo;
         return kFeedInMiscibilityGap;
     }
     // Leave the phases of the dew point found in the work arrays.

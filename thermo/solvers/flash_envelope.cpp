@@ -216,6 +216,19 @@ bool NoneBeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed, d
 
 }  // namespace
 
+bool GapBeyondEnvelopePieces(ThermoState& st, double P, const std::vector<double>& Z, double Tgap) {
+    if (!(Tgap > 0) || !BeyondEnvelopePieces(st, SplitSought::T, P, Z, false, true)) return false;
+    SavedWork before(st);
+    // (As for the highest crossing where the feed boils: just above it, and
+    // on the grid away from it.)
+    const double T = 1.01 * Tgap;
+    const bool split = !PhaseStableByCurve(st, T, P, Z) && PhaseUnstable(st, T, P, Z, false) &&
+                       PhaseUnstable(st, T, P, Z, true);
+    const bool onePhase = !split && OnePhaseBeyond(st, true, P, Z, {}, 1e5, 1.05 * Tgap);
+    before.Restore();
+    return onePhase;
+}
+
 namespace {
 
 // The envelope of the feed: the one kept where it is the feed's under the

@@ -757,7 +757,7 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
 
 float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                 double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase,
-                bool* envelopeNone, bool* lineOpen) {
+                bool* envelopeNone, bool* lineOpen, bool* gapTold) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -811,17 +811,24 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
             st.work.SplitsRefused = refused;
             return l;
         }
-        T = DewByStability(st, P, Z, aboveEnvelope);
-        if (T == kFeedInMiscibilityGap) return T;
+        double gapAt = 0;
+        T = DewByStability(st, P, Z, aboveEnvelope, &gapAt);
+        if (T == kFeedInMiscibilityGap) {
+            // (Beyond every point of an open line, the gap the feed meets
+            // first where it is one phase above it: no search for a dew
+            // point before it.)
+            if (gapTold && !aboveEnvelope) *gapTold = GapBeyondEnvelopePieces(st, P, Z, gapAt);
+            return T;
+        }
     }
     // A liquid feed at its "dew point" is at the edge of a gap of two
     // liquids.
     if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
         double u = 0;
-        return SettledVerdict(st, T, SplitSought::T, T, P, EtaV, Z, u) ==
-                       SplitVerdict::NoEquilibrium
-                   ? 0
-                   : kFeedInMiscibilityGap;
+        if (SettledVerdict(st, T, SplitSought::T, T, P, EtaV, Z, u) == SplitVerdict::NoEquilibrium)
+            return 0;
+        if (gapTold && !aboveEnvelope) *gapTold = GapBeyondEnvelopePieces(st, P, Z, T);
+        return kFeedInMiscibilityGap;
     }
 
     // At eta 0 the split is the feed's bubble point (as for the pressure):
@@ -1095,9 +1102,9 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (NoneByKeptEnvelope(st, SplitSought::T, P, EtaV, Feed)) return 0;
     const long refusedAtStart = st.work.SplitsRefused;
-    bool envelopeNone = false, lineOpen = false;
-    const float T =
-        TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase, &envelopeNone, &lineOpen);
+    bool envelopeNone = false, lineOpen = false, gapTold = false;
+    const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase, &envelopeNone,
+                              &lineOpen, &gapTold);
     if (envelopeNone) return 0;
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
@@ -1114,11 +1121,14 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         }
     }
     if (EtaV >= 1 && st.models.PhiPhiConcept != 0) {
-        // Above the closed envelope the feed that splits on cooling splits
-        // into two liquids: no dew point for the search to find.
+        // Above the closed envelope, or beyond every point of an open line
+        // where the feed is one phase above the gap, the feed that splits on
+        // cooling splits into two liquids: no dew point for the search to
+        // find.
         if (r == kFeedInMiscibilityGap && FeedOk(st, Feed) &&
-            BeyondClosedEnvelope(st, SplitSought::T, P,
-                                 solverdetail::Normalised(Feed, st.mix.NumComponents), true)) {
+            (gapTold ||
+             BeyondClosedEnvelope(st, SplitSought::T, P,
+                                  solverdetail::Normalised(Feed, st.mix.NumComponents), true))) {
             st.work.SplitsRefused = refusedAtStart;
             return r;
         }

@@ -545,7 +545,9 @@ TEST(EnvelopeLine, DewPressuresTheLineTells) {
 // point. CO2/nC10 (kij 0.114) z1 0.8, whose line closes only from its dew
 // side, at 19.12 MPa below its cricondenbar: it first boils. N2/nC10 (kij
 // 0.11) z1 0.32 at 6.41 MPa and N2/nC16 (kij 0.11) z1 0.59 at 10.33 MPa,
-// open, beside their critical points: they first boil.
+// open, beside their critical points: they first boil. CO2/nC10 z1 0.95 at
+// 22.41 MPa, beyond every point of its open line: a liquid that splits
+// off a second liquid.
 // Each also without molar masses, where the phase of the larger molar
 // volume is the lighter (the reference's verdict so named).
 TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
@@ -584,6 +586,7 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         {"N2/C2 PR z1 0.95, open", n2c2, 13531.2821, Kind::Gap, 0.95},
         {"N2/nC10 PR z1 0.32, open", n2c10, 6412.96, Kind::None, 0.32},
         {"N2/nC16 PR z1 0.59, open", n2c16, 10326.5, Kind::None, 0.59, 800},
+        {"CO2/nC10 PR z1 0.95, open", co2c10, 22409.6, Kind::Gap, 0.95},
     };
     for (const IsobarCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " p " + std::to_string(c.p));
