@@ -551,7 +551,7 @@ TEST(EnvelopeLine, DewPressuresTheLineTells) {
 // Each also without molar masses, where the phase of the larger molar
 // volume is the lighter (the reference's verdict so named).
 TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
-    enum class Kind { Dew, Gap, None };
+    using Kind = scanref::FirstSplit;
     struct IsobarCase {
         const char* name;
         phiphitest::Pair b;
@@ -600,12 +600,7 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
         // The verdict with the phases named by mass density, or (M 1) by
         // molar volume.
         auto verdict = [&](const double M[2]) {
-            if (!ch.found) return Kind::None;
-            const bool gap = ch.T < c.b.a.Tc && scanref::LiquidLike(m, ch.T, c.p, z2) &&
-                             scanref::LiquidLike(m, ch.T, c.p, ch.x2);
-            const bool denser = scanref::MassDensity(m, M, ch.T, c.p, ch.x2) >
-                                scanref::MassDensity(m, M, ch.T, c.p, z2);
-            return gap ? Kind::Gap : denser ? Kind::Dew : Kind::None;
+            return scanref::FirstSplitOnCooling(m, M, ch, c.p, z2);
         };
         const double byMass[2] = {c.b.ma, c.b.mb}, byVolume[2] = {1, 1};
         ASSERT_EQ(c.kind, verdict(byMass)) << "first change " << ch.found << " at " << ch.T;

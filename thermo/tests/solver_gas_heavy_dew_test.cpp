@@ -39,7 +39,7 @@ const Pair kN2Ethane{
 
 using phiphitest::ExactAndSingle;
 
-enum class Kind { Dew, Gap, None };
+using Kind = scanref::FirstSplit;
 
 TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
     struct Case {
@@ -79,11 +79,7 @@ TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
         ASSERT_TRUE(ch.found);
         // The reference's verdict from the phases at the change.
         const double M[2] = {c.b->ma, c.b->mb};
-        const bool gap = ch.T < c.b->a.Tc && scanref::LiquidLike(m, ch.T, c.p, z2) &&
-                         scanref::LiquidLike(m, ch.T, c.p, ch.x2);
-        const bool denser = scanref::MassDensity(m, M, ch.T, c.p, ch.x2) >
-                            scanref::MassDensity(m, M, ch.T, c.p, z2);
-        ASSERT_EQ(c.kind, gap ? Kind::Gap : denser ? Kind::Dew : Kind::None);
+        ASSERT_EQ(c.kind, scanref::FirstSplitOnCooling(m, M, ch, c.p, z2));
         for (const std::vector<double>& z : ExactAndSingle(c.z1)) {
             ThermoState st = phiphitest::State(*c.b);
             double t0 = 0;

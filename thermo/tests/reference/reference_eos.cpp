@@ -815,4 +815,13 @@ double MassDensity(const cubicref::Mixture& m, const double M[2], double T, doub
     return (w[0] * M[0] + w[1] * M[1]) * p / (Z * cubicref::kR * T);
 }
 
+FirstSplit FirstSplitOnCooling(const cubicref::Mixture& m, const double M[2], const Change& ch,
+                               double p, double z2) {
+    if (!ch.found) return FirstSplit::None;
+    if (ch.T < m.comps[0].Tc && LiquidLike(m, ch.T, p, z2) && LiquidLike(m, ch.T, p, ch.x2))
+        return FirstSplit::Gap;
+    return MassDensity(m, M, ch.T, p, ch.x2) > MassDensity(m, M, ch.T, p, z2) ? FirstSplit::Dew
+                                                                              : FirstSplit::None;
+}
+
 }  // namespace scanref

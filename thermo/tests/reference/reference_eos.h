@@ -335,4 +335,13 @@ bool LiquidLike(const cubicref::Mixture& m, double T, double p, double w2);
 // (M the molar masses).
 double MassDensity(const cubicref::Mixture& m, const double M[2], double T, double p, double w2);
 
+// What the feed z2 meets at its first change on cooling along p (ch): a
+// gap (below the first component's critical temperature, the feed and the
+// phase that forms both liquid-like), its dew point (the phase that forms
+// the denser by mass, M; with M 1 by molar volume), or none (it boils
+// there, or ch found nothing).
+enum class FirstSplit { Dew, Gap, None };
+FirstSplit FirstSplitOnCooling(const cubicref::Mixture& m, const double M[2], const Change& ch,
+                               double p, double z2);
+
 }  // namespace scanref
