@@ -398,13 +398,6 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z,
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
                double hi, const std::function<float(float)>& accept);
 // flash_envelope.cpp
-// phi-phi: whether the feed's phase envelope shows that no split of EtaV
-// lies on the isobar fixed (what T) or the isotherm fixed (what P): it
-// misses the kind of crossing EtaV 0 or 1 needs, or eta(V) on the range
-// between two crossings of one kind stays clear of EtaV; and the feed is
-// one phase beyond the envelope (no gap of two liquids). The envelope of
-// the last feed is kept; trace: trace it where it is not. The work arrays
-// are left as they were (but for that).
 // phi-phi eta 1: whether the isobar P lies beyond every point of the
 // feed's open line of beta 0 (BeyondEnvelopePieces, the line kept), where
 // the feed, cooled, first turns unstable at Tgap as a liquid splitting
@@ -412,6 +405,13 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
 // above it (OnePhaseBeyond): no dew point comes before that gap. The work
 // arrays stay.
 bool GapBeyondEnvelopePieces(ThermoState& st, double P, const std::vector<double>& Z, double Tgap);
+// phi-phi: whether the feed's phase envelope shows that no split of EtaV
+// lies on the isobar fixed (what T) or the isotherm fixed (what P): it
+// misses the kind of crossing EtaV 0 or 1 needs, or eta(V) on the range
+// between two crossings of one kind stays clear of EtaV; and the feed is
+// one phase beyond the envelope (no gap of two liquids). The envelope of
+// the last feed is kept; trace: trace it where it is not. The work arrays
+// are left as they were (but for that).
 bool EnvelopeShowsNone(ThermoState& st, SplitSought what, double fixed, double EtaV,
                        const std::vector<double>& Z, bool trace);
 // How many of the splits differ from each other (in T or p by more than

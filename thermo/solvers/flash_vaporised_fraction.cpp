@@ -769,6 +769,13 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     // is left to ask (the feed may split into two liquids on cooling).
     const bool aboveEnvelope = st.models.PhiPhiConcept != 0 && EtaV >= 1 &&
                                BeyondClosedEnvelope(st, SplitSought::T, P, Z, false);
+    // The gap the feed meets first on cooling at T: beyond every point of
+    // an open line, where it is one phase above it, no search for a dew
+    // point before it (gapTold).
+    auto inGapAt = [&](double T) {
+        if (gapTold && !aboveEnvelope) *gapTold = GapBeyondEnvelopePieces(st, P, Z, T);
+        return kFeedInMiscibilityGap;
+    };
     float T = aboveEnvelope ? 0 : FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     bool confirmed = T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z);
     if (!confirmed && !aboveEnvelope) {
@@ -813,13 +820,7 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         }
         double gapAt = 0;
         T = DewByStability(st, P, Z, aboveEnvelope, &gapAt);
-        if (T == kFeedInMiscibilityGap) {
-            // (Beyond every point of an open line, the gap the feed meets
-            // first where it is one phase above it: no search for a dew
-            // point before it.)
-            if (gapTold && !aboveEnvelope) *gapTold = GapBeyondEnvelopePieces(st, P, Z, gapAt);
-            return T;
-        }
+        if (T == kFeedInMiscibilityGap) return inGapAt(gapAt);
     }
     // A liquid feed at its "dew point" is at the edge of a gap of two
     // liquids.
@@ -827,8 +828,7 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         double u = 0;
         if (SettledVerdict(st, T, SplitSought::T, T, P, EtaV, Z, u) == SplitVerdict::NoEquilibrium)
             return 0;
-        if (gapTold && !aboveEnvelope) *gapTold = GapBeyondEnvelopePieces(st, P, Z, T);
-        return kFeedInMiscibilityGap;
+        return inGapAt(T);
     }
 
     // At eta 0 the split is the feed's bubble point (as for the pressure):
