@@ -466,7 +466,8 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed);
 // and kept down to where the isobar fixed (what T) or the isotherm (what P)
 // may meet them: EtaLineAnswer then traces nothing, and Open from it means
 // that no split of EtaV lies on the isobar (isotherm). closed: whether
-// each of them closes at low pressure.
+// each of them closes at low pressure, or one of the two does and the
+// other was traced from its start (the same line, named the other way).
 bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double EtaV,
                        const std::vector<double>& Z, bool* closed = nullptr);
 // phi-phi: whether the isobar fixed (what T) or the isotherm (what P) lies

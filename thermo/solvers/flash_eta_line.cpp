@@ -542,6 +542,17 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
     return fixed < 1.02 * TLow;
 }
 
+namespace {
+
+// Whether two lines start from one split (their first points, as traced).
+bool SameStart(const solverdetail::Envelope& a, const solverdetail::Envelope& b) {
+    if (a.points.empty() || b.points.empty()) return false;
+    const solverdetail::EnvelopePoint &p = a.points.front(), &q = b.points.front();
+    return p.T > 0 && q.T > 0 && std::fabs(p.T / q.T - 1) < 1e-9 && std::fabs(p.p / q.p - 1) < 1e-9;
+}
+
+}  // namespace
+
 bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double EtaV,
                        const std::vector<double>& Z, bool* closed) {
     double beta[2];
@@ -552,12 +563,19 @@ bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double E
     // (A binary's open line between eta 0 and 1 has its pieces from the
     // high isobar and the critical points beside it.)
     const bool pieces = st.mix.NumComponents == 2 && EtaV > 0 && EtaV < 1;
+    solverdetail::Envelope e[2];
     for (int k = 0; k < lines; ++k) {
-        solverdetail::Envelope e;
-        if (!Line(st, Z, beta[k], false, e) || !(e.closed || pieces)) return false;
-        if (closed && !e.closed) *closed = false;
-        if (BelowStart(e, isobar, fixed) && !Line(st, Z, beta[k], false, e, true)) return false;
+        if (!Line(st, Z, beta[k], false, e[k]) || !(e[k].closed || pieces)) return false;
+        if (BelowStart(e[k], isobar, fixed) && !Line(st, Z, beta[k], false, e[k], true))
+            return false;
     }
+    // The splits of beta are those of 1 - beta named the other way round:
+    // an open line traced from the start of the closed one of 1 - beta
+    // (the same split first) is that line.
+    if (closed)
+        *closed = lines == 1 ? e[0].closed
+                             : (e[0].closed && e[1].closed) ||
+                                   ((e[0].closed || e[1].closed) && SameStart(e[0], e[1]));
     return true;
 }
 
@@ -605,7 +623,7 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
     const std::vector<double> x0 = w.LiquidComposition, y0 = w.VapourComposition;
     const bool dew = EtaV >= 1, bubble = EtaV <= 0;
     std::vector<solverdetail::LineSplit> found;
-    bool whole = true;
+    bool wholeOf[2] = {true, true};
     for (int k = 0; k < lines; ++k) {
         std::vector<solverdetail::LineSplit> some;
         SavedWork before(st);
@@ -618,8 +636,8 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
                        some);
         // (Every segment that passes the isobar settled on a split of its
         // own, where all of them were sought.)
-        whole = whole && (bubble || between || branch[k] == 0) &&
-                CrossingsWhole(some, e[k], isobar, fixed);
+        wholeOf[k] =
+            (bubble || between || branch[k] == 0) && CrossingsWhole(some, e[k], isobar, fixed);
         if (between) {
             std::vector<solverdetail::LineSplit> named;
             for (solverdetail::LineSplit& q : some) {
@@ -686,6 +704,11 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         }
         return false;
     };
+    // (An open line traced from the start of the closed other is that
+    // line: the closed one's crossings are all.)
+    bool whole = wholeOf[0] && wholeOf[1];
+    if (lines == 2 && e[0].closed != e[1].closed && SameStart(e[0], e[1]))
+        whole = wholeOf[e[0].closed ? 0 : 1];
     if (crossings) {
         crossings->clear();
         if (whole)
