@@ -437,6 +437,58 @@ TEST(EnvelopeLine, TheEnvelopeStartsFromItsDewSide) {
     }
 }
 
+// CO2/nC10 (PR, kij 0.114) z1 0.68: the line of beta 0.9 traced from its
+// start at low pressure (the split with 0.9 of the feed in the lighter
+// phase, 420.8 K at 211 kPa) ends at a three-phase point (252 K, 1.9 MPa);
+// the line of beta 0.1 traced from the same split, the fraction 0.1 named
+// in the denser phase, passes it and closes. They are one line, so the
+// kept lines bound every split of eta 0.9: at 13,111.6 kPa the one
+// crossing, 0.1 K below the feed's critical point, is the answer before
+// the continuation from the bubble point (which does not settle there).
+// Independent: Newton on equal fugacities in mpmath (textbook PR,
+// constants in 32 bits, exact feed): 538.357470 K, x1 0.676950,
+// y1 0.680339.
+TEST(EnvelopeLine, AnOpenLineTracedFromTheStartOfTheClosedOne) {
+    const std::vector<cubicref::Comp> comps{kCO2, kNC10};
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single ? "32-bit" : "exact");
+        // (Without molar masses: with them the line's split of two liquids
+        // at 258 K, x1 0.646 and y1 0.989, named by mass counts as that eta
+        // too, below the bubble point, and the continuation answers.)
+        ThermoState st = phiphitest::MixtureState(true, comps, KijMatrix(2, {0.114}));
+        const std::vector<double> z1 = Feed1({0.68, 0.32}, single);
+        const std::vector<double> Z = solverdetail::Normalised(z1, 2);
+        const solverdetail::Envelope open = solverdetail::TraceEnvelope(st, Z, 0.9, false),
+                                     closed = solverdetail::TraceEnvelope(st, Z, 0.1, true);
+        ASSERT_FALSE(open.closed);
+        ASSERT_TRUE(closed.closed);
+        ASSERT_FALSE(open.points.empty());
+        ASSERT_FALSE(closed.points.empty());
+        EXPECT_NEAR(open.points.front().T / closed.points.front().T, 1, 1e-9);
+        EXPECT_NEAR(open.points.front().p / closed.points.front().p, 1, 1e-9);
+
+        constexpr double kP = 13111.6, kT = 538.357470;
+        double ts = 0;
+        EXPECT_NEAR(CalcTFromPEta(st, kP, 0.9, z1, ts, std::vector<double>(3, 0.0)), kT,
+                    single ? 1e-3 : 1e-4);
+        EXPECT_NEAR(st.work.LiquidComposition[1], 0.676950, single ? 1e-4 : 1e-5);
+        EXPECT_NEAR(st.work.VapourComposition[1], 0.680339, single ? 1e-4 : 1e-5);
+        // The kept lines: whole and closed, their crossings all the answer.
+        bool whole = false;
+        ASSERT_TRUE(
+            flashdetail::EtaLinesKeptWhole(st, solverdetail::SplitSought::T, kP, 0.9, Z, &whole));
+        EXPECT_TRUE(whole);
+        double v = 0;
+        std::vector<double> crossings;
+        ASSERT_EQ(flashdetail::EtaLineAnswer(st, solverdetail::SplitSought::T, kP, 0.9, Z, true, v,
+                                             nullptr, false, &crossings),
+                  flashdetail::LineAnswer::Found);
+        EXPECT_NEAR(v, kT, single ? 1e-3 : 1e-4);
+        ASSERT_FALSE(crossings.empty());
+        for (double c : crossings) EXPECT_NEAR(c, v, 1e-6 * v);
+    }
+}
+
 // CO2/nC10 (PR, kij 0.114), liquid x1 0.9 above CO2's critical
 // temperature: the root of sum x K = 1 with a vapour rich in CO2 (314.74 K
 // at 8,303.78 kPa) lies where the liquid has already split off a fluid
