@@ -467,7 +467,7 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed);
 // may meet them: EtaLineAnswer then traces nothing, and Open from it means
 // that no split of EtaV lies on the isobar (isotherm). closed: whether
 // each of them closes at low pressure, or one of the two does and the
-// other was traced from its start (the same line, named the other way).
+// two were traced from one split (one line, named the other way round).
 bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double EtaV,
                        const std::vector<double>& Z, bool* closed = nullptr);
 // phi-phi: whether the isobar fixed (what T) or the isotherm (what P) lies

@@ -544,11 +544,19 @@ bool BelowStart(const solverdetail::Envelope& e, bool isobar, double fixed) {
 
 namespace {
 
-// Whether two lines start from one split (their first points, as traced).
-bool SameStart(const solverdetail::Envelope& a, const solverdetail::Envelope& b) {
-    if (a.points.empty() || b.points.empty()) return false;
-    const solverdetail::EnvelopePoint &p = a.points.front(), &q = b.points.front();
-    return p.T > 0 && q.T > 0 && std::fabs(p.T / q.T - 1) < 1e-9 && std::fabs(p.p / q.p - 1) < 1e-9;
+// Whether two lines are one traced from one split: the first point of one
+// (its start, or where traced below it the lowest point) is a point of the
+// other.
+bool OneLine(const solverdetail::Envelope& a, const solverdetail::Envelope& b) {
+    auto startOn = [](const solverdetail::Envelope& u, const solverdetail::Envelope& v) {
+        if (u.points.empty() || !(u.points.front().T > 0)) return false;
+        const solverdetail::EnvelopePoint& s = u.points.front();
+        for (const solverdetail::EnvelopePoint& q : v.points)
+            if (q.T > 0 && std::fabs(q.T / s.T - 1) < 1e-9 && std::fabs(q.p / s.p - 1) < 1e-9)
+                return true;
+        return false;
+    };
+    return startOn(a, b) || startOn(b, a);
 }
 
 }  // namespace
@@ -570,12 +578,12 @@ bool EtaLinesKeptWhole(ThermoState& st, SplitSought what, double fixed, double E
             return false;
     }
     // The splits of beta are those of 1 - beta named the other way round:
-    // an open line traced from the start of the closed one of 1 - beta
-    // (the same split first) is that line.
+    // an open line traced from a split of the closed one of 1 - beta (or
+    // the other way round) is that line, which closes.
     if (closed)
         *closed = lines == 1 ? e[0].closed
                              : (e[0].closed && e[1].closed) ||
-                                   ((e[0].closed || e[1].closed) && SameStart(e[0], e[1]));
+                                   ((e[0].closed || e[1].closed) && OneLine(e[0], e[1]));
     return true;
 }
 
@@ -704,10 +712,10 @@ LineAnswer EtaLineAnswer(ThermoState& st, SplitSought what, double fixed, double
         }
         return false;
     };
-    // (An open line traced from the start of the closed other is that
-    // line: the closed one's crossings are all.)
+    // (An open line traced from a split of the closed other, or the other
+    // way round, is that line: the closed one's crossings are all.)
     bool whole = wholeOf[0] && wholeOf[1];
-    if (lines == 2 && e[0].closed != e[1].closed && SameStart(e[0], e[1]))
+    if (lines == 2 && e[0].closed != e[1].closed && OneLine(e[0], e[1]))
         whole = wholeOf[e[0].closed ? 0 : 1];
     if (crossings) {
         crossings->clear();
