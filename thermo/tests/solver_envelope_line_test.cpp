@@ -467,25 +467,37 @@ TEST(EnvelopeLine, AnOpenLineTracedFromTheStartOfTheClosedOne) {
         EXPECT_NEAR(open.points.front().T / closed.points.front().T, 1, 1e-9);
         EXPECT_NEAR(open.points.front().p / closed.points.front().p, 1, 1e-9);
 
-        constexpr double kP = 13111.6, kT = 538.357470;
-        double ts = 0;
-        EXPECT_NEAR(CalcTFromPEta(st, kP, 0.9, z1, ts, std::vector<double>(3, 0.0)), kT,
-                    single ? 1e-3 : 1e-4);
-        EXPECT_NEAR(st.work.LiquidComposition[1], 0.676950, single ? 1e-4 : 1e-5);
-        EXPECT_NEAR(st.work.VapourComposition[1], 0.680339, single ? 1e-4 : 1e-5);
-        // The kept lines: whole and closed, their crossings all the answer.
-        bool whole = false;
-        ASSERT_TRUE(
-            flashdetail::EtaLinesKeptWhole(st, solverdetail::SplitSought::T, kP, 0.9, Z, &whole));
-        EXPECT_TRUE(whole);
-        double v = 0;
-        std::vector<double> crossings;
-        ASSERT_EQ(flashdetail::EtaLineAnswer(st, solverdetail::SplitSought::T, kP, 0.9, Z, true, v,
-                                             nullptr, false, &crossings),
-                  flashdetail::LineAnswer::Found);
-        EXPECT_NEAR(v, kT, single ? 1e-3 : 1e-4);
-        ASSERT_FALSE(crossings.empty());
-        for (double c : crossings) EXPECT_NEAR(c, v, 1e-6 * v);
+        // Asked first, and after an isobar below the lines' start (21.1 kPa,
+        // eta 0.1) and an isotherm (595.752 K, eta 0.9), after which (exact
+        // feed) the line of 0.9 is kept traced on down below its start and
+        // that of 0.1 is not: their first points differ.
+        for (const bool belowFirst : {false, true}) {
+            SCOPED_TRACE(belowFirst ? "after calls below the start" : "first");
+            ThermoState s = st;
+            constexpr double kP = 13111.6, kT = 538.357470;
+            double ts = 0;
+            double v = 0;
+            if (belowFirst) {
+                CalcTFromPEta(s, 21.1, 0.1, z1, ts, std::vector<double>(3, 0.0));
+                CalcPFromTEta(s, 595.752, 0.9, z1);
+            }
+            EXPECT_NEAR(CalcTFromPEta(s, kP, 0.9, z1, ts, std::vector<double>(3, 0.0)), kT,
+                        single ? 1e-3 : 1e-4);
+            EXPECT_NEAR(s.work.LiquidComposition[1], 0.676950, single ? 1e-4 : 1e-5);
+            EXPECT_NEAR(s.work.VapourComposition[1], 0.680339, single ? 1e-4 : 1e-5);
+            // The kept lines: whole and closed, their crossings all the answer.
+            bool whole = false;
+            ASSERT_TRUE(flashdetail::EtaLinesKeptWhole(s, solverdetail::SplitSought::T, kP, 0.9, Z,
+                                                       &whole));
+            EXPECT_TRUE(whole);
+            std::vector<double> crossings;
+            ASSERT_EQ(flashdetail::EtaLineAnswer(s, solverdetail::SplitSought::T, kP, 0.9, Z, true,
+                                                 v, nullptr, false, &crossings),
+                      flashdetail::LineAnswer::Found);
+            EXPECT_NEAR(v, kT, single ? 1e-3 : 1e-4);
+            ASSERT_FALSE(crossings.empty());
+            for (double c : crossings) EXPECT_NEAR(c, v, 1e-6 * v);
+        }
     }
 }
 
