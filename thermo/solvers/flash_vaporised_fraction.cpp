@@ -665,8 +665,25 @@ bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double E
         // (Heating from the bubble point raises eta(V), as does expansion.)
         const double s = byT ? 1.0 : -1.0;
         continuationFinds = s * (v - bubble) >= 0;
-        for (double c : others)
-            if (s * (c - bubble) < 0 || s * (c - v) < 0) continuationFinds = false;
+        // Splits behind the bubble point (colder, or at higher pressure)
+        // lie off the continuation's way where the feed is one phase just
+        // behind it: there the two-phase range begins at the bubble point.
+        constexpr double kBehindBubble = 1e-3;  // of T or p
+        const double behind = bubble * (1 - s * kBehindBubble);
+        bool behindAsked = false;
+        for (double c : others) {
+            if (s * (c - v) < 0 && s * (c - bubble) >= 0) continuationFinds = false;
+            if (s * (c - bubble) < 0) {
+                if (s * (c - behind) >= 0) continuationFinds = false;
+                behindAsked = true;
+            }
+        }
+        if (continuationFinds && behindAsked) {
+            SavedWork keep(st);
+            continuationFinds =
+                !PhaseUnstable(st, byT ? behind : given, byT ? given : behind, Z, false);
+            keep.Restore();
+        }
     }
     if (continuationFinds) {
         value = static_cast<float>(v);
