@@ -632,9 +632,10 @@ LineAnswer AskEtaLine(ThermoState& st, SplitSought what, double given, double Et
 // to find. Where they close, their split in value (confirmed) where it is
 // the one the continuation would find from the feed's bubble point (bubble: its T or p,
 // 0 where the tries found none): on heating from it (on expansion) the
-// nearest split of the lines, none lying on the other side of it (on the
-// isobar the continuation starts from no other bubble point); else the work
-// arrays stay as the tries left them, for the continuation.
+// nearest split of the lines, none lying on the other side of it, or the
+// feed one phase just there (on the isobar the continuation starts from no
+// other bubble point); else the work arrays stay as the tries left them,
+// for the continuation.
 bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double EtaV,
                        const std::vector<double>& Z, double bubble, bool* none, bool& open,
                        float& value, bool& confirmed) {
