@@ -671,15 +671,15 @@ bool KeptLinesShowNone(ThermoState& st, SplitSought what, double given, double E
         // behind it: there the two-phase range begins at the bubble point.
         constexpr double kBehindBubble = 1e-3;  // of T or p
         const double behind = bubble * (1 - s * kBehindBubble);
-        bool behindAsked = false;
+        bool splitBehind = false;
         for (double c : others) {
             if (s * (c - v) < 0 && s * (c - bubble) >= 0) continuationFinds = false;
             if (s * (c - bubble) < 0) {
                 if (s * (c - behind) >= 0) continuationFinds = false;
-                behindAsked = true;
+                splitBehind = true;
             }
         }
-        if (continuationFinds && behindAsked) {
+        if (continuationFinds && splitBehind) {
             SavedWork keep(st);
             continuationFinds =
                 !PhaseUnstable(st, byT ? behind : given, byT ? given : behind, Z, false);
