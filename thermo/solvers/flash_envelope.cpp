@@ -173,6 +173,17 @@ bool NoneByEnvelope(ThermoState& st, const solverdetail::Envelope& e, SplitSough
     return true;
 }
 
+// Whether the feed is one phase on the isobar P just above T0 (1.01 T0)
+// and on the grid above it from 1.05 T0: where it first splits on cooling
+// at T0, nothing splits before it.
+bool OnePhaseAbove(ThermoState& st, double P, const std::vector<double>& Z, double T0) {
+    const double T = 1.01 * T0;
+    if (!PhaseStableByCurve(st, T, P, Z) && PhaseUnstable(st, T, P, Z, false) &&
+        PhaseUnstable(st, T, P, Z, true))
+        return false;
+    return OnePhaseBeyond(st, true, P, Z, {}, 1e5, 1.05 * T0);
+}
+
 // An envelope that the trace from its bubble side leaves open tells none at
 // eta 1 only beyond every point of the feed's line of beta 0, traced from
 // both sides (BeyondEnvelopePieces), where the feed is one phase on the
@@ -202,11 +213,7 @@ bool NoneBeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed, d
         if (!isobar || !trace || !FirstCrossingBoils(st, fixed, Z, true, Tb) ||
             FeedIsLiquid(st, Tb, fixed, Z))
             return false;
-        const double T = 1.01 * Tb;
-        if (!PhaseStableByCurve(st, T, fixed, Z) && PhaseUnstable(st, T, fixed, Z, false) &&
-            PhaseUnstable(st, T, fixed, Z, true))
-            return false;
-        return OnePhaseBeyond(st, isobar, fixed, Z, {}, 1e5, 1.05 * Tb);
+        return OnePhaseAbove(st, fixed, Z, Tb);
     }
     if (SeenOnePhase(st, isobar, fixed)) return true;
     if (!OnePhaseBeyond(st, isobar, fixed, Z, {}, 1e7)) return false;
@@ -219,12 +226,8 @@ bool NoneBeyondEnvelopePieces(ThermoState& st, SplitSought what, double fixed, d
 bool GapBeyondEnvelopePieces(ThermoState& st, double P, const std::vector<double>& Z, double Tgap) {
     if (!(Tgap > 0) || !BeyondEnvelopePieces(st, SplitSought::T, P, Z, false, true)) return false;
     SavedWork before(st);
-    // (As for the highest crossing where the feed boils: just above it, and
-    // on the grid away from it.)
-    const double T = 1.01 * Tgap;
-    const bool split = !PhaseStableByCurve(st, T, P, Z) && PhaseUnstable(st, T, P, Z, false) &&
-                       PhaseUnstable(st, T, P, Z, true);
-    const bool onePhase = !split && OnePhaseBeyond(st, true, P, Z, {}, 1e5, 1.05 * Tgap);
+    // (As for the highest crossing where the feed boils.)
+    const bool onePhase = OnePhaseAbove(st, P, Z, Tgap);
     before.Restore();
     return onePhase;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "phiphi_binary_state.h"
+#include "phiphi_first_split_expect.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/envelope.h"
 #include "thermo/solvers/flash_common.h"
@@ -714,22 +715,14 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
                 ThermoState st = phiphitest::State(b);
                 double t0 = 0;
                 const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, std::vector<double>(3, 0.0));
-                switch (verdict(masses ? byMass : byVolume)) {
-                    case Kind::Dew:
-                        EXPECT_NEAR(T, ch.T, 2e-4 * ch.T);
-                        break;
-                    case Kind::Gap:
-                        EXPECT_EQ(T, kFeedInMiscibilityGap);
-                        break;
-                    case Kind::None:
-                        // (Told by the envelope, without the scan of the
-                        // vapour's stability.)
-                        EXPECT_EQ(T, 0.0f);
-                        EXPECT_TRUE(flashdetail::EnvelopeShowsNone(
-                            st, solverdetail::SplitSought::T, c.p, 1.0,
-                            solverdetail::Normalised(z, 2), true));
-                        break;
-                }
+                const Kind kind = verdict(masses ? byMass : byVolume);
+                phiphitest::ExpectFirstSplit(kind, T, ch, 2e-4 * ch.T);
+                // (None told by the envelope, without the scan of the
+                // vapour's stability.)
+                if (kind == Kind::None)
+                    EXPECT_TRUE(
+                        flashdetail::EnvelopeShowsNone(st, solverdetail::SplitSought::T, c.p, 1.0,
+                                                       solverdetail::Normalised(z, 2), true));
             }
     }
 }

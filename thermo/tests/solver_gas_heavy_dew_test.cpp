@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "phiphi_binary_state.h"
+#include "phiphi_first_split_expect.h"
 #include "thermo/solvers/solvers.h"
 #include "thermo/tests/reference/reference_eos.h"
 
@@ -84,18 +85,8 @@ TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
             ThermoState st = phiphitest::State(*c.b);
             double t0 = 0;
             const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, std::vector<double>(3, 0.0));
-            switch (c.kind) {
-                case Kind::Dew:
-                    EXPECT_NEAR(T, ch.T, 2e-4);
-                    EXPECT_NEAR(st.work.LiquidComposition[2], ch.x2, 1e-5);
-                    break;
-                case Kind::Gap:
-                    EXPECT_EQ(T, kFeedInMiscibilityGap);
-                    break;
-                case Kind::None:
-                    EXPECT_EQ(T, 0.0f);
-                    break;
-            }
+            phiphitest::ExpectFirstSplit(c.kind, T, ch, 2e-4);
+            if (c.kind == Kind::Dew) EXPECT_NEAR(st.work.LiquidComposition[2], ch.x2, 1e-5);
         }
     }
 }
