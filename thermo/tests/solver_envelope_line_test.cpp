@@ -719,10 +719,11 @@ TEST(EnvelopeLine, IsobarsAboveTheEnvelopeFirstSplitOnCooling) {
                 phiphitest::ExpectFirstSplit(kind, T, ch, 2e-4 * ch.T);
                 // (None told by the envelope, without the scan of the
                 // vapour's stability.)
-                if (kind == Kind::None)
+                if (kind == Kind::None) {
                     EXPECT_TRUE(
                         flashdetail::EnvelopeShowsNone(st, solverdetail::SplitSought::T, c.p, 1.0,
                                                        solverdetail::Normalised(z, 2), true));
+                }
             }
     }
 }

@@ -86,7 +86,9 @@ TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
             double t0 = 0;
             const float T = CalcTFromPEta(st, c.p, 1.0, z, t0, std::vector<double>(3, 0.0));
             phiphitest::ExpectFirstSplit(c.kind, T, ch, 2e-4);
-            if (c.kind == Kind::Dew) EXPECT_NEAR(st.work.LiquidComposition[2], ch.x2, 1e-5);
+            if (c.kind == Kind::Dew) {
+                EXPECT_NEAR(st.work.LiquidComposition[2], ch.x2, 1e-5);
+            }
         }
     }
 }
