@@ -1,9 +1,11 @@
 // Second try of the T-p-eta(V) calculations: successive substitution of the
 // K-values with a bracketed Newton solve of the Rachford-Rice equation in
 // the sought quantity (eta, p or 1/T) at each pass, every fifth pass
-// extrapolated along the dominant eigenvalue. It fails where the passes do
-// not settle in 400, on K-values within 1e-5 of 1 (the trivial solution)
-// and on an eta outside (0, 1).
+// extrapolated along the dominant eigenvalue; asked for (phi-phi, T or p
+// sought), Newton on the whole equilibrium (SettleSplit) from the state of
+// a set pass where the passes have not settled by then. It fails where the
+// passes do not settle in 400, on K-values within 1e-5 of 1 (the trivial
+// solution) and on an eta outside (0, 1).
 #include "flash_split.h"
 
 #include <algorithm>
@@ -89,7 +91,7 @@ public:
         }
     }
 
-    bool Solve(SplitSought what, SplitPoint& s) {
+    bool Solve(SplitSought what, SplitPoint& s, int newtonAfter) {
         if (static_cast<int>(s.K.size()) <= n_) return false;
         for (int i = 1; i <= n_; ++i)
             if (!(s.K[i] > 0) || !std::isfinite(s.K[i])) return false;
@@ -114,6 +116,13 @@ public:
                 s.K[i] = Knew[i];
             }
             if (!std::isfinite(change)) return false;
+            // Beside a critical point the substitution contracts too slowly
+            // for any extrapolation; Newton converges there.
+            if (pass == newtonAfter && phiPhi_ && what != SplitSought::Eta && !(change < kLnKTol)) {
+                if (!SettleSplit(st_, what, z_, s.eta, s.T, s.p, s.K)) return false;
+                converged = true;
+                break;
+            }
             // Where the substitution contracts slowly (a flat bubble-point
             // curve, a liquid near its own split) every fifth pass jumps
             // along the dominant eigenvector: ln K += d lambda / (1 - lambda).
@@ -271,10 +280,11 @@ private:
 
 }  // namespace
 
-bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, SplitPoint& s) {
+bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, SplitPoint& s,
+                int newtonAfter) {
     if (!(s.T > 0) || !(s.p > 0) || !std::isfinite(s.T) || !std::isfinite(s.p)) return false;
     SplitSolver solver(st, z);
-    return solver.Solve(what, s);
+    return solver.Solve(what, s, newtonAfter);
 }
 
 bool RachfordRiceEta(const std::vector<double>& z, const std::vector<double>& K, int n,

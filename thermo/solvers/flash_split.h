@@ -25,8 +25,12 @@ struct SplitPoint {
 // model and the material balance with 0 < eta < 1 (eta sought) or the given
 // eta. x and y are then in LiquidComposition and VapourComposition, the
 // pure-component arrays belong to T; gamma-phi leaves Gamma, VapourCorr,
-// KValues, phi-phi PhaseComposition of the solution.
-bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, SplitPoint& s);
+// KValues, phi-phi PhaseComposition of the solution. newtonAfter (phi-phi,
+// T or p sought): where the passes have not settled by that one, Newton
+// on the whole equilibrium from there (SettleSplit) settles it or fails;
+// 0 none.
+bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, SplitPoint& s,
+                int newtonAfter = 0);
 
 // 1 + eta (K - 1), at eta 1 K itself: a K-value below the rounding of 1
 // (an almost pure dew liquid under a gas, where the temperature search

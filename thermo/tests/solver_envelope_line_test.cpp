@@ -422,6 +422,42 @@ TEST(EnvelopeLine, FluidsThatNeverMergeOnCompression) {
     Check(cases);
 }
 
+// The secant iterations from the bubble point end beside these splits,
+// where the substitution that confirms them contracts too slowly to settle
+// in its passes. CO2/nC16 at 469.04 K is a split of two dense fluids above
+// CO2's critical temperature (x1 0.97378, y1 0.73601). The C1/nC16 isobar
+// meets the line of eta 0.1 twice, beside the critical point at 668.60 K
+// (x1 0.66943, y1 0.77511) and at 212.37 K (x1 0.64447, y1 0.99977); the
+// answer is the one the iterations reach. Independent flashes (Python,
+// the equation with the stored constants, substitution from the tangent
+// plane's minimum, a scan of it for each phase): 469.0402128 K,
+// 668.6032945 K and 212.3667465 K, every phase stable.
+TEST(EnvelopeLine, SplitsWhoseConfirmationNeedsNewton) {
+    const std::vector<Case> cases = {
+        {"CO2/nC16 T eta 0.1",
+         {kCO2, kNC16},
+         {0.1},
+         {0.95, 0.05},
+         Path::TofP,
+         22409.6,
+         0.1,
+         469.0402,
+         1e-4},
+        {"C1/nC16 SRK T eta 0.1",
+         {kC1, kNC16},
+         {0.05},
+         {0.68, 0.32},
+         Path::TofP,
+         13976.4,
+         0.1,
+         668.6033,
+         1e-4,
+         0,
+         false},
+    };
+    Check(cases);
+}
+
 // N2/C2 z1 0.8 has no critical point, and its line of eta 0.7397 starts
 // from neither side at low pressure (there its splits crowd against the
 // three-phase line at 86 K): the line of eta itself, from its end on N2's
