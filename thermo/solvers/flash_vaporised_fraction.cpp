@@ -127,9 +127,9 @@ float FirstTryT(ThermoState& st, double P, double EtaV, const std::vector<double
 // phi-phi: the secant iterations can end on phases that satisfy their
 // tests without being an equilibrium (both on one branch of the cubic far
 // from the two-phase region). The substitution from the phases they left,
-// Newton after its first kConfirmPasses passes (beside the critical point
-// it contracts too slowly to settle), must come back to the same state; it
-// also closes the equilibrium.
+// below eta 1 and above 0 Newton after its first kConfirmPasses passes
+// (beside the critical point it contracts too slowly to settle), must come
+// back to the same state; it also closes the equilibrium.
 constexpr int kConfirmPasses = 20;
 
 bool ConfirmSplit(ThermoState& st, SplitSought what, double T, double p, double EtaV,
@@ -145,7 +145,11 @@ bool ConfirmSplit(ThermoState& st, SplitSought what, double T, double p, double 
     s.K.assign(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) s.K[i] = x[i] > 0 ? y[i] / x[i] : 0;
     const double u = what == SplitSought::T ? T : p;
-    if (solverdetail::SolveSplit(st, what, Z, s, kConfirmPasses)) {
+    // (At eta 0 and 1 not: there the answer is the bubble or dew point the
+    // feed meets first, which a split the substitution cannot confirm may
+    // not be.)
+    const int newtonAfter = EtaV > 0 && EtaV < 1 ? kConfirmPasses : 0;
+    if (solverdetail::SolveSplit(st, what, Z, s, newtonAfter)) {
         const double v = what == SplitSought::T ? s.T : s.p;
         if (std::fabs(v - u) <= 1e-6 * u) {
             short status = 0, warn = 0;
